@@ -1,0 +1,51 @@
+#include "measure_text.h"
+
+#include "settings_record.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+std::string printed(const char* format, auto... values) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
+} // namespace
+
+std::string timeText(std::uint64_t n) {
+    if (n == 0) return "0";
+    static constexpr const char* units[] = {"ns", "us", "ms", "s", "ks"};
+    long double f = theSettings.clockHz ? theSettings.clockHz : 1;
+    long double d = static_cast<long double>(n) * (1000000000.0L / f);
+    unsigned u = 0;
+    while (u <= 3 && d >= 1000) {
+        d *= 0.001L;
+        ++u;
+    }
+    return printed("%.2Lf %s", d, units[u]);
+}
+
+std::string frequencyText(std::uint64_t n) {
+    return printed("%.2f Hz", static_cast<double>(theSettings.clockHz) / static_cast<double>(n));
+}
+
+std::string clockText(std::uint32_t hz) {
+    if (hz >= 1000000) return printed("%u MHz", hz / 1000000);
+    if (hz < 1000) return printed("%u Hz", hz);
+    return printed("%u kHz", hz / 1000);
+}
+
+unsigned clockIndex() {
+    unsigned best = 0;
+    std::int64_t bestDistance = -1;
+    for (unsigned i = 0; i < clockTable.size(); ++i) {
+        std::int64_t distance =
+            std::llabs(static_cast<std::int64_t>(clockTable[i]) - theSettings.clockHz);
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}

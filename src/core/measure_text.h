@@ -1,0 +1,20 @@
+// Texts for durations, frequencies and sample clocks, and the table of selectable clocks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+inline constexpr std::array<std::uint32_t, 9> clockTable = {
+    20000000, 10000000, 5000000, 2000000, 1000000, 500000, 200000, 100000, 50000};
+
+inline constexpr std::uint32_t kMaxClockHz = 20000000;
+
+// Duration of n samples at theSettings.clockHz, such as "1.00 us"; "0" for n = 0.
+std::string timeText(std::uint64_t n);
+// "%.2f Hz" of clockHz / n, the frequency of a period of n samples; n must not be 0.
+std::string frequencyText(std::uint64_t n);
+// "20 MHz", "500 kHz", "999 Hz".
+std::string clockText(std::uint32_t hz);
+// Index of theSettings.clockHz in clockTable, or of the nearest entry (the earlier on a tie).
+unsigned clockIndex();

@@ -1,0 +1,224 @@
+#include "sample_buffer.h"
+
+#include "report_box.h"
+#include "settings_record.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+SampleBuffer theSampleBuffer(kMaxSamples);
+std::array<ChannelSettings, kChannelCount> theChannelSettings;
+
+namespace {
+constexpr std::uint32_t kClearedSlack = 1280;
+constexpr std::uint32_t kClearedRemarkSlack = 1025;
+constexpr std::uint32_t kTailEnd = kMaxSamples + 0x400;
+
+void memoryError() { ReportBoxWithCaption("Error", box::IconError, "Error Memory allocation!"); }
+
+bool packedWidth(unsigned bits) { return bits == 1 || bits == 2 || bits == 4; }
+} // namespace
+
+void SampleBuffer::construct(std::uint32_t newCapacity) {
+    valueMask = 0xFF;
+    samples.reset(new (std::nothrow) std::uint8_t[newCapacity + kSlackBytes]());
+    remarks.reset(new (std::nothrow) std::uint8_t[newCapacity + kSlackBytes]());
+    if (!samples || !remarks) {
+        destroy();
+        memoryError();
+        return;
+    }
+    capacity = newCapacity;
+    clear();
+}
+
+void SampleBuffer::destroy() {
+    samples.reset();
+    remarks.reset();
+    capacity = 0;
+}
+
+void SampleBuffer::clear() {
+    if (!samples) return;
+    std::memset(samples.get(), kEmptySample, capacity + kClearedSlack);
+    clearRemarks();
+}
+
+void SampleBuffer::clearRemarks() {
+    if (remarks) std::memset(remarks.get(), 0, capacity + kClearedRemarkSlack);
+}
+
+void SampleBuffer::fillTail(std::uint32_t n) {
+    std::uint32_t end = std::min(kTailEnd, areaSize());
+    if (n > kMaxSamples || n >= end) return;
+    std::memset(samples.get() + n, kEmptySample, end - n);
+}
+
+namespace {
+template <typename Value>
+std::uint32_t lastDifference(std::uint32_t limit, Value value) {
+    for (std::uint32_t i = limit; i-- > 1;)
+        if (value(i) != value(i - 1)) return i;
+    return 0;
+}
+} // namespace
+
+std::uint32_t SampleBuffer::lastChange() const {
+    return lastDifference(std::min(kMaxSamples, capacity), [this](std::uint32_t i) { return samples[i]; });
+}
+
+std::uint32_t SampleBuffer::lastMaskedChange() const {
+    return lastDifference(std::min(kMaxSamples, capacity),
+                          [this](std::uint32_t i) { return maskedSample(i); });
+}
+
+std::uint32_t SampleBuffer::activeSpan(std::uint32_t& start) const {
+    std::uint32_t limit = std::min(kMaxSamples, capacity);
+    std::uint32_t first = 0;
+    for (std::uint32_t i = 1; i < limit; ++i)
+        if (samples[i] != samples[i - 1]) {
+            first = i;
+            break;
+        }
+    if (first == 0) {
+        start = 0;
+        return 0;
+    }
+    std::uint32_t last = lastChange();
+    start = first - 1;
+    return last - start + 1;
+}
+
+void SampleBuffer::moveSamples(std::uint32_t dst, std::uint32_t src, std::uint32_t count) {
+    if (dst >= kMaxSamples || !samples) return;
+    count = std::min(count, kMaxSamples - dst);
+    if (src >= areaSize()) return;
+    count = std::min(count, areaSize() - src);
+    std::memmove(samples.get() + dst, samples.get() + src, count);
+    if (theSettings.remarksEnabled) std::memmove(remarks.get() + dst, remarks.get() + src, count);
+}
+
+unsigned SampleBuffer::setChannels(unsigned n) {
+    if (n > 8) {
+        ReportBoxWithCaption("Error", box::IconError, "Error set channels!");
+        n = 8;
+    }
+    channelBits = std::max(n, 8u);
+    return n;
+}
+
+std::uint32_t SampleBuffer::pack(unsigned bits, std::uint32_t count, std::uint8_t* dst) const {
+    if (!packedWidth(bits)) return 0;
+    const unsigned perByte = 8 / bits;
+    const unsigned mask = (1u << bits) - 1;
+    const std::uint32_t bytes = (count + perByte - 1) / perByte;
+    const std::uint8_t* src = samples.get();
+    for (std::uint32_t k = 0; k < bytes; ++k, src += perByte) {
+        unsigned packed = 0;
+        for (unsigned j = 0; j < perByte; ++j) packed |= (src[j] & mask) << (bits * j);
+        dst[k] = static_cast<std::uint8_t>(packed);
+    }
+    return bytes;
+}
+
+std::uint32_t SampleBuffer::exportSamples(unsigned bits, unsigned mode, std::uint32_t count,
+                                          std::uint8_t* dst) const {
+    if (count == 0 || mode != 0) return 0;
+    if (!dst) {
+        ReportBox(box::IconError, "Error Memory allocation!");
+        return 0;
+    }
+    if (bits == 8) {
+        std::memcpy(dst, samples.get(), count);
+        return count;
+    }
+    return pack(bits, count, dst);
+}
+
+std::uint32_t SampleBuffer::unpack(unsigned bits, unsigned mode, std::uint32_t count) {
+    if (count == 0 || bits == 0 || (mode != 0 && mode != 1)) return 0;
+    if (!packedWidth(bits)) return count;
+    if (count > kMaxSamples) {
+        ReportBox(box::IconError, "Buffer too small!");
+        return 0;
+    }
+    const unsigned perByte = 8 / bits;
+    const unsigned mask = (1u << bits) - 1;
+    const std::uint32_t bytes = (count + perByte - 1) / perByte;
+    std::vector<std::uint8_t> packed;
+    try {
+        packed.assign(samples.get(), samples.get() + bytes);
+    } catch (const std::bad_alloc&) {
+        ReportBox(box::IconError, "Error Memory allocation!");
+        return 0;
+    }
+    std::uint8_t* out = samples.get();
+    for (std::uint8_t byte : packed)
+        for (unsigned j = 0; j < perByte; ++j) *out++ = (byte >> (bits * j)) & mask;
+    fillTail(bytes * perByte);
+    return count;
+}
+
+unsigned SampleBuffer::remarkByte(std::uint32_t pos) const {
+    return pos > capacity ? 0 : remarks[pos];
+}
+
+std::string SampleBuffer::remarkText(std::uint32_t pos) const {
+    if (pos > capacity || !remarks) return {};
+    const char* text = reinterpret_cast<const char*>(remarks.get() + pos);
+    return std::string(text, strnlen(text, areaSize() - pos));
+}
+
+void SampleBuffer::setRemarkByte(std::uint32_t pos, unsigned value) {
+    if (theSettings.remarksEnabled && pos <= capacity && remarks)
+        remarks[pos] = static_cast<std::uint8_t>(value);
+}
+
+std::uint32_t SampleBuffer::writeRemark(std::uint32_t pos, const std::string& text) {
+    if (!theSettings.remarksEnabled || pos > capacity || !remarks) return 0;
+    std::uint32_t room = areaSize() - pos - 1;
+    std::uint32_t n = static_cast<std::uint32_t>(std::min<std::size_t>(text.size(), room));
+    std::memcpy(remarks.get() + pos, text.data(), n);
+    remarks[pos + n] = 0;
+    return n + 1;
+}
+
+std::uint32_t SampleBuffer::remarkStart(std::uint32_t pos) const {
+    if (pos > capacity) return 0;
+    if (remarks[pos] == 0) return pos;
+    while (pos > 0 && remarks[pos - 1] != 0) --pos;
+    return pos;
+}
+
+std::uint32_t SampleBuffer::remarkEnd() const {
+    if (!remarks) return 0;
+    for (std::uint32_t i = capacity + 1; i-- > 0;)
+        if (remarks[i] != 0) return i + 1;
+    return 0;
+}
+
+void resetChannelSettings() {
+    for (unsigned i = 0; i < kChannelCount; ++i)
+        theChannelSettings[i] = {"C" + std::to_string(i + 1), 1, 0};
+}
+
+namespace {
+unsigned countedChannels() {
+    return theSettings.channelCount > kChannelCount ? kChannelCount : theSettings.channelCount;
+}
+} // namespace
+
+std::uint32_t enabledChannelMask() {
+    std::uint32_t mask = 0;
+    for (unsigned i = 0; i < countedChannels(); ++i)
+        if (theChannelSettings[i].enabled) mask |= 1u << i;
+    return mask;
+}
+
+std::uint32_t allChannelMask() {
+    std::uint32_t mask = 0;
+    for (unsigned i = 0; i < countedChannels(); ++i) mask |= 1u << i;
+    return mask;
+}
