@@ -12,21 +12,21 @@
 
 #pragma pack(push, 1)
 struct CaptureFileHeader {
-    char magic[4];                    // "KTA" and a NUL
-    std::uint8_t version;             // 16 plain samples, 17 packed
-    std::uint8_t gain;                // low byte of the gain index
-    std::uint8_t dataType;            // 1
-    std::uint8_t channelCount;        // at most 8
-    std::uint32_t valueMask;          // 0xFF
-    std::uint32_t clockHz;            // 12
-    std::uint32_t reserved16;         // 0
-    std::uint32_t reserved20;         // 1
-    std::uint8_t reserved24[8];       //
-    std::uint32_t descriptionLength;  // 32: description bytes with the NUL
-    std::uint32_t sampleCount;        // 36
-    std::uint8_t bitsPerSample;       // 40: version 17: 1, 2 or 4
-    std::uint32_t remarkBlockLength;  // 41
-    std::uint8_t reserved45[15];      //
+    char magic[4];                   // "KTA" and a NUL
+    std::uint8_t version;            // 16 plain samples, 17 packed
+    std::uint8_t gain;               // low byte of the gain index
+    std::uint8_t dataType;           // 1
+    std::uint8_t channelCount;       // at most 8
+    std::uint32_t valueMask;         // 0xFF
+    std::uint32_t clockHz;           // 12
+    std::uint32_t reserved16;        // 0
+    std::uint32_t reserved20;        // 1
+    std::uint8_t reserved24[8];      //
+    std::uint32_t descriptionLength; // 32: description bytes with the NUL
+    std::uint32_t sampleCount;       // 36
+    std::uint8_t bitsPerSample;      // 40: version 17: 1, 2 or 4
+    std::uint32_t remarkBlockLength; // 41
+    std::uint8_t reserved45[15];     //
 };
 #pragma pack(pop)
 

@@ -20,7 +20,7 @@ std::string timeText(std::uint64_t n) {
     long double d = static_cast<long double>(n) * (1000000000.0L / f);
     unsigned u = 0;
     while (u <= 3 && d >= 1000) {
-        d *= 0.001L;
+        d *= 0.001; // the double constant lies just above 1/1000: 1000 us shows as 1.00 ms
         ++u;
     }
     return printed("%.2Lf %s", d, units[u]);

@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
-constexpr bool isPathSeparator(char c) { return c == '/' || c == '\\'; }
+constexpr bool isPathSeparator(char c) {
+    return c == '/' || c == '\\';
+}
 
 // Cuts the text at its last separator; a text without one is unchanged.
 void cutFileName(std::string& path);

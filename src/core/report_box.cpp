@@ -46,7 +46,9 @@ int defaultAnswer(unsigned type) {
     }
 }
 
-BoxSink setBoxSink(BoxSink sink) { return std::exchange(currentSink(), std::move(sink)); }
+BoxSink setBoxSink(BoxSink sink) {
+    return std::exchange(currentSink(), std::move(sink));
+}
 
 int ReportBox(unsigned type, const char* format, ...) {
     std::va_list args;
@@ -72,7 +74,9 @@ int SetErrorText(const char* format, ...) {
     return 2;
 }
 
-const std::string& pendingErrorText() { return errorText(); }
+const std::string& pendingErrorText() {
+    return errorText();
+}
 
 void FatalError(const char* text) {
     show(nullptr, box::IconError, text);

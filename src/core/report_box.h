@@ -26,7 +26,9 @@ inline constexpr int IdYes = 6;
 inline constexpr int IdNo = 7;
 
 // True for a type that asks the user to choose (more than one button).
-constexpr bool isQuestion(unsigned type) { return (type & ButtonMask) != Ok; }
+constexpr bool isQuestion(unsigned type) {
+    return (type & ButtonMask) != Ok;
+}
 } // namespace box
 
 struct BoxRequest {

@@ -42,7 +42,9 @@ SafeFileWriter::SafeFileWriter(const std::string& target) : target_(resolvedTarg
     temporary_ = pattern;
 }
 
-SafeFileWriter::~SafeFileWriter() { discard(); }
+SafeFileWriter::~SafeFileWriter() {
+    discard();
+}
 
 bool SafeFileWriter::write(const void* data, std::size_t size) {
     if (!stream_) return false;

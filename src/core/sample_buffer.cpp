@@ -16,9 +16,13 @@ constexpr std::uint32_t kClearedSlack = 1280;
 constexpr std::uint32_t kClearedRemarkSlack = 1025;
 constexpr std::uint32_t kTailEnd = kMaxSamples + 0x400;
 
-void memoryError() { ReportBoxWithCaption("Error", box::IconError, "Error Memory allocation!"); }
+void memoryError() {
+    ReportBoxWithCaption("Error", box::IconError, "Error Memory allocation!");
+}
 
-bool packedWidth(unsigned bits) { return bits == 1 || bits == 2 || bits == 4; }
+bool packedWidth(unsigned bits) {
+    return bits == 1 || bits == 2 || bits == 4;
+}
 } // namespace
 
 void SampleBuffer::construct(std::uint32_t newCapacity) {
@@ -57,8 +61,7 @@ void SampleBuffer::fillTail(std::uint32_t n) {
 }
 
 namespace {
-template <typename Value>
-std::uint32_t lastDifference(std::uint32_t limit, Value value) {
+template <typename Value> std::uint32_t lastDifference(std::uint32_t limit, Value value) {
     for (std::uint32_t i = limit; i-- > 1;)
         if (value(i) != value(i - 1)) return i;
     return 0;
@@ -66,7 +69,8 @@ std::uint32_t lastDifference(std::uint32_t limit, Value value) {
 } // namespace
 
 std::uint32_t SampleBuffer::lastChange() const {
-    return lastDifference(std::min(kMaxSamples, capacity), [this](std::uint32_t i) { return samples[i]; });
+    return lastDifference(std::min(kMaxSamples, capacity),
+                          [this](std::uint32_t i) { return samples[i]; });
 }
 
 std::uint32_t SampleBuffer::lastMaskedChange() const {

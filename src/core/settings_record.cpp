@@ -19,8 +19,12 @@ bool isValid(const SettingsRecord& record) {
 }
 } // namespace
 
-void setSettingsPath(std::string path) { pathStore() = std::move(path); }
-const std::string& settingsPath() { return pathStore(); }
+void setSettingsPath(std::string path) {
+    pathStore() = std::move(path);
+}
+const std::string& settingsPath() {
+    return pathStore();
+}
 
 std::uint16_t settingsChecksum(const SettingsRecord& record) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(&record);

@@ -12,46 +12,46 @@ static_assert(std::endian::native == std::endian::little,
 
 #pragma pack(push, 1)
 struct SettingsRecord {
-    char magic[4];                   // "ZKV" and a NUL
-    std::uint16_t version;           // 21
-    std::uint8_t reserved6[2];       //
-    std::uint8_t decoderAutorun;     // 8
-    std::uint32_t zoom;              // 9: screen columns per 128 samples, 1..1024
-    std::uint32_t reserved13;        // 13: kept at 1
-    std::uint32_t reserved17;        // 17: kept at 2
-    std::uint32_t channelCount;      // 21: 1, 2, 4 or 8
-    std::uint32_t reserved25;        // 25: kept at 1
-    std::uint32_t reserved29;        // 29: kept at 255
-    std::uint8_t reserved33[9];      //
-    std::uint8_t generatorContinual; // 42
-    std::uint32_t decoderDumpView;   // 43
-    std::uint8_t gridShow;           // 47
-    std::uint32_t gridPoints;        // 48
-    std::uint16_t portIndex;         // 52
-    std::uint32_t portMode;          // 54
-    std::uint32_t gainIndex;         // 58
-    std::uint32_t triggerIndex;      // 62
-    std::uint32_t clockHz;           // 66
-    std::uint32_t bufferSize;        // 70: 0 is read as 0x80000
-    std::uint8_t recorderPullup;     // 74
-    std::uint8_t recorderInversion;  // 75
+    char magic[4];                      // "ZKV" and a NUL
+    std::uint16_t version;              // 21
+    std::uint8_t reserved6[2];          //
+    std::uint8_t decoderAutorun;        // 8
+    std::uint32_t zoom;                 // 9: screen columns per 128 samples, 1..1024
+    std::uint32_t reserved13;           // 13: kept at 1
+    std::uint32_t reserved17;           // 17: kept at 2
+    std::uint32_t channelCount;         // 21: 1, 2, 4 or 8
+    std::uint32_t reserved25;           // 25: kept at 1
+    std::uint32_t reserved29;           // 29: kept at 255
+    std::uint8_t reserved33[9];         //
+    std::uint8_t generatorContinual;    // 42
+    std::uint32_t decoderDumpView;      // 43
+    std::uint8_t gridShow;              // 47
+    std::uint32_t gridPoints;           // 48
+    std::uint16_t portIndex;            // 52
+    std::uint32_t portMode;             // 54
+    std::uint32_t gainIndex;            // 58
+    std::uint32_t triggerIndex;         // 62
+    std::uint32_t clockHz;              // 66
+    std::uint32_t bufferSize;           // 70: 0 is read as 0x80000
+    std::uint8_t recorderPullup;        // 74
+    std::uint8_t recorderInversion;     // 75
     std::uint32_t recorderStartDelayMs; // 76
-    std::uint8_t recorderContinual;  // 80
-    std::uint8_t decoderAppendNew;   // 81
-    std::uint8_t timeScale;          // 82
-    std::uint32_t colors[32];        // 83: 0x00BBGGRR, slots 0..5 used
-    std::uint32_t chipIndex;         // 211
-    std::uint32_t chipGroupIndex;    // 215
-    std::uint8_t reserved219[2];     //
-    std::uint8_t decoderShowHeader;  // 221
-    std::uint8_t decoderHex;         // 222
-    std::uint8_t decoderDec;         // 223
-    std::uint8_t decoderAscii;       // 224
-    std::uint8_t decoderBin;         // 225
-    std::uint8_t remarksEnabled;     // 226
-    std::uint8_t inputMode;          // 227
-    std::uint8_t reserved228[46];    //
-    std::uint16_t checksum;          // 274: over bytes 0..273
+    std::uint8_t recorderContinual;     // 80
+    std::uint8_t decoderAppendNew;      // 81
+    std::uint8_t timeScale;             // 82
+    std::uint32_t colors[32];           // 83: 0x00BBGGRR, slots 0..5 used
+    std::uint32_t chipIndex;            // 211
+    std::uint32_t chipGroupIndex;       // 215
+    std::uint8_t reserved219[2];        //
+    std::uint8_t decoderShowHeader;     // 221
+    std::uint8_t decoderHex;            // 222
+    std::uint8_t decoderDec;            // 223
+    std::uint8_t decoderAscii;          // 224
+    std::uint8_t decoderBin;            // 225
+    std::uint8_t remarksEnabled;        // 226
+    std::uint8_t inputMode;             // 227
+    std::uint8_t reserved228[46];       //
+    std::uint16_t checksum;             // 274: over bytes 0..273
 };
 #pragma pack(pop)
 

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds and starts Scope; arguments go to the program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+scripts/build.sh
+if [[ -x build/src/app/scope ]]; then
+  exec build/src/app/scope "$@"
+fi
+exec build/src/cli/scope-cli --help

@@ -1,0 +1,55 @@
+#include "cli_session.h"
+
+#include "capture_file.h"
+#include "measure_text.h"
+#include "report_box.h"
+#include "sample_buffer.h"
+#include "settings_record.h"
+
+#include <cstdio>
+
+OptionSpec captureOptions(std::vector<std::string> extraValues,
+                          std::vector<std::string> extraFlags) {
+    OptionSpec spec{{"--channels", "--clock", "--description"}, {"--remarks", "--yes"}};
+    spec.valueOptions.insert(spec.valueOptions.end(), extraValues.begin(), extraValues.end());
+    spec.flags.insert(spec.flags.end(), extraFlags.begin(), extraFlags.end());
+    return spec;
+}
+
+void startSession(const CliArgs& args) {
+    setDefaultSettings(theSettings);
+    theSettings.clockHz = 1000000;
+    theSettings.bufferSize = kMaxSamples;
+    theSettings.remarksEnabled = args.flag("--remarks") ? 1 : 0;
+    resetChannelSettings();
+    theSampleBuffer.clear();
+    theSampleBuffer.length = theSettings.bufferSize;
+    captureDescription.clear();
+    lastFileHeader = {};
+    const bool yes = args.flag("--yes");
+    setBoxSink([yes](const BoxRequest& request) {
+        std::fprintf(stderr, "scope-cli: %s\n", request.text.c_str());
+        if (!box::isQuestion(request.type)) return box::IdOk;
+        if (!yes) return defaultAnswer(request.type);
+        return (request.type & box::ButtonMask) == box::YesNo ? box::IdYes : box::IdOk;
+    });
+}
+
+void applyCaptureOptions(const CliArgs& args) {
+    if (auto channels = args.number("--channels")) {
+        if (*channels != 1 && *channels != 2 && *channels != 4 && *channels != 8)
+            throw UsageError("--channels must be 1, 2, 4 or 8");
+        theSettings.channelCount = theSampleBuffer.setChannels(*channels);
+    }
+    if (auto clock = args.number("--clock")) {
+        if (*clock < 1 || *clock > kMaxClockHz) throw UsageError("--clock must be 1..20000000");
+        theSettings.clockHz = *clock;
+    }
+    if (auto description = args.value("--description")) captureDescription = *description;
+}
+
+void expectPositional(const CliArgs& args, std::size_t count) {
+    if (args.positional().size() < count) throw UsageError("missing arguments");
+    if (args.positional().size() > count)
+        throw UsageError("unexpected argument '" + args.positional()[count] + "'");
+}

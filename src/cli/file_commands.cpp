@@ -1,0 +1,120 @@
+#include "file_commands.h"
+
+#include "capture_document.h"
+#include "capture_file.h"
+#include "cli_session.h"
+#include "sample_buffer.h"
+#include "settings_record.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+std::string escapedNewlines(const std::string& text) {
+    std::string shown;
+    for (char c : text) shown += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return shown;
+}
+
+unsigned remarkTextCount() {
+    unsigned count = 0;
+    const std::uint32_t end = theSampleBuffer.remarkEnd();
+    for (std::uint32_t pos = 0; pos < end; ++pos)
+        if (theSampleBuffer.remarks[pos] != 0 &&
+            (pos == 0 || theSampleBuffer.remarks[pos - 1] == 0))
+            ++count;
+    return count;
+}
+
+int runInfo(const CliArgs& args) {
+    expectPositional(args, 1);
+    startSession(args);
+    if (openCapture(args.positional()[0]) != 0) return kExitFailed;
+    const CaptureFileHeader& header = lastFileHeader;
+    const bool native = std::memcmp(header.magic, "KTA", 3) == 0;
+    std::printf("file: %s\n", native ? "native" : "raw");
+    std::printf("version: %u\n", header.version);
+    std::printf("channels: %u\n", header.channelCount);
+    std::printf("bits: %u\n", header.bitsPerSample);
+    std::printf("clock: %u\n", header.clockHz);
+    std::printf("samples: %u\n", theSampleBuffer.length);
+    std::printf("description: %s\n", escapedNewlines(captureDescription).c_str());
+    if (args.flag("--remarks")) std::printf("remarks: %u\n", remarkTextCount());
+    for (unsigned i = 0; i < header.channelCount && i < kChannelCount; ++i) {
+        const ChannelSettings& channel = theChannelSettings[i];
+        std::printf("channel %u: %s enabled=%d highlighted=%d\n", i + 1, channel.name.c_str(),
+                    channel.enabled ? 1 : 0, channel.highlighted ? 1 : 0);
+    }
+    return kExitOk;
+}
+
+// Reads INPUT as Open does and applies the options a user would change afterwards.
+int openInput(const CliArgs& args) {
+    startSession(args);
+    if (openCapture(args.positional()[0]) != 0) return kExitFailed;
+    applyCaptureOptions(args);
+    return kExitOk;
+}
+
+int runConvert(const CliArgs& args) {
+    expectPositional(args, 2);
+    if (int status = openInput(args)) return status;
+    return saveCapture(args.positional()[1]) == 0 ? kExitOk : kExitFailed;
+}
+
+int runExport(const CliArgs& args) {
+    expectPositional(args, 2);
+    std::optional<std::string> format = args.value("--format");
+    if (!format) throw UsageError("--format raw|csv|txt is required");
+    int filter = *format == "raw" ? 1 : *format == "csv" ? 2 : *format == "txt" ? 3 : 0;
+    if (filter == 0) throw UsageError("--format must be raw, csv or txt");
+    if (int status = openInput(args)) return status;
+    return exportCapture(args.positional()[1], filter) == 0 ? kExitOk : kExitFailed;
+}
+
+const char* const kCaptureOptionsHelp =
+    "  --remarks           read (and write) remark texts\n"
+    "  --channels N        channels per sample after the read: 1, 2, 4 or 8\n"
+    "  --clock HZ          sample clock after the read, 1..20000000\n"
+    "  --description TEXT  capture description after the read\n"
+    "  --yes               answer OK to \"File too large,continue?\"";
+
+} // namespace
+
+const CliCommand infoCommand{
+    "info",
+    "info FILE [--remarks] [--yes]",
+    "show the header, channels and length of a capture file",
+    "Reads FILE as the windowed program's Open does and prints its header as key: value lines.\n"
+    "  --remarks  read the remark block and print the number of remark texts\n"
+    "  --yes      answer OK to \"File too large,continue?\"",
+    {{}, {"--remarks", "--yes"}},
+    runInfo,
+};
+
+const CliCommand convertCommand{
+    "convert",
+    "convert INPUT OUTPUT [--channels N] [--clock HZ] [--remarks] [--description TEXT] [--yes]",
+    "read a capture and save it (.kta native, any other extension raw bytes)",
+    std::string(
+        "Reads INPUT as Open does, then writes OUTPUT as Save does: a \".kta\" name gives a\n"
+        "native file, any other name raw sample bytes.\n") +
+        kCaptureOptionsHelp,
+    captureOptions(),
+    runConvert,
+};
+
+const CliCommand exportCommand{
+    "export",
+    "export INPUT OUTPUT --format raw|csv|txt [--channels N] [--clock HZ] [--remarks] "
+    "[--description TEXT] [--yes]",
+    "export a capture as raw bytes, CSV values or a text picture",
+    std::string(
+        "Reads INPUT as Open does, then exports it as Export does; the extension of OUTPUT\n"
+        "is replaced by the format's own (.raw, .csv, .txt).\n"
+        "  --format F          raw, csv or txt\n") +
+        kCaptureOptionsHelp,
+    captureOptions({"--format"}),
+    runExport,
+};

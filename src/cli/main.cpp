@@ -1,0 +1,66 @@
+// scope-cli: the capture core on files, for batch work and scripting.
+#include "cli_command.h"
+#include "file_commands.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every subcommand, in the order the overview lists them.
+const std::vector<const CliCommand*>& commands() {
+    static const std::vector<const CliCommand*> list = {
+        &infoCommand,
+        &convertCommand,
+        &exportCommand,
+    };
+    return list;
+}
+
+void printOverview(std::FILE* out) {
+    std::fprintf(out, "usage: scope-cli COMMAND [ARGS] [OPTIONS]\n"
+                      "       scope-cli COMMAND --help\n\ncommands:\n");
+    for (const CliCommand* command : commands())
+        std::fprintf(out, "  %-10s %s\n", command->name.c_str(), command->summary.c_str());
+}
+
+void printHelp(const CliCommand& command) {
+    std::printf("usage: scope-cli %s\n\n%s\n", command.usage.c_str(), command.help.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> words(argv + 1, argv + argc);
+    if (words.empty()) {
+        printOverview(stderr);
+        return kExitUsage;
+    }
+    if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
+        printOverview(stdout);
+        return kExitOk;
+    }
+    const CliCommand* command = nullptr;
+    for (const CliCommand* candidate : commands())
+        if (candidate->name == words[0]) command = candidate;
+    if (!command) {
+        std::fprintf(stderr, "scope-cli: unknown command '%s'\n", words[0].c_str());
+        printOverview(stderr);
+        return kExitUsage;
+    }
+    words.erase(words.begin());
+    for (const std::string& word : words)
+        if (word == "--help" || word == "-h") {
+            printHelp(*command);
+            return kExitOk;
+        }
+    try {
+        CliArgs args(words, command->options);
+        return command->run(args);
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "scope-cli %s: %s\nusage: scope-cli %s\n", command->name.c_str(),
+                     error.what(), command->usage.c_str());
+        return kExitUsage;
+    }
+}

@@ -1,0 +1,54 @@
+#include "measure_text.h"
+
+#include "settings_record.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ClockCase {
+    std::uint32_t hz;
+    unsigned index;
+};
+
+TEST(ClockIndex, FindsTheNearestEntryEarlierWinningTies) {
+    const ClockCase cases[] = {{20000000, 0}, {30000000, 0}, {1, 8},      {1000000, 4},
+                               {15000000, 0}, {3000000, 3},  {7500000, 1}};
+    for (const ClockCase& c : cases) {
+        theSettings.clockHz = c.hz;
+        EXPECT_EQ(clockIndex(), c.index) << c.hz;
+    }
+}
+
+TEST(ClockText, PicksTheUnitByMagnitude) {
+    EXPECT_EQ(clockText(999), "999 Hz");
+    EXPECT_EQ(clockText(1000), "1 kHz");
+    EXPECT_EQ(clockText(999999), "999 kHz");
+    EXPECT_EQ(clockText(1999999), "1 MHz");
+    EXPECT_EQ(clockText(20000000), "20 MHz");
+}
+
+TEST(TimeText, ScalesThroughTheUnitsAndStopsAtKs) {
+    struct Case {
+        std::uint32_t clock;
+        std::uint64_t n;
+        const char* text;
+    };
+    const Case cases[] = {{20000000, 0, "0"},           {20000000, 1, "50.00 ns"},
+                          {20000000, 20, "1.00 us"},    {20000000, 3, "150.00 ns"},
+                          {20000000, 1000, "50.00 us"}, {1000000, 1, "1.00 us"},
+                          {1, 2000000, "2000.00 ks"},   {0, 1, "1.00 s"}};
+    for (const Case& c : cases) {
+        theSettings.clockHz = c.clock;
+        EXPECT_EQ(timeText(c.n), c.text) << c.clock << " " << c.n;
+    }
+}
+
+TEST(FrequencyText, IsTheClockOverThePeriod) {
+    theSettings.clockHz = 20000000;
+    EXPECT_EQ(frequencyText(1000), "20000.00 Hz");
+    theSettings.clockHz = 1000000;
+    EXPECT_EQ(frequencyText(3), "333333.33 Hz");
+}
+
+} // namespace

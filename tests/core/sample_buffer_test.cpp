@@ -1,0 +1,149 @@
+#include "sample_buffer.h"
+
+#include "fresh_capture.h"
+#include "scripted_boxes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using SampleBufferTest = FreshCapture;
+
+void alternate(SampleBuffer& buffer, std::uint32_t count) {
+    for (std::uint32_t i = 0; i < count; ++i) buffer.setSample(i, i % 2);
+}
+
+TEST_F(SampleBufferTest, ClearedBufferHasNoChange) {
+    std::uint32_t start = 99;
+    EXPECT_EQ(theSampleBuffer.lastChange(), 0u);
+    EXPECT_EQ(theSampleBuffer.usedLength(), 1u);
+    EXPECT_EQ(theSampleBuffer.activeSpan(start), 0u);
+    EXPECT_EQ(start, 0u);
+}
+
+TEST_F(SampleBufferTest, ChangeSearchesSeeTheFillAfterTheData) {
+    alternate(theSampleBuffer, 100);
+    EXPECT_EQ(theSampleBuffer.lastChange(), 100u);
+    EXPECT_EQ(theSampleBuffer.usedLength(), 101u);
+
+    theSampleBuffer.clear();
+    theSampleBuffer.setSample(1000, 1);
+    theSampleBuffer.setSample(1500, 1);
+    std::uint32_t start = 0;
+    EXPECT_EQ(theSampleBuffer.activeSpan(start), 1501u - 999u + 1u);
+    EXPECT_EQ(start, 999u);
+}
+
+TEST_F(SampleBufferTest, MaskedChangeIgnoresMaskedBits) {
+    theSampleBuffer.setSample(10, 0x81); // differs from 0x80 only in bit 0
+    theSampleBuffer.setValueMask(0xFE);
+    EXPECT_EQ(theSampleBuffer.lastMaskedChange(), 0u);
+    theSampleBuffer.setValueMask(0x01);
+    EXPECT_EQ(theSampleBuffer.lastMaskedChange(), 11u);
+}
+
+TEST_F(SampleBufferTest, MoveIsClampedAtTheEndAndCarriesRemarksOnlyWhenEnabled) {
+    for (std::uint32_t i = 0; i < 100; ++i) theSampleBuffer.setSample(i, i);
+    theSampleBuffer.moveSamples(0x7FFF0, 0, 100);
+    EXPECT_EQ(theSampleBuffer.sample(0x7FFFF), 15u);
+    EXPECT_EQ(theSampleBuffer.sample(0x80000), kEmptySample);
+
+    theSettings.remarksEnabled = 1;
+    theSampleBuffer.writeRemark(5, "x");
+    theSettings.remarksEnabled = 0;
+    theSampleBuffer.moveSamples(0, 5, 10);
+    EXPECT_EQ(theSampleBuffer.remarkText(5), "x");
+    EXPECT_EQ(theSampleBuffer.remarkByte(0), 0u);
+    theSettings.remarksEnabled = 1;
+    theSampleBuffer.moveSamples(0, 5, 10);
+    EXPECT_EQ(theSampleBuffer.remarkText(0), "x");
+}
+
+TEST_F(SampleBufferTest, FillTailCoversTheSlackOnlyUpToTheLimit) {
+    theSampleBuffer.setSample(0x80000, 1);
+    theSampleBuffer.fillTail(0x80001);
+    EXPECT_EQ(theSampleBuffer.sample(0x80000), 1u);
+    theSampleBuffer.setSample(0x803FF, 1);
+    theSampleBuffer.setSample(0x80400, 1);
+    theSampleBuffer.fillTail(0x80000);
+    EXPECT_EQ(theSampleBuffer.sample(0x80000), kEmptySample);
+    EXPECT_EQ(theSampleBuffer.sample(0x803FF), kEmptySample);
+    EXPECT_EQ(theSampleBuffer.sample(0x80400), 1u);
+}
+
+TEST_F(SampleBufferTest, RemarksAreWrittenOnlyWhenEnabled) {
+    EXPECT_EQ(theSampleBuffer.writeRemark(10, "abc"), 0u);
+    theSampleBuffer.setRemarkByte(10, 'a');
+    EXPECT_EQ(theSampleBuffer.remarkByte(10), 0u);
+
+    theSettings.remarksEnabled = 1;
+    EXPECT_EQ(theSampleBuffer.writeRemark(10, "abc"), 4u);
+    for (std::uint32_t pos : {10u, 11u, 12u}) EXPECT_EQ(theSampleBuffer.remarkStart(pos), 10u);
+    EXPECT_EQ(theSampleBuffer.remarkStart(13), 13u);
+    EXPECT_EQ(theSampleBuffer.remarkText(10), "abc");
+    EXPECT_EQ(theSampleBuffer.remarkEnd(), 13u);
+    EXPECT_EQ(theSampleBuffer.remarkByte(kMaxSamples + 1), 0u);
+    EXPECT_EQ(theSampleBuffer.remarkText(kMaxSamples + 1), "");
+}
+
+TEST_F(SampleBufferTest, RemarkPastTheAreaIsCutAtItsEnd) {
+    theSettings.remarksEnabled = 1;
+    std::string longText(5000, 'r');
+    std::uint32_t written = theSampleBuffer.writeRemark(kMaxSamples, longText);
+    EXPECT_EQ(written, kSlackBytes);
+    EXPECT_EQ(theSampleBuffer.remarks[kMaxSamples + kSlackBytes - 1], 0);
+    EXPECT_EQ(theSampleBuffer.remarkText(kMaxSamples).size(), kSlackBytes - 1);
+}
+
+TEST_F(SampleBufferTest, PackAndUnpackRoundTripEachWidth) {
+    for (unsigned bits : {1u, 2u, 4u}) {
+        SCOPED_TRACE(bits);
+        theSampleBuffer.clear();
+        for (std::uint32_t i = 0; i < 10; ++i) theSampleBuffer.setSample(i, i * 7 + 3);
+        std::uint8_t packed[16] = {};
+        std::uint32_t perByte = 8 / bits;
+        std::uint32_t bytes = theSampleBuffer.pack(bits, 10, packed);
+        EXPECT_EQ(bytes, (10 + perByte - 1) / perByte);
+        std::copy_n(packed, bytes, theSampleBuffer.samples.get());
+        EXPECT_EQ(theSampleBuffer.unpack(bits, 0, 10), 10u);
+        unsigned mask = (1u << bits) - 1;
+        for (std::uint32_t i = 0; i < 10; ++i)
+            EXPECT_EQ(theSampleBuffer.sample(i), ((i * 7 + 3) & mask));
+        EXPECT_EQ(theSampleBuffer.sample(bytes * perByte), kEmptySample);
+    }
+    // The first sample sits in the lowest bits.
+    theSampleBuffer.clear();
+    theSampleBuffer.setSample(0, 1);
+    theSampleBuffer.setSample(1, 0);
+    theSampleBuffer.setSample(2, 1);
+    std::uint8_t packed[2] = {};
+    theSampleBuffer.pack(2, 2, packed);
+    EXPECT_EQ(packed[0], 0x01 | (0x01 << 4) | (0x00 << 6));
+}
+
+TEST_F(SampleBufferTest, GuardsReportTheirBoxes) {
+    ScriptedBoxes boxes;
+    EXPECT_EQ(theSampleBuffer.setChannels(16), 8u);
+    EXPECT_EQ(theSampleBuffer.setChannels(2), 2u);
+    EXPECT_EQ(theSampleBuffer.channelBits, 8u);
+    EXPECT_EQ(theSampleBuffer.unpack(1, 0, kMaxSamples + 1), 0u);
+    EXPECT_EQ(theSampleBuffer.exportSamples(1, 0, 10, nullptr), 0u);
+    EXPECT_EQ(theSampleBuffer.unpack(1, 2, 10), 0u);
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    EXPECT_EQ(boxes.shown[0].text, "Error set channels!");
+    EXPECT_EQ(boxes.shown[0].caption, "Error");
+    EXPECT_EQ(boxes.shown[1].text, "Buffer too small!");
+    EXPECT_EQ(boxes.shown[2].text, "Error Memory allocation!");
+    for (const BoxRequest& request : boxes.shown)
+        EXPECT_EQ(request.type & box::IconMask, box::IconError);
+}
+
+TEST_F(SampleBufferTest, ChannelMasksFollowTheCountAndEnabledFlags) {
+    theSettings.channelCount = 4;
+    theChannelSettings[1].enabled = 0;
+    theChannelSettings[5].enabled = 1;
+    EXPECT_EQ(allChannelMask(), 0x0Fu);
+    EXPECT_EQ(enabledChannelMask(), 0x0Du);
+}
+
+} // namespace
