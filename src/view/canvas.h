@@ -1,0 +1,64 @@
+// The drawing surface the view's renderers paint on: exactly the operations they need, so the
+// drawing rules run against a window, a printer page or a plain pixel array alike.
+// Coordinates are pixels, y grows downwards; everything is clipped to the surface.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+
+// 0x00BBGGRR, the layout of the colour slots in the settings record.
+using Rgb = std::uint32_t;
+
+inline constexpr Rgb kWhite = 0xFFFFFF;
+
+struct Point {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+// left..right-1, top..bottom-1.
+struct Rect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+};
+
+struct TextStyle {
+    Rgb color = 0;
+    // Opaque text is drawn on a box of background; transparent text leaves the pixels around
+    // its strokes as they were.
+    bool opaque = true;
+    Rgb background = kWhite;
+};
+
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+
+    virtual std::int32_t width() const = 0;
+    virtual std::int32_t height() const = 0;
+
+    virtual void fillRect(const Rect& rect, Rgb color) = 0;
+    // A block given by its corner and size; a width or height of 1 is a line. Blocks with no
+    // area draw nothing.
+    virtual void patternBlock(std::int32_t x, std::int32_t y, std::int32_t width,
+                              std::int32_t height, Rgb color) = 0;
+    // XORs the block with color, so doing it twice restores the pixels.
+    virtual void invertBlock(std::int32_t x, std::int32_t y, std::int32_t width,
+                             std::int32_t height, Rgb color) = 0;
+    // Straight 1-pixel segments between consecutive points; the end pixel of each segment is
+    // left out, so the next segment starts where the previous one stopped.
+    virtual void polyline(std::span<const Point> points, Rgb color) = 0;
+    // One line of text at the top left of the cell, clipped to it, characters taken
+    // literally (no mnemonics).
+    virtual void text(const Rect& cell, std::string_view text, const TextStyle& style) = 0;
+
+    // A blank off-screen surface of the given size, of the same kind as this one.
+    virtual std::unique_ptr<Canvas> createOffscreen(std::int32_t width, std::int32_t height) = 0;
+    // Copies a surface made by createOffscreen of this canvas one to one, its top left at
+    // (x, y).
+    virtual void copyFrom(const Canvas& offscreen, std::int32_t x, std::int32_t y) = 0;
+};

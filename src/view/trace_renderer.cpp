@@ -1,0 +1,236 @@
+#include "trace_renderer.h"
+
+#include "measure_text.h"
+#include "sample_buffer.h"
+#include "view_state.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+// Sample reads may run this far past the usable positions (the slack covers it).
+constexpr std::int32_t kLastDrawnSample = kMaxSamples + 2;
+constexpr std::int32_t kMinTraceColumns = 5;
+// n is counted over W - 46 columns, the grid and time scale end 16 before W.
+constexpr std::int32_t kRightMargin = 16;
+constexpr std::int32_t kScanMargin = 46;
+constexpr std::int32_t kLabelCellHeight = 14;
+constexpr std::int32_t kTickHeight = 5;
+
+// Sum of the trace heights (255 - value) of count samples from s. Positions outside the
+// storage read as the empty mid-scale value.
+std::uint32_t heightSum(const SampleBuffer& buffer, std::int32_t s, std::uint32_t count) {
+    const std::uint32_t area = buffer.areaSize();
+    const std::uint8_t* samples = buffer.samples.get();
+    std::uint32_t values = 0;
+    if (s >= 0 && static_cast<std::uint64_t>(s) + count <= area) {
+        const std::uint8_t* p = samples + s;
+        for (std::uint32_t j = 0; j < count; ++j) values += p[j];
+    } else {
+        for (std::uint32_t j = 0; j < count; ++j) {
+            const std::int64_t at = static_cast<std::int64_t>(s) + j;
+            values += at >= 0 && at < area ? samples[at] : kEmptySample;
+        }
+    }
+    return 255 * count - values;
+}
+
+std::int32_t traceY(const SampleBuffer& buffer, std::int32_t s) {
+    return static_cast<std::int32_t>(heightSum(buffer, s, 1));
+}
+
+struct Layout {
+    std::uint32_t n;    // samples the trace, the band and the remarks scan
+    std::uint32_t g;    // grid step in columns
+    std::int32_t gridH; // height of the grid rows
+    std::int32_t width; // W
+};
+
+void drawSelection(Canvas& bitmap, const PaintParams& p, const Layout& l) {
+    if (!p.selActive) return;
+    const std::int32_t e = p.firstSample + static_cast<std::int32_t>(l.n);
+    if (!(p.selEnd > p.firstSample && p.selBegin < e)) return;
+    const std::int32_t b = p.selBegin < p.firstSample ? 0 : p.selBegin - p.firstSample;
+    const std::int32_t r = std::min(p.selEnd, e);
+    const std::uint32_t x = static_cast<std::uint32_t>(b) * p.zoom / 128;
+    const std::uint32_t w = static_cast<std::uint32_t>(r - p.firstSample - b) * p.zoom / 128;
+    bitmap.patternBlock(kTraceLeft + static_cast<std::int32_t>(x), 0, static_cast<std::int32_t>(w),
+                        l.gridH, p.colors[ColorSelection]);
+}
+
+void drawGrid(Canvas& bitmap, const PaintParams& p, const Layout& l) {
+    if (!p.gridShow) return;
+    const Rgb grid = p.colors[ColorGrid];
+    bitmap.patternBlock(kTraceLeft, 0, 1, l.gridH, grid);
+    // Vertical lines sit on whole multiples of g in the absolute column scale, so they move
+    // with the trace when it scrolls.
+    const std::uint32_t k = static_cast<std::uint32_t>(p.firstSample) * p.zoom / 128 % l.g;
+    for (std::int64_t x = kTraceLeft + l.g - k; x < l.width - kRightMargin; x += l.g)
+        bitmap.patternBlock(static_cast<std::int32_t>(x), 0, 1, l.gridH, grid);
+    for (std::uint32_t i = 0; i <= p.channelCount; ++i)
+        bitmap.patternBlock(kTraceLeft - 1, kRowHeight * static_cast<std::int32_t>(i), l.width - 47,
+                            1, grid);
+}
+
+// From 128 up every sample has zoom / 128 columns and the trace joins sample to sample.
+void traceSamples(std::vector<Point>& points, const PaintParams& p, const Layout& l) {
+    if (l.n == 0) return;
+    const SampleBuffer& buffer = theSampleBuffer;
+    const std::int32_t step = static_cast<std::int32_t>(p.zoom / 128);
+    points.push_back({kTraceLeft, traceY(buffer, p.firstSample)});
+    for (std::uint32_t i = 0;; ++i) {
+        const std::int32_t s = p.firstSample + static_cast<std::int32_t>(i);
+        points.push_back(
+            {kTraceLeft + step * static_cast<std::int32_t>(i + 1), traceY(buffer, s + 1)});
+        if (static_cast<std::uint32_t>(s) > buffer.length || i + 1 >= l.n) break;
+    }
+}
+
+// Below 128 several samples share a column, which shows the mean height of the 128 / zoom + 1
+// samples from its first one.
+void traceColumns(std::vector<Point>& points, const PaintParams& p, const Layout& l) {
+    const SampleBuffer& buffer = theSampleBuffer;
+    const std::uint32_t m = 128 / p.zoom;
+    points.push_back({kTraceLeft, traceY(buffer, p.firstSample)});
+    for (std::int32_t c = 0; c < l.width - kScanMargin; ++c) {
+        const std::int32_t s = p.firstSample + static_cast<std::int32_t>(
+                                                   128u * static_cast<std::uint32_t>(c) / p.zoom);
+        if (s > kLastDrawnSample) break;
+        const std::uint32_t mean = heightSum(buffer, s, m + 1) / (m + 1);
+        points.push_back({kTraceLeft + c, static_cast<std::int32_t>(mean)});
+        if (static_cast<std::uint32_t>(s) > buffer.length) break;
+    }
+}
+
+void drawWave(Canvas& bitmap, const PaintParams& p, const Layout& l) {
+    std::vector<Point> points;
+    points.reserve(static_cast<std::size_t>(std::max(l.width, 0)) + 2);
+    if (p.zoom >= kZoomOneToOne)
+        traceSamples(points, p, l);
+    else
+        traceColumns(points, p, l);
+    if (points.size() > 1) bitmap.polyline(points, p.colors[ColorWave]);
+}
+
+// Returns the bottom of the last text cell.
+std::int32_t drawScale(Canvas& bitmap, const PaintParams& p, const Layout& l) {
+    const TextStyle style{kScaleTextColor, false, kWhite};
+    Rect cell{0, l.gridH + 2, l.width, l.gridH + 2 + kLabelCellHeight};
+
+    // Labels sit on grid lines at least nine digits apart.
+    std::int32_t spacing = static_cast<std::int32_t>(l.g);
+    while (spacing < 9 * p.digitWidth) spacing += static_cast<std::int32_t>(l.g);
+    const std::uint32_t d = static_cast<std::uint32_t>(spacing) * 128u / p.zoom;
+
+    const std::int32_t limit = (l.width - kRightMargin) - 11 * p.digitWidth;
+    if (limit > 0) {
+        std::int32_t x = kTraceLeft;
+        std::uint32_t s = static_cast<std::uint32_t>(p.firstSample);
+        do {
+            cell.left = x;
+            cell.right = x + 8 * p.digitWidth;
+            bitmap.text(cell, timeText(s), style);
+            s += d;
+            if (p.gridShow) bitmap.patternBlock(x, l.gridH, 1, kTickHeight, p.colors[ColorGrid]);
+            x += spacing;
+        } while (x - kTraceLeft < limit);
+    }
+
+    // Division labels against the horizontal grid lines: +count/2 at the top, down in ones.
+    cell = Rect{4, 0, kTraceLeft - 1, 27};
+    for (std::uint32_t i = 0; i <= p.channelCount; ++i) {
+        char label[16];
+        std::snprintf(label, sizeof label, "%2d",
+                      static_cast<int>(p.channelCount / 2) - static_cast<int>(i));
+        bitmap.text(cell, label, style);
+        cell.top += kRowHeight;
+        cell.bottom += kRowHeight;
+    }
+    return cell.bottom;
+}
+
+void drawRemarks(Canvas& bitmap, const PaintParams& p, const Layout& l, std::int32_t rowTop,
+                 bool transparent) {
+    const SampleBuffer& buffer = theSampleBuffer;
+    if (!buffer.remarks) return;
+    const Rgb marker = markerColor(p.colors[ColorGrid]);
+    const TextStyle style{kRemarkTextColor, !transparent, kWhite};
+    Rect cell{0, rowTop, l.width, rowTop + 16};
+    // A drawn remark covers its own tail: the texts that start inside it are not drawn again.
+    std::int64_t skip = 0;
+    for (std::uint32_t i = 0; i < l.n; ++i) {
+        const std::int32_t s = p.firstSample + static_cast<std::int32_t>(i);
+        if (buffer.remarkByte(static_cast<std::uint32_t>(s)) == 0) continue;
+        const std::string t = buffer.remarkText(static_cast<std::uint32_t>(s));
+        const std::int32_t x = kTraceLeft + static_cast<std::int32_t>(i * p.zoom / 128);
+        if (t[0] == '|') {
+            bitmap.patternBlock(x, 0, 1, l.gridH + 1, marker);
+        } else if (s >= skip) {
+            const auto len = static_cast<std::int32_t>(t.size());
+            cell.left = x;
+            cell.right = x + len * (p.digitWidth + 2);
+            bitmap.text(cell, t, style);
+            skip = static_cast<std::int64_t>(s) + len;
+        }
+    }
+}
+} // namespace
+
+PaintParams viewPaintParams(const ViewGeometry& geometry, std::int32_t clientHeight,
+                            const CursorLine& cursor) {
+    PaintParams p;
+    p.width = geometry.clientWidth;
+    p.height = clientHeight;
+    p.zoom = theSettings.zoom;
+    p.firstSample = theViewState.firstSample;
+    p.selBegin = theViewState.selBegin;
+    p.selEnd = theViewState.selEnd;
+    p.selActive = theViewState.selActive != 0;
+    p.channelCount = theSettings.channelCount;
+    p.gridShow = theSettings.gridShow != 0;
+    p.gridPoints = theSettings.gridPoints;
+    p.timeScale = theSettings.timeScale != 0;
+    p.remarksEnabled = theSettings.remarksEnabled != 0;
+    p.digitWidth = geometry.digitWidth;
+    std::copy_n(theSettings.colors, kUsedColorSlots, p.colors.begin());
+    p.cursorShown = cursor.shown();
+    p.cursorX = cursor.x();
+    return p;
+}
+
+void drawTrace(Canvas& window, const PaintParams& p) {
+    if (p.zoom == 0) return;
+    const std::int32_t W = p.width;
+    const std::int32_t H = p.height;
+    const std::int32_t B = H - 2 * kStripHeight;
+    const Rgb background = p.colors[ColorWaveBackground];
+
+    // Bitmap coordinates are client coordinates shifted up by the top strip.
+    std::unique_ptr<Canvas> bitmap;
+    if (W > 0 && B > 0) {
+        Layout l;
+        l.width = W;
+        l.n = static_cast<std::uint32_t>(W - kScanMargin) * 128u / p.zoom;
+        l.g = p.gridPoints == 0 ? 32u : std::max(p.gridPoints * p.zoom / 128, 4u);
+        l.gridH = static_cast<std::int32_t>(
+            std::min<std::int64_t>(B, std::int64_t{kRowHeight} * p.channelCount));
+
+        bitmap = window.createOffscreen(W, B);
+        bitmap->fillRect({0, 0, W, H}, background);
+        drawSelection(*bitmap, p, l);
+        drawGrid(*bitmap, p, l);
+        if (W - kScanMargin >= kMinTraceColumns) {
+            drawWave(*bitmap, p, l);
+            std::int32_t textBottom = l.gridH + 2;
+            if (p.timeScale) textBottom = drawScale(*bitmap, p, l);
+            if (p.remarksEnabled) drawRemarks(*bitmap, p, l, textBottom + 1, p.timeScale);
+            if (p.cursorShown)
+                bitmap->invertBlock(p.cursorX, 0, 1, H, cursorInversion(p.colors[ColorCursor]));
+        }
+    }
+    window.fillRect({0, 0, W, kStripHeight}, background);
+    window.fillRect({0, H - kStripHeight, W, H}, background);
+    if (bitmap) window.copyFrom(*bitmap, 0, kStripHeight);
+}

@@ -1,0 +1,178 @@
+#include "view_geometry.h"
+
+#include "report_box.h"
+#include "sample_buffer.h"
+#include "settings_record.h"
+#include "view_state.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+// A page of the scroll bar, whatever the zoom.
+constexpr std::int32_t kScrollBarPage = 10;
+// Above this many positions the step grows, so the range stays below kMaxScrollPosition.
+constexpr std::uint32_t kScrollPositions = 32500;
+// Extra positions (144 / zoom, 1 to 128) let the trace scroll slightly past the last sample.
+constexpr std::uint32_t kOverscroll = 144;
+constexpr std::uint32_t kMaxOverscroll = 128;
+
+std::int32_t clampPosition(std::int32_t pos, std::int32_t range) {
+    return pos > range ? range : (pos < 0 ? 0 : pos);
+}
+} // namespace
+
+std::uint32_t zoomedIn(std::uint32_t zoom) {
+    return std::min(2 * zoom, kZoomMax);
+}
+
+std::uint32_t zoomedOut(std::uint32_t zoom) {
+    return std::max(zoom / 2, kZoomMin);
+}
+
+std::uint32_t fittingZoom(std::int32_t traceWidth, std::int32_t span) {
+    if (span <= 0) return kZoomMax;
+    // d is 100 times the zoom that fits the span exactly.
+    const double exact = static_cast<double>(static_cast<std::uint32_t>(traceWidth)) /
+                         static_cast<double>(span) * 12800.0;
+    if (!(exact < 4294967296.0)) return kZoomMax;
+    const std::int64_t d = static_cast<std::int64_t>(exact);
+    std::int64_t zoom = 1;
+    // Doubling past 2 * kZoomMax cannot change the clamped result.
+    if (d > 100)
+        while (100 * zoom < d && zoom < 2 * kZoomMax) zoom *= 2;
+    if (std::llabs(100 * zoom - d) > std::llabs(50 * zoom - d)) zoom /= 2;
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(zoom, kZoomMin, kZoomMax));
+}
+
+void fitSelection(std::int32_t traceWidth) {
+    theViewState.firstSample = theViewState.selBegin;
+    theSettings.zoom = fittingZoom(traceWidth, theViewState.selEnd - theViewState.selBegin);
+}
+
+void ViewGeometry::update(std::int32_t width, std::int32_t zeroWidth, std::int32_t zeroHeight) {
+    if (theSettings.zoom == 0) theSettings.zoom = 1;
+    const std::uint32_t zoom = theSettings.zoom;
+    const std::uint32_t length = theSampleBuffer.length;
+
+    clientWidth = width;
+    traceWidth = clientWidth - kTraceMargin;
+    visibleSamples = static_cast<std::uint32_t>(traceWidth) * 128u / zoom;
+
+    if (length > visibleSamples) {
+        maxFirstSample = static_cast<std::int32_t>(length - visibleSamples);
+        const std::uint32_t widest = static_cast<std::uint32_t>(maxFirstSample);
+        const std::uint32_t r = std::min(widest, kScrollPositions);
+        scrollStep = static_cast<std::int32_t>(std::max((r + widest - 1) / r, 1u));
+        const std::uint32_t extra = std::clamp(kOverscroll / zoom, 1u, kMaxOverscroll);
+        scrollRange =
+            static_cast<std::int32_t>(widest / static_cast<std::uint32_t>(scrollStep) + extra);
+        if (scrollRange > kMaxScrollPosition) ReportBox(box::Ok, "Scroll range calculation error!");
+    } else {
+        maxFirstSample = 0;
+        scrollRange = 0;
+        scrollStep = 1;
+    }
+
+    selLimit = std::max(length, visibleSamples);
+
+    // A negative firstSample counts as beyond the end.
+    if (static_cast<std::uint32_t>(theViewState.firstSample) >
+        static_cast<std::uint32_t>(maxFirstSample))
+        theViewState.firstSample = maxFirstSample;
+    scrollPos = theViewState.firstSample / scrollStep;
+
+    digitWidth = zeroWidth;
+    digitHeight = zeroHeight;
+}
+
+std::int32_t ViewGeometry::sampleAtX(std::int32_t x) const {
+    const std::uint32_t offset = static_cast<std::uint32_t>(x - kTraceLeft) * 128u;
+    return static_cast<std::int32_t>(offset / theSettings.zoom) + theViewState.firstSample;
+}
+
+std::int32_t ViewGeometry::columnOf(std::int32_t s) const {
+    const std::int64_t offset = static_cast<std::int64_t>(s) - theViewState.firstSample;
+    return kTraceLeft + static_cast<std::int32_t>(offset * theSettings.zoom / 128);
+}
+
+bool ViewGeometry::applyScrollPos(std::int32_t barPos) {
+    scrollPos = clampPosition(scrollPos, scrollRange);
+    theViewState.firstSample = scrollStep * scrollPos;
+    return scrollPos != barPos;
+}
+
+bool ViewGeometry::syncScrollFromFirstSample(std::int32_t barPos) {
+    scrollPos = clampPosition(theViewState.firstSample / scrollStep, scrollRange);
+    return scrollPos != barPos;
+}
+
+bool ViewGeometry::wheel(std::int16_t delta, std::int32_t barPos) {
+    scrollPos = std::max(scrollPos - delta, 0);
+    return applyScrollPos(barPos);
+}
+
+bool ViewGeometry::scrollKey(ScrollKey key, std::int32_t barPos) {
+    const std::int32_t page =
+        static_cast<std::int32_t>(visibleSamples / static_cast<std::uint32_t>(scrollStep));
+    switch (key) {
+    case ScrollKey::PageUp:
+        scrollPos -= page;
+        break;
+    case ScrollKey::PageDown:
+        scrollPos += page;
+        break;
+    case ScrollKey::Home:
+        scrollPos = 0;
+        break;
+    case ScrollKey::End:
+        scrollPos = scrollRange;
+        break;
+    case ScrollKey::Left:
+        scrollPos -= 2;
+        break;
+    case ScrollKey::Right:
+        scrollPos += 2;
+        break;
+    case ScrollKey::Up:
+        scrollPos -= 1;
+        break;
+    case ScrollKey::Down:
+        scrollPos += 1;
+        break;
+    }
+    return applyScrollPos(barPos);
+}
+
+ScrollBarMove ViewGeometry::scrollBar(ScrollRequest request, std::int32_t barPos,
+                                      std::int32_t thumbPos) {
+    std::int32_t pos = barPos;
+    switch (request) {
+    case ScrollRequest::LineLeft:
+        pos = barPos - 1;
+        break;
+    case ScrollRequest::LineRight:
+        pos = barPos + 1;
+        break;
+    case ScrollRequest::PageLeft:
+        pos = barPos - kScrollBarPage;
+        break;
+    case ScrollRequest::PageRight:
+        pos = barPos + kScrollBarPage;
+        break;
+    case ScrollRequest::Thumb:
+        pos = thumbPos;
+        break;
+    case ScrollRequest::Left:
+        pos = 0;
+        break;
+    case ScrollRequest::Right:
+        pos = scrollRange;
+        break;
+    }
+    pos = clampPosition(pos, scrollRange);
+    const bool moved = pos != scrollPos;
+    scrollPos = pos;
+    theViewState.firstSample = scrollStep * scrollPos;
+    return {pos, moved};
+}

@@ -1,0 +1,91 @@
+// Where samples land on screen and how far the view scrolls: the sample/column mapping, the
+// zoom steps and the scroll model that keeps scroll-bar positions at or below 32761 for any
+// capture of up to 0x80000 samples.
+//
+// Reads and writes theViewState.firstSample, theSettings.zoom and theSampleBuffer.length.
+// The widget owns the real scroll bar: every scroll step takes the bar's current position and
+// tells the widget whether the picture moved.
+#pragma once
+
+#include <cstdint>
+
+// Client layout, in pixels.
+inline constexpr std::int32_t kTraceLeft = 30;   // first column of the trace; 0..29 label column
+inline constexpr std::int32_t kTraceMargin = 42; // clientWidth - traceWidth
+inline constexpr std::int32_t kStripHeight = 8;  // background strip at top and bottom
+inline constexpr std::int32_t kRowHeight = 32;   // one grid row
+
+// Zoom is screen columns per 128 samples.
+inline constexpr std::uint32_t kZoomMin = 1;
+inline constexpr std::uint32_t kZoomOneToOne = 128;
+inline constexpr std::uint32_t kZoomFull = 256; // the "100%" command: two columns per sample
+inline constexpr std::uint32_t kZoomMax = 1024;
+
+// The highest position a scroll bar carries without loss.
+inline constexpr std::int32_t kMaxScrollPosition = 32761;
+
+std::uint32_t zoomedIn(std::uint32_t zoom);
+std::uint32_t zoomedOut(std::uint32_t zoom);
+// The power of two in 1..1024 nearest to the zoom that fits span samples into traceWidth
+// columns; a span of 0 or less gives the largest zoom.
+std::uint32_t fittingZoom(std::int32_t traceWidth, std::int32_t span);
+
+// "View Selection": puts the selection's first sample at the left edge and picks the zoom that
+// fits the selection into traceWidth columns. The caller then updates the geometry.
+void fitSelection(std::int32_t traceWidth);
+
+// Grid row of a client y, negative above the grid.
+constexpr std::int32_t rowAtY(std::int32_t y) {
+    return (y - kStripHeight) / kRowHeight;
+}
+
+// Scroll-bar requests, as the bar's arrows, page areas, thumb and ends issue them.
+enum class ScrollRequest { LineLeft, LineRight, PageLeft, PageRight, Thumb, Left, Right };
+
+enum class ScrollKey { PageUp, PageDown, Home, End, Left, Right, Up, Down };
+
+struct ScrollBarMove {
+    std::int32_t position; // the bar is set here
+    bool moved;            // the picture changed and must be redrawn
+};
+
+struct ViewGeometry {
+    std::int32_t clientWidth = 0;
+    std::int32_t traceWidth = 128;
+    std::uint32_t visibleSamples = 128; // samples across the trace
+    std::int32_t maxFirstSample = 0;    // the largest firstSample that still fills the trace
+    std::int32_t scrollStep = 1;        // samples per scroll position
+    std::int32_t scrollRange = 0;       // highest scroll position, 0: no scrolling
+    std::int32_t scrollPos = 0;
+    std::uint32_t selLimit = 0; // upper bound of a mouse selection and of Select All
+    std::int32_t digitWidth = 0;
+    std::int32_t digitHeight = 0;
+
+    // Recomputes every member from the client width, the capture length and the zoom, and
+    // pulls firstSample back to maxFirstSample. The digit size is that of the "0" in the
+    // view's system font.
+    void update(std::int32_t width, std::int32_t zeroWidth, std::int32_t zeroHeight);
+
+    bool scrollBarShown() const { return scrollRange > 0; }
+
+    // The sample under client column x; meant for x >= kTraceLeft.
+    std::int32_t sampleAtX(std::int32_t x) const;
+    // The client column of sample s.
+    std::int32_t columnOf(std::int32_t s) const;
+
+    // Each of these takes the scroll bar's current position and returns true when the view
+    // moved: the widget then redraws, shows the new first sample and sets the bar to
+    // scrollPos.
+    // Puts a scrollPos changed by the caller into effect.
+    bool applyScrollPos(std::int32_t barPos);
+    // Puts a firstSample set by the caller into effect; firstSample itself is kept.
+    bool syncScrollFromFirstSample(std::int32_t barPos);
+    // Wheel distance as the pointer device reports it, 120 per notch, positive away from
+    // the user (towards the start of the capture).
+    bool wheel(std::int16_t delta, std::int32_t barPos);
+    bool scrollKey(ScrollKey key, std::int32_t barPos);
+
+    // A request from the scroll bar itself. The first sample always follows; the widget shows
+    // it even when nothing moved.
+    ScrollBarMove scrollBar(ScrollRequest request, std::int32_t barPos, std::int32_t thumbPos);
+};

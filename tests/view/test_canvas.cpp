@@ -1,0 +1,90 @@
+#include "test_canvas.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+TestCanvas::TestCanvas(std::int32_t width, std::int32_t height, std::shared_ptr<DrawLog> log)
+    : width_(width), height_(height),
+      pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kUnpainted),
+      log_(std::move(log)) {}
+
+Rgb TestCanvas::pixel(std::int32_t x, std::int32_t y) const {
+    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                   static_cast<std::size_t>(x)];
+}
+
+template <typename Paint>
+void TestCanvas::forBlock(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                          Paint paint) {
+    if (width <= 0 || height <= 0) return;
+    const std::int64_t left = std::max<std::int64_t>(x, 0);
+    const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + width, width_);
+    const std::int64_t top = std::max<std::int64_t>(y, 0);
+    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + height, height_);
+    for (std::int64_t row = top; row < bottom; ++row)
+        for (std::int64_t col = left; col < right; ++col)
+            paint(pixels_[static_cast<std::size_t>(row * width_ + col)]);
+}
+
+void TestCanvas::plot(std::int32_t x, std::int32_t y, Rgb color) {
+    if (x >= 0 && x < width_ && y >= 0 && y < height_)
+        pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                static_cast<std::size_t>(x)] = color;
+}
+
+void TestCanvas::fillRect(const Rect& rect, Rgb color) {
+    patternBlock(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, color);
+}
+
+void TestCanvas::patternBlock(std::int32_t x, std::int32_t y, std::int32_t width,
+                              std::int32_t height, Rgb color) {
+    forBlock(x, y, width, height, [color](Rgb& p) { p = color; });
+}
+
+void TestCanvas::invertBlock(std::int32_t x, std::int32_t y, std::int32_t width,
+                             std::int32_t height, Rgb color) {
+    forBlock(x, y, width, height, [color](Rgb& p) { p ^= color; });
+}
+
+void TestCanvas::polyline(std::span<const Point> points, Rgb color) {
+    log_->polylines.emplace_back(points.begin(), points.end());
+    // Bresenham from each point to the next, leaving out the end point.
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        std::int32_t x = points[i - 1].x;
+        std::int32_t y = points[i - 1].y;
+        const std::int32_t x1 = points[i].x;
+        const std::int32_t y1 = points[i].y;
+        const std::int32_t dx = std::abs(x1 - x);
+        const std::int32_t dy = -std::abs(y1 - y);
+        const std::int32_t sx = x < x1 ? 1 : -1;
+        const std::int32_t sy = y < y1 ? 1 : -1;
+        std::int32_t err = dx + dy;
+        while (x != x1 || y != y1) {
+            plot(x, y, color);
+            const std::int32_t e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y += sy;
+            }
+        }
+    }
+}
+
+void TestCanvas::text(const Rect& cell, std::string_view text, const TextStyle& style) {
+    log_->texts.push_back({cell, std::string(text), style});
+}
+
+std::unique_ptr<Canvas> TestCanvas::createOffscreen(std::int32_t width, std::int32_t height) {
+    return std::make_unique<TestCanvas>(width, height, log_);
+}
+
+void TestCanvas::copyFrom(const Canvas& offscreen, std::int32_t x, std::int32_t y) {
+    const auto& source = dynamic_cast<const TestCanvas&>(offscreen);
+    for (std::int32_t row = 0; row < source.height_; ++row)
+        for (std::int32_t col = 0; col < source.width_; ++col)
+            plot(x + col, y + row, source.pixel(col, row));
+}

@@ -1,0 +1,231 @@
+#include "view_geometry.h"
+
+#include "scripted_boxes.h"
+#include "view_globals.h"
+
+namespace {
+
+class ViewGeometryTest : public ViewGlobals {
+protected:
+    ViewGeometry layout(std::uint32_t length, std::int32_t clientWidth, std::uint32_t zoom) {
+        theSampleBuffer.length = length;
+        theSettings.zoom = zoom;
+        ViewGeometry g;
+        g.update(clientWidth, 8, 13);
+        return g;
+    }
+};
+
+struct LayoutCase {
+    std::uint32_t length;
+    std::int32_t clientWidth;
+    std::uint32_t zoom;
+    std::uint32_t visibleSamples;
+    std::int32_t maxFirstSample;
+    std::int32_t scrollStep;
+    std::int32_t scrollRange;
+};
+
+TEST_F(ViewGeometryTest, ScrollModelFollowsLengthWidthAndZoom) {
+    const LayoutCase cases[] = {
+        {1024, 542, 128, 500, 524, 1, 525},
+        {0x80000, 1042, 1, 128000, 396288, 13, 30483 + 128},
+        {0x80000, 1042, 128, 1000, 523288, 17, 30782},
+        {0x80000, 1042, 1024, 125, 524163, 17, 30834},
+        // No wider than the trace: no scrolling.
+        {500, 542, 128, 500, 0, 1, 0},
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.length << " wide " << c.clientWidth << " zoom " << c.zoom);
+        const ViewGeometry g = layout(c.length, c.clientWidth, c.zoom);
+        EXPECT_EQ(g.traceWidth, c.clientWidth - 42);
+        EXPECT_EQ(g.visibleSamples, c.visibleSamples);
+        EXPECT_EQ(g.maxFirstSample, c.maxFirstSample);
+        EXPECT_EQ(g.scrollStep, c.scrollStep);
+        EXPECT_EQ(g.scrollRange, c.scrollRange);
+        EXPECT_EQ(g.scrollBarShown(), c.scrollRange > 0);
+        EXPECT_EQ(g.selLimit, std::max(c.length, c.visibleSamples));
+        EXPECT_EQ(g.digitWidth, 8);
+    }
+}
+
+TEST_F(ViewGeometryTest, ScrollRangeNeverPassesTheBarLimit) {
+    ScriptedBoxes boxes;
+    for (std::uint32_t zoom = 1; zoom <= 1024; zoom *= 2)
+        for (std::int32_t width = 43; width < 4000; width += 37)
+            for (std::uint32_t length : {0x80000u, 0x7FFFFu, 40000u, 32501u}) {
+                const ViewGeometry g = layout(length, width, zoom);
+                ASSERT_LE(g.scrollRange, kMaxScrollPosition) << zoom << " " << width;
+                ASSERT_GE(g.scrollStep, 1);
+                // The last position still reaches the last full trace.
+                ASSERT_GE(std::int64_t{g.scrollRange} * g.scrollStep, g.maxFirstSample);
+            }
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(ViewGeometryTest, FirstSampleIsPulledBackAndZoomZeroRepaired) {
+    theViewState.firstSample = 600;
+    ViewGeometry g = layout(1024, 542, 128);
+    EXPECT_EQ(theViewState.firstSample, 524);
+    EXPECT_EQ(g.scrollPos, 524);
+
+    // A negative first sample counts as past the end.
+    theViewState.firstSample = -5;
+    g = layout(1024, 542, 128);
+    EXPECT_EQ(theViewState.firstSample, 524);
+
+    theViewState.firstSample = 3400;
+    g = layout(0x80000, 1042, 0);
+    EXPECT_EQ(theSettings.zoom, 1u);
+    EXPECT_EQ(theViewState.firstSample, 3400);
+    EXPECT_EQ(g.scrollPos, 3400 / 13);
+
+    theViewState.firstSample = 100;
+    g = layout(300, 542, 128);
+    EXPECT_EQ(theViewState.firstSample, 0);
+}
+
+TEST_F(ViewGeometryTest, SampleAndColumnMapping) {
+    theViewState.firstSample = 100;
+    ViewGeometry g = layout(0x80000, 1042, 128);
+    EXPECT_EQ(g.sampleAtX(30), 100);
+    EXPECT_EQ(g.sampleAtX(40), 110);
+    EXPECT_EQ(g.columnOf(110), 40);
+    theSettings.zoom = 256;
+    EXPECT_EQ(g.sampleAtX(41), 105);
+    EXPECT_EQ(g.columnOf(105), 40);
+    theSettings.zoom = 1;
+    EXPECT_EQ(g.sampleAtX(31), 228);
+    EXPECT_EQ(g.columnOf(228), 31);
+    EXPECT_EQ(rowAtY(8), 0);
+    EXPECT_EQ(rowAtY(39), 0);
+    EXPECT_EQ(rowAtY(40), 1);
+}
+
+TEST_F(ViewGeometryTest, ZoomSteps) {
+    EXPECT_EQ(zoomedIn(1024), 1024u);
+    EXPECT_EQ(zoomedIn(128), 256u);
+    EXPECT_EQ(zoomedIn(700), 1024u);
+    EXPECT_EQ(zoomedOut(1), 1u);
+    EXPECT_EQ(zoomedOut(128), 64u);
+    EXPECT_EQ(zoomedOut(3), 1u);
+    EXPECT_EQ(kZoomFull, 256u);
+}
+
+TEST_F(ViewGeometryTest, FittingZoomIsTheNearestPowerOfTwo) {
+    struct Case {
+        std::int32_t traceWidth;
+        std::int32_t span;
+        std::uint32_t zoom;
+    };
+    const Case cases[] = {
+        {1000, 500, 256},   // exact fit, not halved
+        {1000, 1000, 128},  //
+        {1000, 300, 512},   // 426.7 lies nearer 512 than 256
+        {1000, 600, 256},   // 213.3 lies nearer 256 than 128
+        {3, 128, 4},        // 3: exactly between 2 and 4 keeps the larger
+        {1000, 1000000, 1}, // below 1
+        {1000, 0, 1024},    // empty selection
+        {1000, -50, 1024},  // reversed selection
+        {1000, 10, 1024},   // above the largest zoom
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fittingZoom(c.traceWidth, c.span), c.zoom) << c.traceWidth << "/" << c.span;
+}
+
+TEST_F(ViewGeometryTest, FitSelectionStartsAtTheSelection) {
+    ViewGeometry g = layout(0x80000, 1042, 1);
+    theViewState.selBegin = 2000;
+    theViewState.selEnd = 2500;
+    theViewState.selActive = 1;
+    fitSelection(g.traceWidth);
+    EXPECT_EQ(theViewState.firstSample, 2000);
+    EXPECT_EQ(theSettings.zoom, 256u);
+    g.update(1042, 8, 13);
+    EXPECT_FALSE(g.syncScrollFromFirstSample(g.scrollPos));
+    EXPECT_EQ(theViewState.firstSample, 2000);
+}
+
+TEST_F(ViewGeometryTest, ScrollBarRequests) {
+    struct Case {
+        ScrollRequest request;
+        std::int32_t barPos;
+        std::int32_t thumb;
+        std::int32_t position;
+    };
+    // 0x80000 samples, 1042 wide, zoom 128: step 17, range 30782.
+    const Case cases[] = {
+        {ScrollRequest::LineLeft, 50, 0, 49},     {ScrollRequest::LineRight, 50, 0, 51},
+        {ScrollRequest::PageLeft, 50, 0, 40},     {ScrollRequest::PageRight, 50, 0, 60},
+        {ScrollRequest::PageLeft, 5, 0, 0},       {ScrollRequest::PageRight, 30780, 0, 30782},
+        {ScrollRequest::Thumb, 50, 32000, 30782}, {ScrollRequest::Thumb, 50, 1234, 1234},
+        {ScrollRequest::Left, 50, 0, 0},          {ScrollRequest::Right, 50, 0, 30782},
+    };
+    for (const Case& c : cases) {
+        ViewGeometry g = layout(0x80000, 1042, 128);
+        g.scrollPos = c.barPos;
+        const ScrollBarMove move = g.scrollBar(c.request, c.barPos, c.thumb);
+        EXPECT_EQ(move.position, c.position);
+        EXPECT_EQ(move.moved, c.position != c.barPos);
+        EXPECT_EQ(g.scrollPos, c.position);
+        EXPECT_EQ(theViewState.firstSample, 17 * c.position);
+    }
+}
+
+TEST_F(ViewGeometryTest, WheelMovesTowardsTheStartWhenTurnedAway) {
+    ViewGeometry g = layout(0x80000, 1042, 128);
+    g.scrollPos = 50;
+    EXPECT_TRUE(g.wheel(-120, 50));
+    EXPECT_EQ(g.scrollPos, 170);
+    EXPECT_EQ(theViewState.firstSample, 170 * 17);
+    EXPECT_TRUE(g.wheel(240, 170));
+    EXPECT_EQ(g.scrollPos, 0);
+    // Already at the start: nothing to redraw.
+    EXPECT_FALSE(g.wheel(120, 0));
+
+    g = layout(1024, 542, 128); // range 525
+    g.scrollPos = 500;
+    EXPECT_TRUE(g.wheel(-120, 500));
+    EXPECT_EQ(g.scrollPos, 525);
+}
+
+TEST_F(ViewGeometryTest, ScrollKeys) {
+    struct Case {
+        ScrollKey key;
+        std::int32_t position;
+    };
+    // Page: visibleSamples 1000 / step 17 = 58 positions.
+    const Case cases[] = {
+        {ScrollKey::PageUp, 100 - 58}, {ScrollKey::PageDown, 100 + 58}, {ScrollKey::Home, 0},
+        {ScrollKey::End, 30782},       {ScrollKey::Left, 98},           {ScrollKey::Right, 102},
+        {ScrollKey::Up, 99},           {ScrollKey::Down, 101},
+    };
+    for (const Case& c : cases) {
+        ViewGeometry g = layout(0x80000, 1042, 128);
+        g.scrollPos = 100;
+        EXPECT_TRUE(g.scrollKey(c.key, 100));
+        EXPECT_EQ(g.scrollPos, c.position);
+        EXPECT_EQ(theViewState.firstSample, 17 * c.position);
+    }
+    ViewGeometry g = layout(0x80000, 1042, 128);
+    g.scrollPos = 1;
+    EXPECT_TRUE(g.scrollKey(ScrollKey::PageUp, 1));
+    EXPECT_EQ(g.scrollPos, 0);
+}
+
+TEST_F(ViewGeometryTest, SyncKeepsTheFirstSampleItWasGiven) {
+    ViewGeometry g = layout(0x80000, 1042, 128);
+    theViewState.firstSample = 1710;
+    EXPECT_TRUE(g.syncScrollFromFirstSample(0));
+    EXPECT_EQ(g.scrollPos, 100);
+    EXPECT_EQ(theViewState.firstSample, 1710);
+    // A step smaller than scrollStep may leave the position where it was.
+    theViewState.firstSample = 1715;
+    EXPECT_FALSE(g.syncScrollFromFirstSample(100));
+    theViewState.firstSample = 0x7FFFF;
+    g.syncScrollFromFirstSample(0);
+    EXPECT_EQ(g.scrollPos, 30782);
+}
+
+} // namespace
