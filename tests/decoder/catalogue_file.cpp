@@ -1,0 +1,37 @@
+#include "catalogue_file.h"
+
+#include "chip_catalogue.h"
+#include "config_registers.h"
+#include "decoder_menu.h"
+#include "decoder_options.h"
+#include "decoder_pins.h"
+#include "sample_buffer.h"
+#include "settings_record.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+std::string writeCatalogueFile(const std::string& text) {
+    static unsigned serial = 0;
+    std::string path =
+        testing::TempDir() + "decoder-catalogue-" + std::to_string(++serial) + ".cfg";
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+int loadCatalogueText(const std::string& text) {
+    return loadChipCatalogue(writeCatalogueFile(text));
+}
+
+void resetDecoderState() {
+    releaseChipCatalogue();
+    setDefaultSettings(theSettings);
+    resetChannelSettings();
+    theDecoderPins = {};
+    for (DecoderMenuEntry& entry : theDecoderMenu) entry.present = 0;
+    theConfigRegisters = {};
+    theConfigValues = {};
+    configRegistersPresent = 0;
+    decoderDebugMode = 0;
+}
