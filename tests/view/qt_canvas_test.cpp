@@ -1,0 +1,117 @@
+#include "qt_canvas.h"
+
+#include "test_canvas.h"
+#include "trace_renderer.h"
+#include "view_globals.h"
+
+#include <QApplication>
+
+namespace {
+
+Rgb rgbAt(const QImage& image, int x, int y) {
+    const QRgb c = image.pixel(x, y);
+    return static_cast<Rgb>(qRed(c) | (qGreen(c) << 8) | (qBlue(c) << 16));
+}
+
+QImage blank(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+TEST(QtCanvasTest, BlocksAndInversionAreExact) {
+    QImage image = blank(40, 30);
+    {
+        QtCanvas canvas(image, QApplication::font());
+        canvas.patternBlock(5, 6, 1, 10, 0x0000FF);
+        canvas.fillRect({10, 2, 14, 4}, 0x00FF00);
+        canvas.patternBlock(20, 20, 0, 5, 0xFF0000); // no area
+    }
+    EXPECT_EQ(rgbAt(image, 5, 6), 0x0000FFu);
+    EXPECT_EQ(rgbAt(image, 5, 15), 0x0000FFu);
+    EXPECT_EQ(rgbAt(image, 5, 16), kWhite);
+    EXPECT_EQ(rgbAt(image, 6, 10), kWhite);
+    EXPECT_EQ(rgbAt(image, 13, 3), 0x00FF00u);
+    EXPECT_EQ(rgbAt(image, 14, 3), kWhite);
+    EXPECT_EQ(rgbAt(image, 13, 4), kWhite);
+    EXPECT_EQ(rgbAt(image, 20, 20), kWhite);
+
+    const QImage before = image.copy();
+    {
+        QtCanvas canvas(image, QApplication::font());
+        canvas.invertBlock(4, 0, 3, 30, 0xF5E10F);
+    }
+    EXPECT_EQ(rgbAt(image, 4, 0), kWhite ^ 0xF5E10Fu);
+    EXPECT_EQ(rgbAt(image, 5, 6), 0x0000FFu ^ 0xF5E10Fu);
+    {
+        QtCanvas canvas(image, QApplication::font());
+        canvas.invertBlock(4, 0, 3, 30, 0xF5E10F);
+    }
+    EXPECT_EQ(image, before);
+}
+
+TEST(QtCanvasTest, PolylineLeavesOutTheEndPixelOfEachSegment) {
+    QImage image = blank(40, 30);
+    {
+        QtCanvas canvas(image, QApplication::font());
+        const Point points[] = {{2, 5}, {12, 5}, {12, 15}, {20, 15}};
+        canvas.polyline(points, 0x000000);
+    }
+    for (int x = 2; x <= 12; ++x) EXPECT_EQ(rgbAt(image, x, 5), 0u) << x;
+    for (int y = 5; y < 15; ++y) EXPECT_EQ(rgbAt(image, 12, y), 0u) << y;
+    for (int x = 12; x < 20; ++x) EXPECT_EQ(rgbAt(image, x, 15), 0u) << x;
+    EXPECT_EQ(rgbAt(image, 20, 15), kWhite);
+    EXPECT_EQ(rgbAt(image, 1, 5), kWhite);
+    EXPECT_EQ(rgbAt(image, 12, 4), kWhite);
+    EXPECT_EQ(rgbAt(image, 13, 5), kWhite);
+}
+
+class QtRendererTest : public ViewGlobals {};
+
+TEST_F(QtRendererTest, MatchesTheReferenceCanvasOnAxisAlignedDrawing) {
+    // A flat trace, grid, band and cursor: every line is horizontal or vertical.
+    theSampleBuffer.length = 0x80000;
+    PaintParams p;
+    p.width = 500;
+    p.height = 300;
+    p.zoom = 256;
+    p.firstSample = 7;
+    p.gridPoints = 10;
+    p.selActive = true;
+    p.selBegin = 30;
+    p.selEnd = 90;
+    p.cursorShown = true;
+    p.cursorX = 222;
+    p.colors = {0x000000, 0xFFFFFF, 0xDCDCDC, 0, 0xFFD7CD, 0x0A1EF0};
+
+    TestCanvas reference(p.width, p.height);
+    drawTrace(reference, p);
+    QImage image = blank(p.width, p.height);
+    {
+        QtCanvas canvas(image, QApplication::font());
+        drawTrace(canvas, p);
+    }
+    int differing = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            if (rgbAt(image, x, y) != reference.pixel(x, y)) ++differing;
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(QtRendererTest, TextsLandInTheirCells) {
+    QImage image = blank(200, 40);
+    {
+        QtCanvas canvas(image, QApplication::font());
+        canvas.text({10, 5, 60, 25}, "8888 & 8888 8888", {0x0000FF, true, kWhite});
+    }
+    bool inked = false;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 200; ++x) {
+            if (rgbAt(image, x, y) == kWhite) continue;
+            EXPECT_TRUE(x >= 10 && x < 60 && y >= 5 && y < 25) << x << "," << y;
+            inked = true;
+        }
+    EXPECT_TRUE(inked);
+}
+
+} // namespace
