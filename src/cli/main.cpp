@@ -1,4 +1,5 @@
 // scope-cli: the capture core on files, for batch work and scripting.
+#include "catalogue_command.h"
 #include "cli_command.h"
 #include "file_commands.h"
 
@@ -14,6 +15,7 @@ const std::vector<const CliCommand*>& commands() {
         &infoCommand,
         &convertCommand,
         &exportCommand,
+        &catalogueCommand,
     };
     return list;
 }
