@@ -1,0 +1,97 @@
+// The main window: menus, toolbar, status bar panes, the three docking bars, the command
+// routing and the acquisition timer.
+#pragma once
+
+#include "acquisition.h"
+#include "command_table.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <functional>
+
+class CModeBarPanel;
+class CScopeDoc;
+class CScopeView;
+class QDockWidget;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+// The acquisition loop's 100 ms timer as a QTimer of the frame.
+class FrameAcquisitionTimer : public AcquisitionTimer {
+public:
+    explicit FrameAcquisitionTimer(QObject* owner);
+    void start() override;
+    void stop() override;
+    QTimer& timer() { return timer_; }
+
+private:
+    QTimer timer_;
+};
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit CMainFrame(CScopeDoc& doc, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    CommandTable& commands() { return commands_; }
+    CScopeView* view() const { return view_; }
+    CModeBarPanel* modeBarPanel() const { return modeBarPanel_; }
+    QDockWidget* modeBar() const { return modeBar_; }
+    QDockWidget* decoderBar() const { return decoderBar_; }
+    QDockWidget* spectrumBar() const { return spectrumBar_; }
+    QToolBar* toolBar() const { return toolBar_; }
+    QLabel* beginPane() const { return beginPane_; }
+    QLabel* sizePane() const { return sizePane_; }
+    AcquisitionLoop& acquisition() { return acquisition_; }
+    FrameAcquisitionTimer& acquisitionTimer() { return timer_; }
+
+    // Called before the frame closes (the INI file is written there).
+    void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
+
+    void refreshAll();
+    void invalidateView();
+    void updateBeginPane();
+    void updateSizePane();
+    void refreshReadouts();
+    void reloadModeBar();
+    void setStatusText(const QString& text);
+
+    // Runs a modal step with the acquisition paused around it.
+    void withAcquisitionPaused(const std::function<void()>& dialog);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    void buildStatusBar();
+    void buildBars();
+    void registerHandlers();
+    void rebuildRecentFiles(QMenu* menu);
+    void updateTitle();
+    void scheduleStateUpdate();
+    void acquisitionTick();
+    void toggleBar(QWidget* bar);
+
+    CScopeDoc& doc_;
+    CommandTable commands_;
+    CScopeView* view_;
+    QToolBar* toolBar_ = nullptr;
+    QDockWidget* modeBar_ = nullptr;
+    CModeBarPanel* modeBarPanel_ = nullptr;
+    QDockWidget* decoderBar_ = nullptr;
+    QDockWidget* spectrumBar_ = nullptr;
+    QLabel* beginPane_ = nullptr;
+    QLabel* sizePane_ = nullptr;
+    QList<QAction*> recentActions_;
+    QAction* recentAnchor_ = nullptr;
+    FrameAcquisitionTimer timer_;
+    AcquisitionLoop acquisition_;
+    std::function<void()> closeHandler_;
+    bool stateUpdatePending_ = false;
+};

@@ -1,0 +1,122 @@
+#include "scope_app.h"
+
+#include "app_paths.h"
+#include "main_frame.h"
+#include "measure_text.h"
+#include "sample_buffer.h"
+#include "scope_doc.h"
+#include "scope_view.h"
+#include "settings_record.h"
+#include "view_state.h"
+
+#include <QApplication>
+#include <QByteArray>
+
+#include <algorithm>
+
+namespace ini {
+constexpr const char* Window = "Window";
+constexpr const char* MinPosition = "Window\\Min position";
+constexpr const char* MaxPosition = "Window\\Max position";
+constexpr const char* NormalPosition = "Window\\Normal position";
+constexpr const char* Options = "Options";
+constexpr const char* Path = "Path";
+constexpr const char* BarState = "Toolar state";
+constexpr const char* BarStateKey = "Layout";
+} // namespace ini
+
+CScopeApp::CScopeApp() : doc_(std::make_unique<CScopeDoc>()) {}
+
+CScopeApp::~CScopeApp() {
+    frame_.reset();
+    if (started_) saveSettings();
+}
+
+bool CScopeApp::startUp(const std::string& programPath, const std::string& configHome,
+                        const QStringList& files) {
+    theAppPaths = resolveAppPaths(programPath, configHome);
+    profile_ = ProfileFile(theAppPaths.iniPath);
+    setSettingsPath(theAppPaths.settingsPath);
+    theViewState = ViewState{};
+    doc_->recentFiles().read(profile_);
+
+    if (theSettings.bufferSize == 0) theSettings.bufferSize = kMaxSamples;
+    if (theSampleBuffer.length == 0) theSampleBuffer.length = theSettings.bufferSize;
+    loadSettings();
+    started_ = true;
+    theSettings.clockHz = std::clamp<std::uint32_t>(theSettings.clockHz, 1, kMaxClockHz);
+    if (theSettings.bufferSize == 0) theSettings.bufferSize = kMaxSamples;
+    resetChannelSettings();
+
+    frame_ = std::make_unique<CMainFrame>(*doc_);
+    frame_->setCloseHandler([this] { saveIniSettings(); });
+
+    bool ok = files.isEmpty() ? doc_->onNewDocument() : doc_->onOpenDocument(files.first());
+    if (!ok) return false;
+
+    loadIniSettings();
+    applyPlacement();
+    frame_->view()->initialUpdate();
+    frame_->reloadModeBar();
+    frame_->refreshAll();
+    return true;
+}
+
+void CScopeApp::loadIniSettings() {
+    QByteArray layout = QByteArray::fromBase64(
+        QByteArray::fromStdString(profile_.getString(ini::BarState, ini::BarStateKey)));
+    if (!layout.isEmpty()) frame_->restoreState(layout);
+
+    WindowPlacement p;
+    p.flags = profile_.getInt(ini::Window, "Show flags", 0);
+    p.showState = profile_.getInt(ini::Window, "Show state", 1);
+    p.minX = profile_.getInt(ini::MinPosition, "x", -1);
+    p.minY = profile_.getInt(ini::MinPosition, "y", -1);
+    p.maxX = profile_.getInt(ini::MaxPosition, "x", -1);
+    p.maxY = profile_.getInt(ini::MaxPosition, "y", -1);
+    p.left = profile_.getInt(ini::NormalPosition, "left", 30);
+    p.top = profile_.getInt(ini::NormalPosition, "top", 30);
+    p.right = profile_.getInt(ini::NormalPosition, "right", 652);
+    p.bottom = profile_.getInt(ini::NormalPosition, "bottom", 452);
+    placement_ = p;
+    doc_->lastFolder = profile_.getString(ini::Options, ini::Path);
+}
+
+void CScopeApp::applyPlacement() {
+    const WindowPlacement& p = placement_;
+    frame_->setGeometry(p.left, p.top, std::max(p.right - p.left, 1),
+                        std::max(p.bottom - p.top, 1));
+    if (p.showState == 3)
+        frame_->showMaximized();
+    else if (p.showState == 2)
+        frame_->showMinimized();
+    else
+        frame_->show();
+}
+
+void CScopeApp::saveIniSettings() {
+    if (!frame_) return;
+    WindowPlacement& p = placement_;
+    QRect normal =
+        frame_->normalGeometry().isValid() ? frame_->normalGeometry() : frame_->geometry();
+    p.showState = frame_->isMaximized() ? 3 : frame_->isMinimized() ? 2 : 1;
+    p.left = normal.left();
+    p.top = normal.top();
+    p.right = normal.left() + normal.width();
+    p.bottom = normal.top() + normal.height();
+    profile_.setInt(ini::Window, "Show flags", p.flags);
+    profile_.setInt(ini::Window, "Show state", p.showState);
+    profile_.setInt(ini::MinPosition, "x", p.minX);
+    profile_.setInt(ini::MinPosition, "y", p.minY);
+    profile_.setInt(ini::MaxPosition, "x", p.maxX);
+    profile_.setInt(ini::MaxPosition, "y", p.maxY);
+    profile_.setInt(ini::NormalPosition, "left", p.left);
+    profile_.setInt(ini::NormalPosition, "top", p.top);
+    profile_.setInt(ini::NormalPosition, "right", p.right);
+    profile_.setInt(ini::NormalPosition, "bottom", p.bottom);
+    profile_.setString(ini::BarState, ini::BarStateKey,
+                       frame_->saveState().toBase64().toStdString());
+    profile_.setString(ini::Options, ini::Path, doc_->lastFolder);
+    doc_->recentFiles().write(profile_);
+    profile_.save();
+}

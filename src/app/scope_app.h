@@ -1,0 +1,51 @@
+// The application: start-up in its fixed order, the INI file, and the end of the run.
+#pragma once
+
+#include "profile_file.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <string>
+
+class CMainFrame;
+class CScopeDoc;
+
+struct WindowPlacement {
+    int flags = 0;
+    int showState = 1; // 1 normal, 2 minimised, 3 maximised
+    int minX = -1, minY = -1;
+    int maxX = -1, maxY = -1;
+    int left = 30, top = 30, right = 652, bottom = 452;
+};
+
+class CScopeApp {
+public:
+    CScopeApp();
+    // Releases the decoder tables and writes the settings record.
+    ~CScopeApp();
+    CScopeApp(const CScopeApp&) = delete;
+    CScopeApp& operator=(const CScopeApp&) = delete;
+
+    // programPath: the executable; configHome: the user's configuration folder; files: the
+    // command line's file names (at most one is used). False when the program must end.
+    bool startUp(const std::string& programPath, const std::string& configHome,
+                 const QStringList& files);
+
+    void loadIniSettings();
+    void saveIniSettings();
+
+    CMainFrame* frame() const { return frame_.get(); }
+    CScopeDoc* document() const { return doc_.get(); }
+    ProfileFile& profile() { return profile_; }
+    const WindowPlacement& windowPlacement() const { return placement_; }
+
+private:
+    void applyPlacement();
+
+    ProfileFile profile_;
+    WindowPlacement placement_;
+    std::unique_ptr<CScopeDoc> doc_;
+    std::unique_ptr<CMainFrame> frame_;
+    bool started_ = false;
+};

@@ -1,0 +1,72 @@
+// The single document: its path, title and modified flag, and the file commands with their
+// dialogs. The samples themselves live in theSampleBuffer.
+#pragma once
+
+#include "file_prompt.h"
+#include "recent_files.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QWidget;
+
+// Dialog filters, as stored: names and patterns separated by vertical bars.
+inline constexpr const char* kOpenFilter =
+    "All Supported Files|*.kta;*.raw|Scope data Files|*.kta|All Files|*.*||";
+inline constexpr const char* kSaveAsFilter =
+    "scope data Files|*.kta|RAW data Files|*.raw|Text Files|*.txt|All Files|*.*||";
+inline constexpr const char* kExportFilter =
+    "RAW data Files|*.raw|Text CSV Files|*.csv|Text Binary Files|*.txt||";
+inline constexpr const char* kTemplateFilter = "scope Files (*.kta)|*.kta||";
+
+class CScopeDoc : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CScopeDoc(QObject* parent = nullptr);
+
+    void setFilePrompt(std::unique_ptr<FilePrompt> prompt) { prompt_ = std::move(prompt); }
+    void setDialogParent(QWidget* parent) { dialogParent_ = parent; }
+
+    const QString& path() const { return path_; }
+    const QString& title() const { return title_; }
+    bool isModified() const { return modified_; }
+
+    RecentFileList& recentFiles() { return recent_; }
+    // Folder of the last capture opened or saved; the file dialogs start there.
+    std::string lastFolder;
+
+    bool onNewDocument();
+    bool onOpenDocument(const QString& path);
+    bool onSaveDocument(const QString& path);
+
+    // The commands.
+    void fileNew() { onNewDocument(); }
+    void fileOpen();
+    void fileSave();
+    void fileSaveAs();
+    void fileExport();
+    void joinFile();
+    void appendFile();
+    void openRecent(int index);
+
+signals:
+    void titleChanged();
+    // The capture was replaced or changed: the views redraw.
+    void captureChanged();
+    // A file was read: the mode bar reloads its lists from the settings.
+    void captureLoaded();
+
+private:
+    void setPath(const QString& path, bool addToRecent);
+    QString dialogFolder() const;
+
+    std::unique_ptr<FilePrompt> prompt_;
+    QWidget* dialogParent_ = nullptr;
+    RecentFileList recent_;
+    QString path_;
+    QString title_;
+    bool modified_ = false;
+};

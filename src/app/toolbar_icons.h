@@ -1,0 +1,23 @@
+// The toolbar's artwork: 14 pictures of 18 x 18 pixels, drawn at run time in button order.
+#pragma once
+
+#include <QIcon>
+
+enum class ToolIcon {
+    New,
+    Open,
+    SaveAs,
+    Cut,
+    Copy,
+    Paste,
+    Print,
+    ZoomOut,
+    ZoomIn,
+    PrevPulse,
+    NextPulse,
+    Scope,
+    Generator,
+    Stop
+};
+
+QIcon toolIcon(ToolIcon icon);

@@ -1,0 +1,97 @@
+#include "profile_file.h"
+
+#include "path_text.h"
+#include "safe_file.h"
+
+#include <charconv>
+#include <fstream>
+
+ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
+    load();
+}
+
+void ProfileFile::load() {
+    sections_.clear();
+    std::ifstream in(path_);
+    std::string line;
+    Section* current = nullptr;
+    while (std::getline(in, line)) {
+        trimRight(line);
+        if (line.empty() || line[0] == ';') continue;
+        if (line.front() == '[' && line.back() == ']') {
+            sections_.emplace_back(line.substr(1, line.size() - 2), Section{});
+            current = &sections_.back().second;
+            continue;
+        }
+        std::size_t equals = line.find('=');
+        if (!current || equals == std::string::npos) continue;
+        current->emplace_back(line.substr(0, equals), line.substr(equals + 1));
+    }
+}
+
+bool ProfileFile::save() const {
+    std::string text;
+    for (const auto& [name, entries] : sections_) {
+        text += "[" + name + "]\n";
+        for (const auto& [key, value] : entries) text += key + "=" + value + "\n";
+        text += "\n";
+    }
+    SafeFileWriter out(path_);
+    return out.write(text.data(), text.size()) && out.commit();
+}
+
+const std::string* ProfileFile::find(const std::string& section, const std::string& key) const {
+    for (const auto& [name, entries] : sections_) {
+        if (!equalsIgnoreCase(name, section)) continue;
+        for (const auto& [entryKey, value] : entries)
+            if (equalsIgnoreCase(entryKey, key)) return &value;
+    }
+    return nullptr;
+}
+
+bool ProfileFile::has(const std::string& section, const std::string& key) const {
+    return find(section, key) != nullptr;
+}
+
+int ProfileFile::getInt(const std::string& section, const std::string& key, int fallback) const {
+    const std::string* value = find(section, key);
+    if (!value) return fallback;
+    int number = 0;
+    const char* begin = value->data();
+    const char* end = begin + value->size();
+    while (begin < end && *begin == ' ') ++begin;
+    auto [rest, error] = std::from_chars(begin, end, number);
+    return error == std::errc() && rest != begin ? number : fallback;
+}
+
+std::string ProfileFile::getString(const std::string& section, const std::string& key,
+                                   const std::string& fallback) const {
+    const std::string* value = find(section, key);
+    return value ? *value : fallback;
+}
+
+void ProfileFile::setInt(const std::string& section, const std::string& key, int value) {
+    setString(section, key, std::to_string(value));
+}
+
+void ProfileFile::setString(const std::string& section, const std::string& key,
+                            const std::string& value) {
+    // Line breaks would split the entry; the file keeps single-line values only.
+    std::string flat = value.substr(0, value.find_first_of("\r\n"));
+    for (auto& [name, entries] : sections_) {
+        if (!equalsIgnoreCase(name, section)) continue;
+        for (auto& [entryKey, entryValue] : entries)
+            if (equalsIgnoreCase(entryKey, key)) {
+                entryValue = flat;
+                return;
+            }
+        entries.emplace_back(key, flat);
+        return;
+    }
+    sections_.emplace_back(section, Section{{key, flat}});
+}
+
+void ProfileFile::removeSection(const std::string& section) {
+    std::erase_if(sections_,
+                  [&](const auto& entry) { return equalsIgnoreCase(entry.first, section); });
+}

@@ -1,0 +1,52 @@
+#include "profile_file.h"
+#include "recent_files.h"
+
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ProfileFile, KeepsSectionsWithBackslashesAndKeysWithBlanks) {
+    TempDir dir;
+    {
+        ProfileFile profile(dir.file("scope.INI"));
+        profile.setInt("Window\\Normal position", "left", -30);
+        profile.setInt("Window", "Show state", 3);
+        profile.setString("Options", "Path", "/home/u/caps");
+        profile.setString("Options", "Note", "line\nbreak");
+        ASSERT_TRUE(profile.save());
+    }
+    ProfileFile profile(dir.file("scope.INI"));
+    EXPECT_EQ(profile.getInt("Window\\Normal position", "left", 0), -30);
+    EXPECT_EQ(profile.getInt("window", "show state", 0), 3);
+    EXPECT_EQ(profile.getString("Options", "Path"), "/home/u/caps");
+    EXPECT_EQ(profile.getString("Options", "Note"), "line");
+    EXPECT_EQ(profile.getInt("Window", "missing", 7), 7);
+    EXPECT_EQ(profile.getInt("Options", "Path", 9), 9); // not a number
+    EXPECT_NE(readText(dir.file("scope.INI")).find("[Window\\Normal position]\nleft=-30\n"),
+              std::string::npos);
+}
+
+TEST(ProfileFile, DamagedFilesReadAsFarAsTheyMakeSense) {
+    TempDir dir;
+    writeBytes(dir.file("bad.INI"), {'k', '=', '1', '\n', '[', 'S', ']', '\n', 'x', '=', '2', '\n',
+                                     'g', 'a', 'r', 'b',  'a', 'g', 'e', '\n', 0,   0,   '\n'});
+    ProfileFile profile(dir.file("bad.INI"));
+    EXPECT_EQ(profile.getInt("S", "x", 0), 2);
+    EXPECT_FALSE(profile.has("", "k"));
+}
+
+TEST(RecentFileList, KeepsFourNewestFirstWithoutDuplicates) {
+    RecentFileList list;
+    for (const char* path : {"/a", "/b", "/c", "/d", "/e", "/c"}) list.add(path);
+    EXPECT_EQ(list.files(), (std::vector<std::string>{"/c", "/e", "/d", "/b"}));
+    ProfileFile profile;
+    list.write(profile);
+    RecentFileList again;
+    again.read(profile);
+    EXPECT_EQ(again.files(), list.files());
+    EXPECT_EQ(profile.getString("Recent File List", "File1"), "/c");
+}
+
+} // namespace
