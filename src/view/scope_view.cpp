@@ -57,9 +57,10 @@ bool CScopeView::canViewSelection() const {
 void CScopeView::showCursorLine(int x, int y, bool show) {
     // The line is drawn over the picture on screen; a repaint that is still pending draws it
     // again from the remembered state.
-    if (window_.size() != clientRect().size()) renderWindow();
-    QtCanvas canvas(window_, labelFont_);
     const QRect client = clientRect();
+    if (window_.size() != client.size()) renderWindow();
+    if (window_.isNull()) return; // no client area to draw on
+    QtCanvas canvas(window_, labelFont_);
     cursor_.show(canvas, {client.left(), client.top(), client.right() + 1, client.bottom() + 1}, x,
                  y, show, theSettings.colors[ColorCursor]);
     update();

@@ -2,7 +2,7 @@
 // zoom steps and the scroll model that keeps scroll-bar positions at or below 32761 for any
 // capture of up to 0x80000 samples.
 //
-// Reads and writes theViewState.firstSample, theSettings.zoom and theSampleBuffer.length.
+// Reads and writes theViewState.firstSample and theSettings.zoom; reads theSampleBuffer.length.
 // The widget owns the real scroll bar: every scroll step takes the bar's current position and
 // tells the widget whether the picture moved.
 #pragma once
