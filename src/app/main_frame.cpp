@@ -2,6 +2,7 @@
 
 #include "app_paths.h"
 #include "commands.h"
+#include "decoder_menu.h"
 #include "mode_bar_panel.h"
 #include "sample_buffer.h"
 #include "scope_doc.h"
@@ -278,7 +279,7 @@ void CMainFrame::buildMenus() {
     tools->addSeparator();
     for (int id : {cmd::GetRam, cmd::PutRam}) add(tools, id);
 
-    QMenu* options = bar->addMenu("&Options");
+    QMenu* options = optionsMenu_ = bar->addMenu("&Options");
     for (int id : {cmd::BufferOptions, cmd::RecorderOptions, cmd::GeneratorOptions,
                    cmd::HardwareOptions, cmd::ViewOptions, cmd::ColorOptions})
         add(options, id);
@@ -352,6 +353,22 @@ void CMainFrame::refreshReadouts() {
 
 void CMainFrame::reloadModeBar() {
     modeBarPanel_->loadFromSettings();
+}
+
+void CMainFrame::rebuildDecoderMenu() {
+    for (QAction* action : decoderActions_) {
+        optionsMenu_->removeAction(action);
+        action->deleteLater();
+    }
+    decoderActions_.clear();
+    for (const DecoderMenuItem& item : decoderMenuItems()) {
+        QAction* action = item.separator ? optionsMenu_->addSeparator()
+                                         : optionsMenu_->addAction(QString::fromStdString(item.text));
+        action->setData(item.id);
+        // Nothing in this program handles the decoding engine's own commands.
+        action->setEnabled(false);
+        decoderActions_.append(action);
+    }
 }
 
 void CMainFrame::setStatusText(const QString& text) {

@@ -59,6 +59,8 @@ public:
     void refreshReadouts();
     void reloadModeBar();
     void setStatusText(const QString& text);
+    // Replaces the decoder's entries at the end of the "Options" menu.
+    void rebuildDecoderMenu();
 
     // Runs a modal step with the acquisition paused around it.
     void withAcquisitionPaused(const std::function<void()>& dialog);
@@ -90,6 +92,8 @@ private:
     QLabel* sizePane_ = nullptr;
     QList<QAction*> recentActions_;
     QAction* recentAnchor_ = nullptr;
+    QMenu* optionsMenu_ = nullptr;
+    QList<QAction*> decoderActions_;
     FrameAcquisitionTimer timer_;
     AcquisitionLoop acquisition_;
     std::function<void()> closeHandler_;

@@ -1,6 +1,7 @@
 #include "scope_app.h"
 
 #include "app_paths.h"
+#include "chip_catalogue.h"
 #include "main_frame.h"
 #include "measure_text.h"
 #include "sample_buffer.h"
@@ -13,6 +14,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <unistd.h>
 
 namespace ini {
 constexpr const char* Window = "Window";
@@ -29,7 +31,9 @@ CScopeApp::CScopeApp() : doc_(std::make_unique<CScopeDoc>()) {}
 
 CScopeApp::~CScopeApp() {
     frame_.reset();
-    if (started_) saveSettings();
+    if (!started_) return;
+    releaseChipCatalogue();
+    saveSettings();
 }
 
 bool CScopeApp::startUp(const std::string& programPath, const std::string& configHome,
@@ -44,6 +48,13 @@ bool CScopeApp::startUp(const std::string& programPath, const std::string& confi
     if (theSampleBuffer.length == 0) theSampleBuffer.length = theSettings.bufferSize;
     loadSettings();
     started_ = true;
+    // The catalogue's result is not examined: without one the decoder lists stay empty.
+    for (const std::string& catalogue : theAppPaths.catalogueSearch)
+        if (::access(catalogue.c_str(), R_OK) == 0) {
+            loadChipCatalogue(catalogue);
+            break;
+        }
+    if (theSettings.chipIndex >= theChipCount) theSettings.chipIndex = 0;
     theSettings.clockHz = std::clamp<std::uint32_t>(theSettings.clockHz, 1, kMaxClockHz);
     if (theSettings.bufferSize == 0) theSettings.bufferSize = kMaxSamples;
     resetChannelSettings();
@@ -58,6 +69,7 @@ bool CScopeApp::startUp(const std::string& programPath, const std::string& confi
     applyPlacement();
     frame_->view()->initialUpdate();
     frame_->reloadModeBar();
+    frame_->rebuildDecoderMenu();
     frame_->refreshAll();
     return true;
 }

@@ -34,7 +34,9 @@ bool CScopeDoc::onNewDocument() {
     return true;
 }
 
-bool CScopeDoc::onOpenDocument(const QString& path) {
+bool CScopeDoc::onOpenDocument(const QString& given) {
+    // The folder and the recent list need the full path, also for a relative command line.
+    const QString path = QFileInfo(given).absoluteFilePath();
     if (openCapture(path.toStdString()) != 0) {
         emit captureChanged();
         return false;
@@ -48,7 +50,8 @@ bool CScopeDoc::onOpenDocument(const QString& path) {
     return true;
 }
 
-bool CScopeDoc::onSaveDocument(const QString& path) {
+bool CScopeDoc::onSaveDocument(const QString& given) {
+    const QString path = QFileInfo(given).absoluteFilePath();
     saveCapture(path.toStdString());
     // The document takes the name whatever the writer reported; the writer showed its message.
     modified_ = false;
