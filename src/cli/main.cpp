@@ -2,6 +2,7 @@
 #include "catalogue_command.h"
 #include "cli_command.h"
 #include "file_commands.h"
+#include "signal_commands.h"
 
 #include <cstdio>
 #include <string>
@@ -12,10 +13,8 @@ namespace {
 // Every subcommand, in the order the overview lists them.
 const std::vector<const CliCommand*>& commands() {
     static const std::vector<const CliCommand*> list = {
-        &infoCommand,
-        &convertCommand,
-        &exportCommand,
-        &catalogueCommand,
+        &infoCommand, &convertCommand,  &exportCommand, &generateCommand,
+        &editCommand, &spectrumCommand, &shootCommand,  &catalogueCommand,
     };
     return list;
 }

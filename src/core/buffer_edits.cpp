@@ -1,0 +1,136 @@
+#include "buffer_edits.h"
+
+#include "report_box.h"
+#include "sample_buffer.h"
+#include "settings_record.h"
+#include "waveform_generators.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Expand doubles positions 0..kExpandLimit at most, so the result fits the capacity.
+constexpr std::uint32_t kExpandLimit = kMaxSamples / 2 - 1;
+constexpr double kResampleLimit = kMaxSamples - 1;
+
+bool confirmed(const char* question) {
+    return ReportBox(box::OkCancel | box::IconInformation, "%s", question) == box::IdOk;
+}
+
+// A remark that starts at k moves to 2k, working down from n so that no text is overwritten
+// before it was read. Its old text and NUL spanned k..k + len, so its doubled span
+// 2k..2k + 2len + 1 is cleared before the text is written, and position 0 is visited like any
+// other: otherwise bytes left from the old texts would read as stray remarks beside the moved
+// ones.
+void expandRemarks(std::uint32_t n) {
+    SampleBuffer& buffer = theSampleBuffer;
+    for (std::uint32_t k = n + 1; k-- > 0;) {
+        if (buffer.remarkByte(k) == 0) {
+            buffer.setRemarkByte(2 * k, 0);
+            buffer.setRemarkByte(2 * k + 1, 0);
+            continue;
+        }
+        k = buffer.remarkStart(k);
+        const std::string text = buffer.remarkText(k);
+        for (std::uint32_t p = 2 * k; p <= 2 * (k + text.size()) + 1; ++p)
+            buffer.setRemarkByte(p, 0);
+        buffer.writeRemark(2 * k, text);
+    }
+}
+
+} // namespace
+
+Redraw lowPass() {
+    SampleBuffer& buffer = theSampleBuffer;
+    const std::uint32_t span = editSpan();
+    // In place: sample i - 1 is already smoothed; the last step reads one past the span.
+    for (std::uint32_t i = 1; i < span; ++i)
+        buffer.setSample(i, (buffer.sample(i - 1) + buffer.sample(i) + buffer.sample(i + 1)) / 3);
+    return Redraw::Repaint;
+}
+
+Redraw invert() {
+    SampleBuffer& buffer = theSampleBuffer;
+    const std::uint32_t span = editSpan();
+    for (std::uint32_t i = 0; i < span; ++i) buffer.setSample(i, 255 - buffer.sample(i));
+    return Redraw::Repaint;
+}
+
+Redraw expand() {
+    SampleBuffer& buffer = theSampleBuffer;
+    buffer.setValueMask(allChannelMask());
+    std::uint32_t n = buffer.lastMaskedChange();
+    if (n >= kExpandLimit) {
+        if (!confirmed(kExpandTooBig)) return Redraw::Nothing;
+        n = kExpandLimit;
+    }
+    for (std::uint32_t k = n + 1; k-- > 0;) {
+        const unsigned b = buffer.sample(k);
+        buffer.setSample(2 * k, b);
+        buffer.setSample(2 * k + 1, b);
+    }
+    if (theSettings.remarksEnabled) expandRemarks(n);
+    buffer.length = 2 * n + 2;
+    return Redraw::RefreshAll;
+}
+
+Redraw compress() {
+    SampleBuffer& buffer = theSampleBuffer;
+    const std::uint32_t end = std::min(buffer.length, (buffer.areaSize() + 1) / 2);
+    for (std::uint32_t i = 1; i < end; ++i) buffer.setSample(i, buffer.sample(2 * i));
+    buffer.length /= 2;
+    return Redraw::RefreshAll;
+}
+
+Redraw resample(std::uint32_t newRate) {
+    SampleBuffer& buffer = theSampleBuffer;
+    const std::uint32_t oldRate = theSettings.clockHz;
+    if (newRate == oldRate || newRate == 0 || oldRate == 0) return Redraw::Nothing;
+    std::uint32_t c = buffer.usedLength();
+    const float e = static_cast<float>(static_cast<double>(newRate) / oldRate);
+    if (c * double{e} >= kResampleLimit) {
+        if (!confirmed(kResampleTooBig)) return Redraw::Nothing;
+        // A step above the capacity leaves no whole source sample: keep just the first.
+        const double fit = std::trunc(kMaxSamples / double{e});
+        c = fit >= 1 ? static_cast<std::uint32_t>(fit) - 1 : 0;
+    }
+    // A ratio that rounds to 1 can still ask for one sample more than the capacity holds.
+    const std::uint32_t f =
+        std::min(static_cast<std::uint32_t>(c * double{e} + 1), kMaxSamples - 1);
+    // Past the used part every sample equals the last one, so a source position beyond the
+    // capacity (a large downsampling step) reads the last stored sample instead.
+    auto source = [&](std::uint32_t i) {
+        const double pos = std::trunc(i / double{e});
+        return buffer.sample(pos >= kMaxSamples ? kMaxSamples - 1
+                                                : static_cast<std::uint32_t>(pos));
+    };
+    // Reading ahead when shrinking and behind when growing keeps every source sample until read.
+    if (e < 1) {
+        for (std::uint32_t i = 0; i <= f; ++i) buffer.setSample(i, source(i));
+    } else {
+        for (std::uint32_t i = f + 1; i-- > 0;) buffer.setSample(i, source(i));
+    }
+    buffer.fillTail(f + 1);
+    buffer.length = f + 1;
+    return Redraw::RefreshAll;
+}
+
+Redraw crop(SampleSelection& selection) {
+    SampleBuffer& buffer = theSampleBuffer;
+    if (!selection.active) {
+        buffer.length = buffer.usedLength();
+        return Redraw::RefreshAll;
+    }
+    if (selection.begin < 0 || selection.end <= selection.begin ||
+        static_cast<std::uint32_t>(selection.begin) >= kMaxSamples)
+        return Redraw::Nothing;
+    const auto begin = static_cast<std::uint32_t>(selection.begin);
+    const std::uint32_t n =
+        std::min(static_cast<std::uint32_t>(selection.end) - begin, kMaxSamples - begin);
+    buffer.moveSamples(0, begin, n);
+    buffer.fillTail(n);
+    selection = {};
+    buffer.length = n;
+    return Redraw::RefreshAll;
+}

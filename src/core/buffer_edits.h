@@ -1,0 +1,34 @@
+// The Edit menu's in-place edits of theSampleBuffer: smoothing, inversion, time stretch and
+// squeeze, resampling and cropping.
+#pragma once
+
+#include "redraw.h"
+
+#include <cstdint>
+
+// The view's selection as the edits see it: positions begin up to (not including) end, -1
+// when unset; it counts only while active.
+struct SampleSelection {
+    std::int32_t begin = -1;
+    std::int32_t end = -1;
+    bool active = false;
+};
+
+inline constexpr const char* kExpandTooBig = "Buffer too small for expand.\nContinue anyway?";
+inline constexpr const char* kResampleTooBig = "Buffer too small for resample.\nContinue anyway?";
+
+// Three-point moving average, in place, over positions 1 to bufferSize - 1.
+Redraw lowPass();
+// 255 - sample over positions 0 to bufferSize - 1.
+Redraw invert();
+// Doubles every sample up to the last change on the enabled channels, and the remarks with
+// them; asks first when the result would not fit.
+Redraw expand();
+// Keeps every second sample and halves the length.
+Redraw compress();
+// Converts the used part from theSettings.clockHz to newRate samples per second (the clock
+// itself is left alone); asks first when the result would not fit.
+Redraw resample(std::uint32_t newRate);
+// Keeps only the active selection, which it then clears; without one, trims the length to the
+// used part. The main window refreshes the mode bar's readouts before it refreshes the view.
+Redraw crop(SampleSelection& selection);
