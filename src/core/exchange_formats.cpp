@@ -7,7 +7,7 @@
 #include "settings_record.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <array>
 #include <string>
 
 namespace {
@@ -49,12 +49,16 @@ int exportCsv(std::string name) {
         ReportBox(box::IconError, "No data in buffer");
         return 1;
     }
+    // The 256 decimal texts once, instead of formatting every sample.
+    static const std::array<std::string, 256> decimal = [] {
+        std::array<std::string, 256> texts;
+        for (unsigned v = 0; v < texts.size(); ++v) texts[v] = std::to_string(v);
+        return texts;
+    }();
     std::string text;
     text.reserve(static_cast<std::size_t>(n) * 4);
-    char value[8];
     for (std::uint32_t pos = 0; pos < n; ++pos) {
-        int length = std::snprintf(value, sizeof value, "%u", theSampleBuffer.sample(pos));
-        text.append(value, static_cast<std::size_t>(length));
+        text += decimal[theSampleBuffer.sample(pos)];
         text.push_back(pos % 16 == 15 ? '\n' : ',');
     }
     return writeExchangeFile(name, text);
