@@ -11,11 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <unistd.h>
 
 std::string writeCatalogueFile(const std::string& text) {
     static unsigned serial = 0;
-    std::string path =
-        testing::TempDir() + "decoder-catalogue-" + std::to_string(++serial) + ".cfg";
+    // CTest runs each test in a process of its own, side by side: the name carries the pid.
+    std::string path = testing::TempDir() + "decoder-catalogue-" + std::to_string(::getpid()) +
+                       "-" + std::to_string(++serial) + ".cfg";
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
