@@ -33,8 +33,9 @@ public:
     // A chip line, -1 for none; a number that is not a line selects none.
     void selectChip(int line);
 
-    // OK: false (stay open, nothing changed) without a group and a chip; otherwise stores the
-    // choice in theSettings and returns true.
+    // OK, and a double-click on a chip line: false (stay open, nothing changed) without a
+    // group and a chip; otherwise stores the choice in theSettings and returns true. The dialog
+    // then closes and pauses 100 ms before the caller rebuilds the decoder menu.
     bool accept() const;
 
 private:
