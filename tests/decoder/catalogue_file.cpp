@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <unistd.h>
 
@@ -23,7 +24,10 @@ std::string writeCatalogueFile(const std::string& text) {
 }
 
 int loadCatalogueText(const std::string& text) {
-    return loadChipCatalogue(writeCatalogueFile(text));
+    const std::string path = writeCatalogueFile(text);
+    const int result = loadChipCatalogue(path);
+    std::remove(path.c_str());
+    return result;
 }
 
 void resetDecoderState() {
