@@ -1,6 +1,7 @@
 #include "main_frame.h"
 
 #include "app_paths.h"
+#include "buffer_edits.h"
 #include "commands.h"
 #include "decoder_menu.h"
 #include "mode_bar_panel.h"
@@ -10,6 +11,7 @@
 #include "settings_record.h"
 #include "toolbar_icons.h"
 #include "view_state.h"
+#include "waveform_generators.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -215,6 +217,14 @@ void CMainFrame::registerHandlers() {
     c.setEnableRule(cmd::Copy, [] { return theViewState.selActive != 0; });
     c.setEnableRule(cmd::Remarks, [] { return theSettings.remarksEnabled != 0; });
 
+    // Edits that need no dialog.
+    const std::pair<int, Redraw (*)()> edits[] = {
+        {cmd::Fill0, fillZero}, {cmd::FillNoise, fillNoise}, {cmd::LoPass, lowPass},
+        {cmd::Invert, invert},  {cmd::Expand, expand},       {cmd::Compress, compress}};
+    for (auto [id, edit] : edits)
+        c.setHandler(id, Owner::Frame, [this, edit] { finishEdit(edit()); });
+    c.setHandler(cmd::Crop, Owner::Frame, [this] { cropCapture(); });
+
     c.setHandler(cmd::ToggleToolBar, Owner::Frame, [this] { toggleBar(toolBar_); });
     c.setCheckRule(cmd::ToggleToolBar, [this] { return toolBar_->isVisible(); });
     c.setHandler(cmd::ToggleStatusBar, Owner::Frame, [this] { toggleBar(statusBar()); });
@@ -223,6 +233,24 @@ void CMainFrame::registerHandlers() {
     c.setCheckRule(cmd::ToggleModeBar, [this] { return modeBar_->isVisible(); });
     c.setHandler(cmd::ToggleSpectrum, Owner::Frame, [this] { toggleBar(spectrumBar_); });
     c.setCheckRule(cmd::ToggleSpectrum, [this] { return spectrumBar_->isVisible(); });
+}
+
+void CMainFrame::finishEdit(Redraw redraw) {
+    if (redraw == Redraw::RefreshAll)
+        refreshAll();
+    else if (redraw == Redraw::Repaint)
+        invalidateView();
+}
+
+void CMainFrame::cropCapture() {
+    SampleSelection selection{theViewState.selBegin, theViewState.selEnd,
+                              theViewState.selActive != 0};
+    Redraw redraw = crop(selection);
+    theViewState.selBegin = selection.begin;
+    theViewState.selEnd = selection.end;
+    theViewState.selActive = selection.active ? 1 : 0;
+    refreshReadouts();
+    finishEdit(redraw);
 }
 
 void CMainFrame::toggleBar(QWidget* bar) {
@@ -362,8 +390,9 @@ void CMainFrame::rebuildDecoderMenu() {
     }
     decoderActions_.clear();
     for (const DecoderMenuItem& item : decoderMenuItems()) {
-        QAction* action = item.separator ? optionsMenu_->addSeparator()
-                                         : optionsMenu_->addAction(QString::fromStdString(item.text));
+        QAction* action = item.separator
+                              ? optionsMenu_->addSeparator()
+                              : optionsMenu_->addAction(QString::fromStdString(item.text));
         action->setData(item.id);
         // Nothing in this program handles the decoding engine's own commands.
         action->setEnabled(false);

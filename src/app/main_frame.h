@@ -79,6 +79,9 @@ private:
     void scheduleStateUpdate();
     void acquisitionTick();
     void toggleBar(QWidget* bar);
+    // Ends an edit of the capture as the edit asks: nothing, a repaint or a full refresh.
+    void finishEdit(Redraw redraw);
+    void cropCapture();
 
     CScopeDoc& doc_;
     CommandTable commands_;

@@ -275,6 +275,26 @@ TEST_F(MainFrameTest, WindowBarsFolderAndSettingsSurviveARestart) {
     EXPECT_EQ(doc().lastFolder, "/somewhere/caps");
 }
 
+TEST_F(MainFrameTest, EditsWithoutDialogsRunFromTheMenu) {
+    start();
+    theSettings.bufferSize = 1000;
+    ASSERT_TRUE(commands().execute(cmd::Fill0));
+    const unsigned filled = theSampleBuffer.sample(10);
+    ASSERT_TRUE(commands().execute(cmd::Invert));
+    EXPECT_EQ(theSampleBuffer.sample(10), 255u - filled);
+    theViewState.selBegin = 100;
+    theViewState.selEnd = 300;
+    theViewState.selActive = 1;
+    for (std::uint32_t i = 0; i < 1000; ++i) theSampleBuffer.setSample(i, i % 200);
+    ASSERT_TRUE(commands().execute(cmd::Crop));
+    EXPECT_EQ(theSampleBuffer.sample(0), 100u);
+    EXPECT_EQ(theViewState.selActive, 0);
+    EXPECT_EQ(frame().sizePane()->text(), QString::asprintf(" Size=%06u ", theSampleBuffer.length));
+    // The fills that ask for their signal first wait for their dialog.
+    EXPECT_FALSE(enabled(cmd::FillSinus));
+    EXPECT_FALSE(enabled(cmd::Resample));
+}
+
 TEST_F(MainFrameTest, CommandLineFileIsOpenedAndAFailureEndsStartUp) {
     theSampleBuffer.setSample(0, 42);
     std::vector<std::uint8_t> bytes = {42, 43};
