@@ -10,12 +10,6 @@
 
 namespace {
 
-std::string escapedNewlines(const std::string& text) {
-    std::string shown;
-    for (char c : text) shown += c == '\n' ? std::string("\\n") : std::string(1, c);
-    return shown;
-}
-
 int runCatalogue(const CliArgs& args) {
     expectPositional(args, 1);
     const int result = loadChipCatalogue(args.positional()[0]);

@@ -53,3 +53,9 @@ void expectPositional(const CliArgs& args, std::size_t count) {
     if (args.positional().size() > count)
         throw UsageError("unexpected argument '" + args.positional()[count] + "'");
 }
+
+std::string escapedNewlines(const std::string& text) {
+    std::string shown;
+    for (char c : text) shown += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return shown;
+}

@@ -19,3 +19,6 @@ void applyCaptureOptions(const CliArgs& args);
 
 // Exactly `count` positional words, else UsageError.
 void expectPositional(const CliArgs& args, std::size_t count);
+
+// A text on one output line: line feeds shown as \n.
+std::string escapedNewlines(const std::string& text);

@@ -11,12 +11,6 @@
 
 namespace {
 
-std::string escapedNewlines(const std::string& text) {
-    std::string shown;
-    for (char c : text) shown += c == '\n' ? std::string("\\n") : std::string(1, c);
-    return shown;
-}
-
 unsigned remarkTextCount() {
     unsigned count = 0;
     const std::uint32_t end = theSampleBuffer.remarkEnd();
