@@ -113,6 +113,7 @@ std::vector<CommandText> scopeCommandTexts() {
          "Display help for clicked on buttons, menus and windows",
          "Help",
          {key(Qt::SHIFT | Qt::Key_F1)}},
+        {ToggleDecoderBar, "Decoder", "", "", {}},
         {PreviousPane,
          "Previous Pane",
          "Switch back to the previous window pane",

@@ -231,6 +231,8 @@ void CMainFrame::registerHandlers() {
     c.setCheckRule(cmd::ToggleStatusBar, [this] { return statusBar()->isVisible(); });
     c.setHandler(cmd::ToggleModeBar, Owner::Frame, [this] { toggleBar(modeBar_); });
     c.setCheckRule(cmd::ToggleModeBar, [this] { return modeBar_->isVisible(); });
+    // No menu item sends it; the bar's own close button hides it too.
+    c.setHandler(cmd::ToggleDecoderBar, Owner::Frame, [this] { toggleBar(decoderBar_); });
     c.setHandler(cmd::ToggleSpectrum, Owner::Frame, [this] { toggleBar(spectrumBar_); });
     c.setCheckRule(cmd::ToggleSpectrum, [this] { return spectrumBar_->isVisible(); });
 }

@@ -4,6 +4,7 @@
 #include "chip_catalogue.h"
 #include "main_frame.h"
 #include "measure_text.h"
+#include "report_box.h"
 #include "sample_buffer.h"
 #include "scope_doc.h"
 #include "scope_view.h"
@@ -14,6 +15,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <new>
 #include <unistd.h>
 
 namespace ini {
@@ -27,11 +29,16 @@ constexpr const char* BarState = "Toolar state";
 constexpr const char* BarStateKey = "Layout";
 } // namespace ini
 
+namespace {
+constexpr std::size_t kWorkBlockSize = 256 * 1024;
+} // namespace
+
 CScopeApp::CScopeApp() : doc_(std::make_unique<CScopeDoc>()) {}
 
 CScopeApp::~CScopeApp() {
     frame_.reset();
     if (!started_) return;
+    workBlock_.reset();
     releaseChipCatalogue();
     saveSettings();
 }
@@ -57,6 +64,8 @@ bool CScopeApp::startUp(const std::string& programPath, const std::string& confi
     if (theSettings.chipIndex >= theChipCount) theSettings.chipIndex = 0;
     theSettings.clockHz = std::clamp<std::uint32_t>(theSettings.clockHz, 1, kMaxClockHz);
     if (theSettings.bufferSize == 0) theSettings.bufferSize = kMaxSamples;
+    workBlock_.reset(new (std::nothrow) std::uint8_t[kWorkBlockSize]);
+    if (!workBlock_) FatalError("Memory allocation error");
     resetChannelSettings();
 
     frame_ = std::make_unique<CMainFrame>(*doc_);

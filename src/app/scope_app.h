@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,8 @@ private:
 
     ProfileFile profile_;
     WindowPlacement placement_;
+    // The decoder's work area, held for the whole run.
+    std::unique_ptr<std::uint8_t[]> workBlock_;
     std::unique_ptr<CScopeDoc> doc_;
     std::unique_ptr<CMainFrame> frame_;
     bool started_ = false;
