@@ -1,17 +1,6 @@
 # Runs scope-cli generate, edit, spectrum and shoot end to end and checks status and bytes.
 # cmake -DCLI=<scope-cli> -DWORK=<scratch folder> -P signal_cli_test.cmake
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-
-function(run expected_status)
-  execute_process(COMMAND ${CLI} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out
-                  ERROR_VARIABLE err)
-  if(NOT status EQUAL expected_status)
-    message(FATAL_ERROR "scope-cli ${ARGN}: status ${status}, expected ${expected_status}\n${err}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-  set(err "${err}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../support/cli_run.cmake)
 
 function(expect_bytes file expected_hex)
   file(READ ${WORK}/${file} hex HEX)

@@ -1,0 +1,15 @@
+# Shared by the scope-cli end-to-end scripts: a fresh scratch folder ${WORK}, and run(STATUS ARGS...)
+# which runs ${CLI} with ARGS, fails unless it exits with STATUS, and leaves its stdout in
+# `out` and its stderr in `err`.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+function(run expected_status)
+  execute_process(COMMAND ${CLI} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err)
+  if(NOT status EQUAL expected_status)
+    message(FATAL_ERROR "scope-cli ${ARGN}: status ${status}, expected ${expected_status}\n${err}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
