@@ -1,6 +1,8 @@
 #include "cli_session.h"
 
+#include "capture_document.h"
 #include "capture_file.h"
+#include "cli_command.h"
 #include "measure_text.h"
 #include "report_box.h"
 #include "sample_buffer.h"
@@ -46,6 +48,12 @@ void applyCaptureOptions(const CliArgs& args) {
         theSettings.clockHz = *clock;
     }
     if (auto description = args.value("--description")) captureDescription = *description;
+}
+
+int openInput(const std::string& path, const CliArgs& args) {
+    if (openCapture(path) != 0) return kExitFailed;
+    applyCaptureOptions(args);
+    return kExitOk;
 }
 
 void expectPositional(const CliArgs& args, std::size_t count) {

@@ -17,6 +17,9 @@ void startSession(const CliArgs& args);
 // --description TEXT, as a user would change them then. Throws UsageError for bad values.
 void applyCaptureOptions(const CliArgs& args);
 
+// Reads path as the windowed Open does, then applies the capture options; an exit status.
+int openInput(const std::string& path, const CliArgs& args);
+
 // Exactly `count` positional words, else UsageError.
 void expectPositional(const CliArgs& args, std::size_t count);
 

@@ -43,17 +43,10 @@ int runInfo(const CliArgs& args) {
     return kExitOk;
 }
 
-// Reads INPUT as Open does and applies the options a user would change afterwards.
-int openInput(const CliArgs& args) {
-    startSession(args);
-    if (openCapture(args.positional()[0]) != 0) return kExitFailed;
-    applyCaptureOptions(args);
-    return kExitOk;
-}
-
 int runConvert(const CliArgs& args) {
     expectPositional(args, 2);
-    if (int status = openInput(args)) return status;
+    startSession(args);
+    if (int status = openInput(args.positional()[0], args)) return status;
     return saveCapture(args.positional()[1]) == 0 ? kExitOk : kExitFailed;
 }
 
@@ -63,7 +56,8 @@ int runExport(const CliArgs& args) {
     if (!format) throw UsageError("--format raw|csv|txt is required");
     int filter = *format == "raw" ? 1 : *format == "csv" ? 2 : *format == "txt" ? 3 : 0;
     if (filter == 0) throw UsageError("--format must be raw, csv or txt");
-    if (int status = openInput(args)) return status;
+    startSession(args);
+    if (int status = openInput(args.positional()[0], args)) return status;
     return exportCapture(args.positional()[1], filter) == 0 ? kExitOk : kExitFailed;
 }
 

@@ -49,8 +49,7 @@ void applyBufferSize(const CliArgs& args) {
 
 // Reads path as Open does, then the options a user would change after opening.
 int openAndApply(const std::string& path, const CliArgs& args) {
-    if (openCapture(path) != 0) return kExitFailed;
-    applyCaptureOptions(args);
+    if (int status = openInput(path, args)) return status;
     applyBufferSize(args);
     return kExitOk;
 }
