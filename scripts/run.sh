@@ -4,7 +4,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
-if [[ -x build/src/app/scope ]]; then
-  exec build/src/app/scope "$@"
-fi
-exec build/src/cli/scope-cli --help
+exec build/src/app/scope "$@"

@@ -5,6 +5,8 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/check-format.sh
 scripts/build.sh
+# Without Qt the windowed program and its tests would be skipped silently.
+[[ -x build/src/app/scope ]] || { echo "test.sh: the windowed program was not built (Qt 6 missing?)" >&2; exit 1; }
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 0700 "$XDG_RUNTIME_DIR"
