@@ -15,7 +15,7 @@
 std::string selectionReadout(int readoutMode) {
     if (theViewState.selBegin == -1 || theViewState.selEnd == -1) return {};
     std::int64_t d = static_cast<std::int64_t>(theViewState.selEnd) - theViewState.selBegin;
-    std::uint32_t n = static_cast<std::uint32_t>(d); // taken as unsigned, as the readout always was
+    std::uint32_t n = static_cast<std::uint32_t>(d); // the count is unsigned, like "%u"
     switch (readoutMode) {
     case 0:
         return timeText(n);
