@@ -72,9 +72,10 @@ CMainFrame::CMainFrame(CScopeDoc& doc, QWidget* parent)
         scheduleStateUpdate();
     });
     connect(&doc_, &CScopeDoc::titleChanged, this, &CMainFrame::updateTitle);
+    // The view's update recomputes its geometry and reports the first sample and readouts.
     connect(&doc_, &CScopeDoc::captureChanged, this, [this] {
         view_->documentUpdated();
-        refreshAll();
+        scheduleStateUpdate();
     });
     connect(&doc_, &CScopeDoc::captureLoaded, this, &CMainFrame::reloadModeBar);
     connect(&commands_, &CommandTable::commandExecuted, this, [this] { updateSizePane(); });
