@@ -434,27 +434,26 @@ TEST_F(CaptureFileTest, SaveModeFollowsTheExtension) {
     EXPECT_EQ(readBytes(dir.file("run1.txt")), (Bytes{9, 0x80}));
 }
 
+// A raw capture as the writer stores it: count samples of value, then the first fill byte.
+Bytes storedRun(std::size_t count, unsigned char value) {
+    Bytes bytes(count, value);
+    bytes.push_back(kEmptySample);
+    return bytes;
+}
+
 TEST_F(CaptureFileTest, JoinOrsAndAppendContinuesAfterTheStoredData) {
     // A capture of 1000 stored samples and a file of 500.
-    theSampleBuffer.clear();
-    for (std::uint32_t i = 0; i < 999; ++i) theSampleBuffer.setSample(i, 1);
-    ASSERT_EQ(writeCaptureFile(dir.file("main.raw"), 0), 0);
-    theSampleBuffer.clear();
-    for (std::uint32_t i = 0; i < 499; ++i) theSampleBuffer.setSample(i, 2);
-    ASSERT_EQ(writeCaptureFile(dir.file("half.raw"), 0), 0);
-
+    writeBytes(dir.file("main.raw"), storedRun(999, 1));
+    writeBytes(dir.file("half.raw"), storedRun(499, 2));
     ASSERT_EQ(openCapture(dir.file("main.raw")), 0);
     ASSERT_EQ(joinCapture(dir.file("half.raw")), 0);
     EXPECT_EQ(theSampleBuffer.length, 1000u);
     EXPECT_EQ(theSampleBuffer.sample(0), 3u);
     EXPECT_EQ(theSampleBuffer.sample(600), 0x81u);
 
-    theSampleBuffer.clear();
-    for (std::uint32_t i = 0; i < 200; ++i) theSampleBuffer.setSample(i, 1);
-    ASSERT_EQ(writeCaptureFile(dir.file("a.raw"), 0), 0);
-    theSampleBuffer.clear();
-    for (std::uint32_t i = 0; i < 100; ++i) theSampleBuffer.setSample(i, 2);
-    ASSERT_EQ(writeCaptureFile(dir.file("b.raw"), 0), 0);
+    // A file stored with 101 samples appended to a capture stored with 201.
+    writeBytes(dir.file("a.raw"), storedRun(200, 1));
+    writeBytes(dir.file("b.raw"), storedRun(100, 2));
     ASSERT_EQ(openCapture(dir.file("a.raw")), 0);
     ASSERT_EQ(appendCapture(dir.file("b.raw")), 0);
     EXPECT_EQ(theSampleBuffer.length, 302u);
