@@ -1,9 +1,9 @@
 #include "main_frame.h"
 
-#include "app_paths.h"
-#include "buffer_edits.h"
-#include "commands.h"
+#include "command_ids.h"
 #include "decoder_menu.h"
+#include "menu_commands.h"
+#include "menu_layout.h"
 #include "mode_bar_panel.h"
 #include "sample_buffer.h"
 #include "scope_doc.h"
@@ -11,17 +11,14 @@
 #include "settings_record.h"
 #include "toolbar_icons.h"
 #include "view_state.h"
-#include "waveform_generators.h"
 
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QUrl>
 
 namespace {
 constexpr const char* kIdleText = "For Help, press F1";
@@ -167,75 +164,11 @@ void CMainFrame::buildBars() {
 }
 
 void CMainFrame::registerHandlers() {
-    using Owner = CommandOwner;
-    auto& c = commands_;
-    auto nothing = [] {};
-
-    // Application.
-    c.setHandler(cmd::FileNew, Owner::Application, [this] { doc_.fileNew(); });
-    c.setHandler(cmd::Exit, Owner::Application, [this] { close(); });
-    c.setHandler(cmd::RecentFile, Owner::Application, nothing);
-    c.setEnableRule(cmd::RecentFile, [this] { return !doc_.recentFiles().empty(); });
-
-    // Document.
-    c.setHandler(cmd::FileOpen, Owner::Document, [this] { doc_.fileOpen(); });
-    c.setHandler(cmd::FileSave, Owner::Document, [this] { doc_.fileSave(); });
-    c.setHandler(cmd::FileSaveAs, Owner::Document, [this] { doc_.fileSaveAs(); });
-    c.setHandler(cmd::Export, Owner::Document, [this] { doc_.fileExport(); });
-    c.setHandler(cmd::JoinFile, Owner::Document, [this] { doc_.joinFile(); });
-    c.setHandler(cmd::AppendFile, Owner::Document, [this] { doc_.appendFile(); });
-
-    // View.
-    c.setHandler(cmd::ZoomMin, Owner::View, [this] { view_->zoomMin(); });
-    c.setHandler(cmd::Zoom100, Owner::View, [this] { view_->zoom100(); });
-    c.setHandler(cmd::ZoomMax, Owner::View, [this] { view_->zoomMax(); });
-    c.setHandler(cmd::ViewSelection, Owner::View, [this] { view_->viewSelection(); });
-    c.setEnableRule(cmd::ViewSelection, [this] { return view_->canViewSelection(); });
-
-    // Frame.
-    c.setHandler(cmd::ZoomIn, Owner::Frame, [this] { view_->zoomIn(); });
-    c.setHandler(cmd::ZoomOut, Owner::Frame, [this] { view_->zoomOut(); });
-    c.setHandler(cmd::Update, Owner::Frame, [this] { refreshAll(); });
-    c.setHandler(cmd::Scope, Owner::Frame,
-                 [this] { acquisition_.setAcquisitionMode(AcquisitionRunning); });
-    c.setHandler(cmd::ScopeShoot, Owner::Frame, [this] {
-        acquisition_.stopAcquisition();
-        acquisition_.produceFrame(false);
-        invalidateView();
-    });
-    c.setHandler(cmd::Stop, Owner::Frame, [this] { acquisition_.stopAcquisition(); });
-    for (int id : {cmd::Generator, cmd::GetRam, cmd::PutRam, cmd::RunFromPoint})
-        c.setHandler(id, Owner::Frame, nothing);
-    c.setHandler(cmd::Decode, Owner::Frame, nothing);
-    c.setEnableRule(cmd::Decode, [] { return false; });
-    c.setHandler(cmd::Help, Owner::Frame, [this] {
-        withAcquisitionPaused([] {
-            QDesktopServices::openUrl(
-                QUrl::fromLocalFile(QString::fromStdString(helpFilePath(theAppPaths.programPath))));
-        });
-    });
-    c.setEnableRule(cmd::Cut, [] { return theViewState.selActive != 0; });
-    c.setEnableRule(cmd::Copy, [] { return theViewState.selActive != 0; });
-    c.setEnableRule(cmd::Remarks, [] { return theSettings.remarksEnabled != 0; });
-
-    // Edits that need no dialog.
-    const std::pair<int, Redraw (*)()> edits[] = {
-        {cmd::Fill0, fillZero}, {cmd::FillNoise, fillNoise}, {cmd::LoPass, lowPass},
-        {cmd::Invert, invert},  {cmd::Expand, expand},       {cmd::Compress, compress}};
-    for (auto [id, edit] : edits)
-        c.setHandler(id, Owner::Frame, [this, edit] { finishEdit(edit()); });
-    c.setHandler(cmd::Crop, Owner::Frame, [this] { cropCapture(); });
-
-    c.setHandler(cmd::ToggleToolBar, Owner::Frame, [this] { toggleBar(toolBar_); });
-    c.setCheckRule(cmd::ToggleToolBar, [this] { return toolBar_->isVisible(); });
-    c.setHandler(cmd::ToggleStatusBar, Owner::Frame, [this] { toggleBar(statusBar()); });
-    c.setCheckRule(cmd::ToggleStatusBar, [this] { return statusBar()->isVisible(); });
-    c.setHandler(cmd::ToggleModeBar, Owner::Frame, [this] { toggleBar(modeBar_); });
-    c.setCheckRule(cmd::ToggleModeBar, [this] { return modeBar_->isVisible(); });
-    // No menu item sends it; the bar's own close button hides it too.
-    c.setHandler(cmd::ToggleDecoderBar, Owner::Frame, [this] { toggleBar(decoderBar_); });
-    c.setHandler(cmd::ToggleSpectrum, Owner::Frame, [this] { toggleBar(spectrumBar_); });
-    c.setCheckRule(cmd::ToggleSpectrum, [this] { return spectrumBar_->isVisible(); });
+    registerFileCommands(commands_, *this, doc_);
+    registerEditCommands(commands_, *this);
+    registerViewCommands(commands_, *this);
+    registerToolsCommands(commands_, *this);
+    registerHelpCommands(commands_, *this);
 }
 
 void CMainFrame::finishEdit(Redraw redraw) {
@@ -245,81 +178,35 @@ void CMainFrame::finishEdit(Redraw redraw) {
         invalidateView();
 }
 
-void CMainFrame::cropCapture() {
-    SampleSelection selection{theViewState.selBegin, theViewState.selEnd,
-                              theViewState.selActive != 0};
-    Redraw redraw = crop(selection);
-    theViewState.selBegin = selection.begin;
-    theViewState.selEnd = selection.end;
-    theViewState.selActive = selection.active ? 1 : 0;
-    refreshReadouts();
-    finishEdit(redraw);
-}
-
 void CMainFrame::toggleBar(QWidget* bar) {
     bar->setVisible(!bar->isVisible());
 }
 
 void CMainFrame::buildMenus() {
-    auto add = [this](QMenu* menu, int id) { menu->addAction(commands_.action(id)); };
-    QMenuBar* bar = menuBar();
+    for (const MenuItem& top : scopeMenuLayout()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(top.title));
+        if (top.title == std::string_view("&Options")) optionsMenu_ = menu;
+        addMenuItems(menu, top.items);
+    }
+}
 
-    QMenu* file = bar->addMenu("&File");
-    for (int id : {cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::FileSaveAs}) add(file, id);
-    file->addSeparator();
-    for (int id : {cmd::OpenLog, cmd::SaveLog}) add(file, id);
-    file->addSeparator();
-    for (int id : {cmd::JoinFile, cmd::AppendFile, cmd::Import, cmd::Export}) add(file, id);
-    file->addSeparator();
-    add(file, cmd::Description);
-    file->addSeparator();
-    for (int id : {cmd::PrintSetup, cmd::PrintPreview, cmd::Print}) add(file, id);
-    file->addSeparator();
-    recentAnchor_ = commands_.action(cmd::RecentFile);
-    file->addAction(recentAnchor_);
-    file->addSeparator();
-    add(file, cmd::Exit);
-    connect(file, &QMenu::aboutToShow, this, [this, file] { rebuildRecentFiles(file); });
-
-    QMenu* edit = bar->addMenu("&Edit");
-    add(edit, cmd::Undo);
-    edit->addSeparator();
-    for (int id : {cmd::Cut, cmd::Copy, cmd::Paste, cmd::Crop}) add(edit, id);
-    edit->addSeparator();
-    QMenu* fill = edit->addMenu("Fill");
-    for (int id : {cmd::Fill0, cmd::FillSinus, cmd::FillMeander, cmd::FillTriangle, cmd::FillNoise})
-        add(fill, id);
-    QMenu* filter = edit->addMenu("Filter");
-    add(filter, cmd::LoPass);
-    for (int id : {cmd::Invert, cmd::Expand, cmd::Compress, cmd::Resample}) add(edit, id);
-    edit->addSeparator();
-    for (int id : {cmd::Remarks, cmd::Search}) add(edit, id);
-
-    QMenu* view = bar->addMenu("&View");
-    for (int id :
-         {cmd::ToggleToolBar, cmd::ToggleStatusBar, cmd::ToggleModeBar, cmd::ToggleSpectrum})
-        add(view, id);
-    view->addSeparator();
-    QMenu* zoom = view->addMenu("&Zoom");
-    for (int id : {cmd::ZoomMin, cmd::Zoom100, cmd::ZoomMax}) add(zoom, id);
-    for (int id : {cmd::ViewSelection, cmd::Update}) add(view, id);
-
-    QMenu* tools = bar->addMenu("&Tools");
-    for (int id : {cmd::Scope, cmd::ScopeShoot, cmd::Generator, cmd::Frequency, cmd::Stop})
-        add(tools, id);
-    tools->addSeparator();
-    for (int id : {cmd::GetRam, cmd::PutRam}) add(tools, id);
-
-    QMenu* options = optionsMenu_ = bar->addMenu("&Options");
-    for (int id : {cmd::BufferOptions, cmd::RecorderOptions, cmd::GeneratorOptions,
-                   cmd::HardwareOptions, cmd::ViewOptions, cmd::ColorOptions})
-        add(options, id);
-
-    QMenu* help = bar->addMenu("&Help");
-    for (int id : {cmd::Help, cmd::About}) add(help, id);
-
-    for (QMenu* menu : {file, edit, fill, filter, view, zoom, tools, options, help})
-        connect(menu, &QMenu::aboutToShow, &commands_, &CommandTable::updateStates);
+void CMainFrame::addMenuItems(QMenu* menu, const std::vector<MenuItem>& items) {
+    connect(menu, &QMenu::aboutToShow, &commands_, &CommandTable::updateStates);
+    for (const MenuItem& item : items) {
+        if (item.title) {
+            addMenuItems(menu->addMenu(QString::fromUtf8(item.title)), item.items);
+        } else if (item.id == 0) {
+            menu->addSeparator();
+        } else {
+            menu->addAction(commands_.action(item.id));
+            if (item.id == cmd::RecentFile) {
+                // The numbered recent files take the placeholder's place when the menu opens.
+                recentAnchor_ = commands_.action(item.id);
+                connect(menu, &QMenu::aboutToShow, this,
+                        [this, menu] { rebuildRecentFiles(menu); });
+            }
+        }
+    }
 }
 
 void CMainFrame::rebuildRecentFiles(QMenu* menu) {

@@ -4,11 +4,13 @@
 
 #include "acquisition.h"
 #include "command_table.h"
+#include "menu_layout.h"
 
 #include <QMainWindow>
 #include <QTimer>
 
 #include <functional>
+#include <vector>
 
 class CModeBarPanel;
 class CScopeDoc;
@@ -64,12 +66,16 @@ public:
 
     // Runs a modal step with the acquisition paused around it.
     void withAcquisitionPaused(const std::function<void()>& dialog);
+    // Ends an edit of the capture as the edit asks: nothing, a repaint or a full refresh.
+    void finishEdit(Redraw redraw);
+    void toggleBar(QWidget* bar);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildMenus();
+    void addMenuItems(QMenu* menu, const std::vector<MenuItem>& items);
     void buildToolBar();
     void buildStatusBar();
     void buildBars();
@@ -78,10 +84,6 @@ private:
     void updateTitle();
     void scheduleStateUpdate();
     void acquisitionTick();
-    void toggleBar(QWidget* bar);
-    // Ends an edit of the capture as the edit asks: nothing, a repaint or a full refresh.
-    void finishEdit(Redraw redraw);
-    void cropCapture();
 
     CScopeDoc& doc_;
     CommandTable commands_;

@@ -1,4 +1,4 @@
-#include "commands.h"
+#include "command_ids.h"
 #include "main_frame.h"
 #include "mode_bar_panel.h"
 #include "scope_app.h"

@@ -1,4 +1,4 @@
-#include "commands.h"
+#include "command_ids.h"
 
 namespace {
 QKeySequence key(QKeyCombination keys) {

@@ -1,0 +1,16 @@
+#include "app_paths.h"
+#include "command_ids.h"
+#include "main_frame.h"
+#include "menu_commands.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+void registerHelpCommands(CommandTable& c, CMainFrame& frame) {
+    c.setHandler(cmd::Help, CommandOwner::Frame, [&frame] {
+        frame.withAcquisitionPaused([] {
+            QDesktopServices::openUrl(
+                QUrl::fromLocalFile(QString::fromStdString(helpFilePath(theAppPaths.programPath))));
+        });
+    });
+}

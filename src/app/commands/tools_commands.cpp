@@ -1,0 +1,20 @@
+#include "command_ids.h"
+#include "main_frame.h"
+#include "menu_commands.h"
+
+void registerToolsCommands(CommandTable& c, CMainFrame& frame) {
+    using Owner = CommandOwner;
+    AcquisitionLoop& acquisition = frame.acquisition();
+    c.setHandler(cmd::Scope, Owner::Frame,
+                 [&acquisition] { acquisition.setAcquisitionMode(AcquisitionRunning); });
+    c.setHandler(cmd::ScopeShoot, Owner::Frame, [&frame, &acquisition] {
+        acquisition.stopAcquisition();
+        acquisition.produceFrame(false);
+        frame.invalidateView();
+    });
+    c.setHandler(cmd::Stop, Owner::Frame, [&acquisition] { acquisition.stopAcquisition(); });
+    // The device and decoding-engine commands are present and do nothing.
+    for (int id : {cmd::Generator, cmd::GetRam, cmd::PutRam, cmd::RunFromPoint, cmd::Decode})
+        c.setHandler(id, Owner::Frame, [] {});
+    c.setEnableRule(cmd::Decode, [] { return false; });
+}
