@@ -172,6 +172,8 @@ void CMainFrame::registerHandlers() {
 }
 
 void CMainFrame::finishEdit(Redraw redraw) {
+    // An edit that changed nothing (a question answered Cancel) asks for no redraw.
+    if (redraw != Redraw::Nothing) doc_.setModified(true);
     if (redraw == Redraw::RefreshAll)
         refreshAll();
     else if (redraw == Redraw::Repaint)
@@ -302,6 +304,7 @@ void CMainFrame::withAcquisitionPaused(const std::function<void()>& dialog) {
 
 void CMainFrame::acquisitionTick() {
     if (acquisition_.onTimerTick() != Redraw::Nothing) {
+        doc_.setModified(true);
         invalidateView();
         updateSizePane();
     }
@@ -309,6 +312,12 @@ void CMainFrame::acquisitionTick() {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (closeHandler_) closeHandler_();
+    bool closing = false;
+    withAcquisitionPaused([&] { closing = doc_.saveModified(); });
+    if (!closing) {
+        event->ignore();
+        return;
+    }
     acquisition_.stopAcquisition();
     event->accept();
 }

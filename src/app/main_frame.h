@@ -40,6 +40,7 @@ public:
     ~CMainFrame() override;
 
     CommandTable& commands() { return commands_; }
+    CScopeDoc& document() { return doc_; }
     CScopeView* view() const { return view_; }
     CModeBarPanel* modeBarPanel() const { return modeBarPanel_; }
     QDockWidget* modeBar() const { return modeBar_; }

@@ -3,6 +3,7 @@
 #include "app_paths.h"
 #include "capture_document.h"
 #include "path_text.h"
+#include "report_box.h"
 #include "view_state.h"
 
 #include <QFileInfo>
@@ -52,8 +53,9 @@ bool CScopeDoc::onOpenDocument(const QString& given) {
 
 bool CScopeDoc::onSaveDocument(const QString& given) {
     const QString path = QFileInfo(given).absoluteFilePath();
-    saveCapture(path.toStdString());
-    // The document takes the name whatever the writer reported; the writer showed its message.
+    // The writer has shown its message; a document whose save failed is not on disk under the
+    // new name, so it keeps its old one and its changes stay unsaved.
+    if (saveCapture(path.toStdString()) != 0) return false;
     modified_ = false;
     setPath(path, true);
     lastFolder = path.toStdString();
@@ -61,28 +63,43 @@ bool CScopeDoc::onSaveDocument(const QString& given) {
     return true;
 }
 
+bool CScopeDoc::saveModified() {
+    if (!modified_) return true;
+    const std::string name = title_.toStdString();
+    switch (ReportBox(box::YesNoCancel | box::IconWarning, "Save changes to %s?", name.c_str())) {
+    case box::IdYes:
+        return fileSave();
+    case box::IdNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CScopeDoc::fileNew() {
+    if (saveModified()) onNewDocument();
+}
+
 void CScopeDoc::fileOpen() {
-    if (auto choice = prompt_->openFile(dialogParent_, kOpenFilter, dialogFolder()))
-        onOpenDocument(choice->path);
+    auto choice = prompt_->openFile(dialogParent_, kOpenFilter, dialogFolder());
+    if (choice && saveModified()) onOpenDocument(choice->path);
 }
 
-void CScopeDoc::fileSave() {
+bool CScopeDoc::fileSave() {
     QFileInfo file(path_);
-    if (!path_.isEmpty() && file.exists() && file.isWritable()) {
-        onSaveDocument(path_);
-        return;
-    }
-    if (auto choice = prompt_->saveFile(dialogParent_, kTemplateFilter, dialogFolder())) {
-        QString name = choice->path;
-        if (QFileInfo(name).suffix().isEmpty()) name += ".kta";
-        onSaveDocument(name);
-    }
+    if (!path_.isEmpty() && file.exists() && file.isWritable()) return onSaveDocument(path_);
+    auto choice = prompt_->saveFile(dialogParent_, kTemplateFilter, dialogFolder());
+    if (!choice) return false;
+    QString name = choice->path;
+    if (QFileInfo(name).suffix().isEmpty()) name += ".kta";
+    return onSaveDocument(name);
 }
 
-void CScopeDoc::fileSaveAs() {
-    if (auto choice = prompt_->saveFile(dialogParent_, kSaveAsFilter, dialogFolder()))
-        onSaveDocument(
-            QString::fromStdString(saveAsName(choice->path.toStdString(), choice->filterIndex)));
+bool CScopeDoc::fileSaveAs() {
+    auto choice = prompt_->saveFile(dialogParent_, kSaveAsFilter, dialogFolder());
+    if (!choice) return false;
+    return onSaveDocument(
+        QString::fromStdString(saveAsName(choice->path.toStdString(), choice->filterIndex)));
 }
 
 void CScopeDoc::fileExport() {
@@ -96,21 +113,23 @@ void CScopeDoc::fileExport() {
 void CScopeDoc::joinFile() {
     auto choice = prompt_->openFile(dialogParent_, kOpenFilter, dialogFolder());
     if (!choice) return;
-    joinCapture(choice->path.toStdString());
+    if (joinCapture(choice->path.toStdString()) == 0) modified_ = true;
     emit captureChanged();
 }
 
 void CScopeDoc::appendFile() {
     auto choice = prompt_->openFile(dialogParent_, kOpenFilter, dialogFolder());
     if (!choice) return;
-    appendCapture(choice->path.toStdString());
+    if (appendCapture(choice->path.toStdString()) == 0) modified_ = true;
     emit captureChanged();
 }
 
 void CScopeDoc::openRecent(int index) {
     const auto& files = recent_.files();
     if (index < 0 || index >= static_cast<int>(files.size())) return;
-    QString path = QString::fromStdString(files[static_cast<std::size_t>(index)]);
+    // A copy: saving the changes first reorders the list.
+    const QString path = QString::fromStdString(files[static_cast<std::size_t>(index)]);
+    if (!saveModified()) return;
     // A file that can no longer be read leaves the list, as desktop programs do.
     if (!onOpenDocument(path)) recent_.remove(path.toStdString());
 }

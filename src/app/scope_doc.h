@@ -33,6 +33,12 @@ public:
     const QString& path() const { return path_; }
     const QString& title() const { return title_; }
     bool isModified() const { return modified_; }
+    // Set whenever the capture, its remarks or its description change; cleared by a successful
+    // open or save and by New.
+    void setModified(bool modified) { modified_ = modified; }
+    // Before the capture is replaced or the program ends: asks "Save changes to NAME?" when the
+    // document is modified and saves on Yes. False when the user cancelled or the save failed.
+    bool saveModified();
 
     RecentFileList& recentFiles() { return recent_; }
     // Folder of the last capture opened or saved; the file dialogs start there.
@@ -40,13 +46,14 @@ public:
 
     bool onNewDocument();
     bool onOpenDocument(const QString& path);
+    // False when the write failed: the document then keeps its path and stays modified.
     bool onSaveDocument(const QString& path);
 
-    // The commands.
-    void fileNew() { onNewDocument(); }
+    // The commands. The saves return whether the capture was written.
+    void fileNew();
     void fileOpen();
-    void fileSave();
-    void fileSaveAs();
+    bool fileSave();
+    bool fileSaveAs();
     void fileExport();
     void joinFile();
     void appendFile();

@@ -1,6 +1,7 @@
 #include "command_ids.h"
 #include "main_frame.h"
 #include "menu_commands.h"
+#include "scope_doc.h"
 
 void registerToolsCommands(CommandTable& c, CMainFrame& frame) {
     using Owner = CommandOwner;
@@ -10,6 +11,7 @@ void registerToolsCommands(CommandTable& c, CMainFrame& frame) {
     c.setHandler(cmd::ScopeShoot, Owner::Frame, [&frame, &acquisition] {
         acquisition.stopAcquisition();
         acquisition.produceFrame(false);
+        frame.document().setModified(true);
         frame.invalidateView();
     });
     c.setHandler(cmd::Stop, Owner::Frame, [&acquisition] { acquisition.stopAcquisition(); });
