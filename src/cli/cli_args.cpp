@@ -11,6 +11,10 @@ bool contains(const std::vector<std::string>& list, const std::string& word) {
 CliArgs::CliArgs(const std::vector<std::string>& words, const OptionSpec& spec) {
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
+        if (word == "--") {
+            positional_.insert(positional_.end(), words.begin() + i + 1, words.end());
+            break;
+        }
         if (word.size() < 2 || !word.starts_with("--")) {
             positional_.push_back(word);
         } else if (contains(spec.flags, word)) {

@@ -21,7 +21,8 @@ struct OptionSpec {
 
 class CliArgs {
 public:
-    // Throws UsageError for an unknown option or a value option without its value.
+    // Throws UsageError for an unknown option or a value option without its value. Every word
+    // after "--" is positional.
     CliArgs(const std::vector<std::string>& words, const OptionSpec& spec);
 
     const std::vector<std::string>& positional() const { return positional_; }

@@ -3,6 +3,7 @@
 #include "cli_command.h"
 #include "file_commands.h"
 #include "signal_commands.h"
+#include "trace_commands.h"
 
 #include <cstdio>
 #include <string>
@@ -13,8 +14,8 @@ namespace {
 // Every subcommand, in the order the overview lists them.
 const std::vector<const CliCommand*>& commands() {
     static const std::vector<const CliCommand*> list = {
-        &infoCommand, &convertCommand,  &exportCommand, &generateCommand,
-        &editCommand, &spectrumCommand, &shootCommand,  &catalogueCommand,
+        &infoCommand,     &convertCommand, &exportCommand,  &generateCommand, &editCommand,
+        &spectrumCommand, &shootCommand,   &remarksCommand, &searchCommand,   &catalogueCommand,
     };
     return list;
 }
@@ -51,11 +52,13 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     words.erase(words.begin());
-    for (const std::string& word : words)
+    for (const std::string& word : words) {
+        if (word == "--") break;
         if (word == "--help" || word == "-h") {
             printHelp(*command);
             return kExitOk;
         }
+    }
     try {
         CliArgs args(words, command->options);
         return command->run(args);

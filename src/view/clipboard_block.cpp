@@ -1,0 +1,108 @@
+#include "clipboard_block.h"
+
+#include "sample_buffer.h"
+#include "settings_record.h"
+#include "view_geometry.h"
+#include "view_state.h"
+
+#include <algorithm>
+#include <cstring>
+
+std::uint32_t blockBytesPerSample() {
+    // A copy: the packed record's fields must not be bound to references.
+    const std::uint32_t count = theSettings.channelCount;
+    const std::uint32_t channels = std::clamp<std::uint32_t>(count, 1, 8);
+    return (channels + 7) / 8;
+}
+
+std::vector<std::uint8_t> encodeBlock(std::uint32_t first, std::uint32_t count) {
+    const std::uint32_t b = blockBytesPerSample();
+    std::vector<std::uint8_t> block(kBlockHeaderBytes + std::size_t{count} * b);
+    for (std::uint32_t i = 0; i < kBlockHeaderBytes; ++i)
+        block[i] = static_cast<std::uint8_t>(count >> (8 * i));
+    if (count > 0)
+        std::memcpy(block.data() + kBlockHeaderBytes,
+                    theSampleBuffer.samples.get() + std::size_t{first} * b, std::size_t{count} * b);
+    return block;
+}
+
+std::optional<DecodedBlock> decodeBlock(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < kBlockHeaderBytes) return std::nullopt;
+    std::uint32_t count = 0;
+    for (std::uint32_t i = 0; i < kBlockHeaderBytes; ++i)
+        count |= std::uint32_t{bytes[i]} << (8 * i);
+    const std::uint32_t b = blockBytesPerSample();
+    const std::size_t present = (bytes.size() - kBlockHeaderBytes) / b;
+    count = static_cast<std::uint32_t>(std::min<std::size_t>(count, present));
+    return DecodedBlock{count, bytes.subspan(kBlockHeaderBytes, std::size_t{count} * b)};
+}
+
+std::optional<std::vector<std::uint8_t>> copySelection() {
+    const ViewState& view = theViewState;
+    if (!view.selActive || view.selBegin < 0 || view.selEnd < view.selBegin) return std::nullopt;
+    const std::uint32_t storage = theSampleBuffer.capacity;
+    const std::uint32_t begin = std::min<std::uint32_t>(view.selBegin, storage);
+    const std::uint32_t end = std::min<std::uint32_t>(view.selEnd, storage);
+    return encodeBlock(begin, end - begin);
+}
+
+namespace {
+void clearSelection() {
+    theViewState.selActive = 0;
+    theViewState.selBegin = theViewState.selEnd = -1;
+}
+} // namespace
+
+Redraw cutSelection() {
+    ViewState& view = theViewState;
+    if (!view.selActive) return Redraw::Nothing;
+    const std::uint32_t length = theSampleBuffer.length;
+    // Unset bounds (-1) count as past the end, as every bound beyond the capture does.
+    const auto clamped = [length](std::int32_t bound) {
+        return static_cast<std::uint32_t>(bound) >= length ? length - 1 : bound;
+    };
+    view.selEnd = static_cast<std::int32_t>(clamped(view.selEnd));
+    view.selBegin = static_cast<std::int32_t>(clamped(view.selBegin));
+    // A backwards selection (an end set before any begin) removes nothing either.
+    if (view.selEnd <= view.selBegin) {
+        clearSelection();
+        return Redraw::Repaint;
+    }
+    const std::uint32_t begin = static_cast<std::uint32_t>(view.selBegin);
+    const std::uint32_t end = static_cast<std::uint32_t>(view.selEnd);
+    theSampleBuffer.moveSamples(begin, end, length - end);
+    theSampleBuffer.fillTail(length - (end - begin));
+    theSampleBuffer.length = length - (end - begin);
+    clearSelection();
+    return Redraw::RefreshAll;
+}
+
+void pasteBlock(const DecodedBlock& block) {
+    ViewState& view = theViewState;
+    const std::uint32_t b = blockBytesPerSample();
+    const std::uint32_t limit = std::min(kMaxSamples, theSampleBuffer.capacity);
+    const std::uint32_t p = static_cast<std::uint32_t>(view.cursorSample);
+    std::uint32_t n =
+        static_cast<std::uint32_t>(std::min<std::size_t>(block.count, block.samples.size() / b));
+    if (p >= limit)
+        n = 0;
+    else if (n >= limit || p + n >= limit)
+        n = limit - p;
+    if (n > 0)
+        std::memcpy(theSampleBuffer.samples.get() + std::size_t{p} * b, block.samples.data(),
+                    std::size_t{n} * b);
+    view.selBegin = view.cursorSample;
+    view.cursorSample = view.selEnd = static_cast<std::int32_t>(p + n);
+    view.selActive = 1;
+    // One past the sample after the last change, kept within the capture's storage.
+    theSampleBuffer.length = std::min(theSampleBuffer.lastChange() + 2, theSampleBuffer.capacity);
+}
+
+bool revealPasteEnd(ViewGeometry& geometry, std::int32_t barPos) {
+    ViewState& view = theViewState;
+    const std::uint32_t end = static_cast<std::uint32_t>(view.cursorSample);
+    if (end <= static_cast<std::uint32_t>(view.firstSample) + geometry.visibleSamples) return false;
+    view.firstSample = static_cast<std::int32_t>(end - geometry.visibleSamples);
+    geometry.scrollPos = view.firstSample / geometry.scrollStep;
+    return geometry.applyScrollPos(barPos);
+}

@@ -1,0 +1,74 @@
+#include "remarks.h"
+
+#include "view_state.h"
+
+namespace {
+bool startsRemark(unsigned byte) {
+    return byte >= 1 && byte <= 127;
+}
+} // namespace
+
+std::vector<RemarkEntry> listRemarks(const SampleBuffer& buffer) {
+    std::vector<RemarkEntry> entries;
+    bool inRun = false;
+    for (std::uint32_t pos = 0; pos < buffer.capacity; ++pos) {
+        const bool set = buffer.remarks[pos] != 0;
+        if (set && !inRun) entries.push_back({pos, buffer.remarkText(pos)});
+        inRun = set;
+    }
+    return entries;
+}
+
+std::optional<std::uint32_t> nextRemark(const SampleBuffer& buffer, std::uint32_t q) {
+    if (buffer.remarkByte(q) != 0)
+        while (q < buffer.capacity && buffer.remarks[q] != 0) ++q;
+    for (; q < buffer.capacity; ++q)
+        if (startsRemark(buffer.remarks[q])) return q;
+    return std::nullopt;
+}
+
+void deleteRemarkAt(SampleBuffer& buffer, std::uint32_t position) {
+    // remarkByte is 0 beyond the capacity, which ends the loop there.
+    for (; startsRemark(buffer.remarkByte(position)); ++position) buffer.setRemarkByte(position, 0);
+}
+
+RemarkEdit::RemarkEdit(SampleBuffer& buffer, std::uint32_t menuSample)
+    : buffer_(buffer), position_(buffer.remarkStart(menuSample)),
+      text_(buffer.remarkText(position_)) {}
+
+bool RemarkEdit::next() {
+    const std::optional<std::uint32_t> found = nextRemark(buffer_, position_);
+    if (!found) return false;
+    position_ = *found;
+    text_ = buffer_.remarkText(position_);
+    theViewState.firstSample = static_cast<std::int32_t>(position_);
+    return true;
+}
+
+void RemarkEdit::store() {
+    buffer_.writeRemark(position_, text_);
+}
+
+RemarksList::RemarksList(SampleBuffer& buffer) : buffer_(buffer), entries_(listRemarks(buffer)) {}
+
+void RemarksList::select(int index) {
+    selected_ = index >= 0 && index < static_cast<int>(entries_.size()) ? index : -1;
+}
+
+std::optional<std::uint32_t> RemarksList::selectedPosition() const {
+    if (selected_ < 0) return std::nullopt;
+    return entries_[static_cast<std::size_t>(selected_)].position;
+}
+
+void RemarksList::deleteSelected() {
+    if (selected_ < 0) return;
+    deleteRemarkAt(buffer_, entries_[static_cast<std::size_t>(selected_)].position);
+    entries_.erase(entries_.begin() + selected_);
+    select(selected_);
+}
+
+void RemarksList::deleteAll() {
+    entries_.clear();
+    selected_ = -1;
+    buffer_.clearRemarks();
+}
