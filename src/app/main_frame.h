@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class CModeBarPanel;
@@ -64,6 +65,10 @@ public:
     void setStatusText(const QString& text);
     // Replaces the decoder's entries at the end of the "Options" menu.
     void rebuildDecoderMenu();
+
+    // The texts of the last "Search state", kept while the program runs.
+    std::string searchPattern1;
+    std::string searchPattern2;
 
     // Runs a modal step with the acquisition paused around it.
     void withAcquisitionPaused(const std::function<void()>& dialog);

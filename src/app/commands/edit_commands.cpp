@@ -2,9 +2,17 @@
 #include "command_ids.h"
 #include "main_frame.h"
 #include "menu_commands.h"
+#include "remarks.h"
+#include "remarks_list_dialog.h"
+#include "sample_buffer.h"
+#include "scope_doc.h"
+#include "search_state_dialog.h"
 #include "settings_record.h"
+#include "state_search.h"
 #include "view_state.h"
 #include "waveform_generators.h"
+
+#include <algorithm>
 
 #include <utility>
 
@@ -18,6 +26,28 @@ void cropCapture(CMainFrame& frame) {
     theViewState.selActive = selection.active ? 1 : 0;
     frame.refreshReadouts();
     frame.finishEdit(redraw);
+}
+
+bool sameRemarks(const std::vector<RemarkEntry>& a, const std::vector<RemarkEntry>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.position == y.position && x.text == y.text;
+    });
+}
+
+void listRemarksDialog(CMainFrame& frame) {
+    const std::vector<RemarkEntry> before = listRemarks(theSampleBuffer);
+    runRemarksListDialog(&frame, theSampleBuffer);
+    if (!sameRemarks(before, listRemarks(theSampleBuffer))) frame.document().setModified(true);
+    frame.refreshAll();
+}
+
+void runSearch(CMainFrame& frame) {
+    std::string& state1 = frame.searchPattern1;
+    std::string& state2 = frame.searchPattern2;
+    if (!runSearchStateDialog(&frame, state1, state2) || state1.empty()) return;
+    searchState(theSampleBuffer, parseStatePattern(state1), parseStatePattern(state2));
+    frame.refreshReadouts();
+    frame.refreshAll();
 }
 } // namespace
 
@@ -36,4 +66,7 @@ void registerEditCommands(CommandTable& c, CMainFrame& frame) {
         c.setHandler(entry.first, Owner::Frame, [&frame, edit] { frame.finishEdit(edit()); });
     }
     c.setHandler(cmd::Crop, Owner::Frame, [&frame] { cropCapture(frame); });
+
+    c.setHandler(cmd::Remarks, Owner::Frame, [&frame] { listRemarksDialog(frame); });
+    c.setHandler(cmd::Search, Owner::Frame, [&frame] { runSearch(frame); });
 }
