@@ -84,6 +84,11 @@ CMainFrame::CMainFrame(CScopeDoc& doc, QWidget* parent)
 
 CMainFrame::~CMainFrame() {
     acquisition_.stopAcquisition();
+    // The base class destroys the bars and menus after this body, and hiding them emits
+    // signals; none may reach a slot of this half-destroyed frame.
+    for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+    doc_.disconnect(this);
+    doc_.setDialogParent(nullptr);
 }
 
 void CMainFrame::buildToolBar() {

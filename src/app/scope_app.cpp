@@ -4,6 +4,7 @@
 #include "chip_catalogue.h"
 #include "main_frame.h"
 #include "measure_text.h"
+#include "message_box_sink.h"
 #include "report_box.h"
 #include "sample_buffer.h"
 #include "scope_doc.h"
@@ -13,6 +14,8 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <algorithm>
 #include <new>
@@ -31,7 +34,37 @@ constexpr const char* BarStateKey = "Layout";
 
 namespace {
 constexpr std::size_t kWorkBlockSize = 256 * 1024;
+// The part of a restored window that must lie on the screen for it to stay where it was.
+constexpr std::int64_t kReachable = 100;
+
+// A side of the stored rectangle, limited to the screen's.
+std::int64_t placedSide(std::int64_t low, std::int64_t high, std::int64_t fallback,
+                        std::int64_t screen) {
+    std::int64_t side = high - low;
+    return std::min(side > 0 ? side : fallback, screen);
+}
 } // namespace
+
+QRect placedGeometry(const WindowPlacement& p, const QRect& screen) {
+    const WindowPlacement defaults;
+    const std::int64_t width =
+        placedSide(p.left, p.right, defaults.right - defaults.left, screen.width());
+    const std::int64_t height =
+        placedSide(p.top, p.bottom, defaults.bottom - defaults.top, screen.height());
+    const std::int64_t screenLeft = screen.left(), screenTop = screen.top();
+    const std::int64_t screenRight = screenLeft + screen.width();
+    const std::int64_t screenBottom = screenTop + screen.height();
+    std::int64_t left = p.left, top = p.top;
+    const bool reachable = top >= screenTop && top <= screenBottom - std::min(kReachable, height) &&
+                           left >= screenLeft - width + std::min(kReachable, width) &&
+                           left <= screenRight - std::min(kReachable, width);
+    if (!reachable) {
+        left = std::clamp(left, screenLeft, screenRight - width);
+        top = std::clamp(top, screenTop, screenBottom - height);
+    }
+    return QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
+                 static_cast<int>(height));
+}
 
 CScopeApp::CScopeApp() : doc_(std::make_unique<CScopeDoc>()) {}
 
@@ -61,14 +94,13 @@ bool CScopeApp::startUp(const std::string& programPath, const std::string& confi
             loadChipCatalogue(catalogue);
             break;
         }
-    if (theSettings.chipIndex >= theChipCount) theSettings.chipIndex = 0;
-    theSettings.clockHz = std::clamp<std::uint32_t>(theSettings.clockHz, 1, kMaxClockHz);
-    if (theSettings.bufferSize == 0) theSettings.bufferSize = kMaxSamples;
+    limitSettings(theSettings, theChipCount);
     workBlock_.reset(new (std::nothrow) std::uint8_t[kWorkBlockSize]);
     if (!workBlock_) FatalError("Memory allocation error");
     resetChannelSettings();
 
     frame_ = std::make_unique<CMainFrame>(*doc_);
+    setMessageBoxWindow(frame_.get());
     frame_->setCloseHandler([this] { saveIniSettings(); });
 
     bool ok = files.isEmpty() ? doc_->onNewDocument() : doc_->onOpenDocument(files.first());
@@ -105,8 +137,11 @@ void CScopeApp::loadIniSettings() {
 
 void CScopeApp::applyPlacement() {
     const WindowPlacement& p = placement_;
-    frame_->setGeometry(p.left, p.top, std::max(p.right - p.left, 1),
-                        std::max(p.bottom - p.top, 1));
+    // Every screen of the desktop counts, so a window left on a second monitor stays there.
+    // Without any screen there is nothing to keep it on but the 16-bit coordinates.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableVirtualGeometry() : QRect(0, 0, 0x7FFF, 0x7FFF);
+    frame_->setGeometry(placedGeometry(p, area));
     if (p.showState == 3)
         frame_->showMaximized();
     else if (p.showState == 2)

@@ -3,6 +3,7 @@
 
 #include "profile_file.h"
 
+#include <QRect>
 #include <QStringList>
 
 #include <cstdint>
@@ -19,6 +20,12 @@ struct WindowPlacement {
     int maxX = -1, maxY = -1;
     int left = 30, top = 30, right = 652, bottom = 452;
 };
+
+// Where a window with the stored normal rectangle opens on a screen of the given area. The
+// size is no larger than the screen (an empty or inverted side takes the default); a window
+// whose top edge and at least 100 pixels are on the screen stays where it was, any other is
+// moved just inside. Computed in 64 bits: the stored values are taken from the INI unchecked.
+QRect placedGeometry(const WindowPlacement& placement, const QRect& screen);
 
 class CScopeApp {
 public:

@@ -20,9 +20,12 @@ void newCapture() {
 int openCapture(const std::string& path) {
     theSampleBuffer.clear();
     if (readCaptureFile(path, theSampleBuffer, lastFileHeader) != 0) return 1;
-    theSampleBuffer.length = std::min(lastFileHeader.sampleCount, kMaxSamples);
+    // Header fields are packed: copied before std::min and std::clamp take references.
+    const std::uint32_t stored = lastFileHeader.sampleCount;
+    const std::uint32_t clock = lastFileHeader.clockHz;
+    theSampleBuffer.length = std::min(stored, kMaxSamples);
     theSampleBuffer.fillTail(theSampleBuffer.length);
-    lastFileHeader.clockHz = std::clamp<std::uint32_t>(lastFileHeader.clockHz, 1, kMaxClockHz);
+    lastFileHeader.clockHz = std::clamp<std::uint32_t>(clock, 1, kMaxClockHz);
     theSettings.clockHz = lastFileHeader.clockHz;
     if (theSettings.channelCount < lastFileHeader.channelCount)
         theSettings.channelCount = lastFileHeader.channelCount;
@@ -74,8 +77,9 @@ int joinCapture(const std::string& path) {
     SampleBuffer other(kMaxSamples);
     CaptureFileHeader header{};
     if (!readSecondFile(path, other, header)) return 1;
-    std::uint32_t n =
-        std::min(std::max(lastFileHeader.sampleCount, header.sampleCount), kMaxSamples);
+    const std::uint32_t stored = lastFileHeader.sampleCount;
+    const std::uint32_t joined = header.sampleCount;
+    std::uint32_t n = std::min(std::max(stored, joined), kMaxSamples);
     theSampleBuffer.length = n;
     for (std::uint32_t pos = 0; pos < n; ++pos)
         theSampleBuffer.setSample(pos, theSampleBuffer.sample(pos) | other.sample(pos));

@@ -20,10 +20,17 @@ constexpr std::uint32_t kReadChunk = 4096;
 
 class InputFile {
 public:
+    // A folder opens for reading here but holds no bytes: it counts as a file that cannot be
+    // opened, not as an empty capture.
     explicit InputFile(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {
         struct stat info {};
-        if (file_ && ::fstat(::fileno(file_), &info) == 0 && S_ISREG(info.st_mode))
+        if (!file_ || ::fstat(::fileno(file_), &info) != 0) return;
+        if (S_ISDIR(info.st_mode)) {
+            std::fclose(file_);
+            file_ = nullptr;
+        } else if (S_ISREG(info.st_mode)) {
             size_ = static_cast<std::uint64_t>(info.st_size);
+        }
     }
     ~InputFile() {
         if (file_) std::fclose(file_);

@@ -30,7 +30,8 @@ int writeExchangeFile(const std::string& name, const std::string& content) {
 }
 
 unsigned countedChannels() {
-    return std::min<unsigned>(theSettings.channelCount, kChannelCount);
+    const unsigned count = theSettings.channelCount; // packed: copied before std::min
+    return std::min<unsigned>(count, kChannelCount);
 }
 
 } // namespace

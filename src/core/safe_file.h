@@ -1,5 +1,11 @@
 // Writing a file without ever destroying the previous one: the data goes to a temporary file in
 // the target's folder, which replaces the target only after a complete, flushed write.
+//
+// The target is the file a symbolic link names (followed even when it does not exist yet); it
+// must be a regular file or absent. A replaced file keeps its mode and, where the system allows,
+// its owner. Temporaries are named ".NAME.scope-tmp-XXXXXX", so one left by a crash is easy to
+// recognise. The first writer ignores SIGXFSZ, unless the program handles it, so that a file
+// size limit makes the write fail instead of ending the process.
 #pragma once
 
 #include <cstdio>
@@ -7,12 +13,20 @@
 
 class SafeFileWriter {
 public:
-    explicit SafeFileWriter(const std::string& target);
+    // What to do with a target the user may not write: one whose mode has no write bit at all
+    // (so even root leaves it alone) or that access(2) refuses.
+    enum class ReadOnly {
+        Refuse,       // do not open; the caller reports it as an open failure
+        MakeWritable, // replace it and add the owner's write bit
+    };
+
+    explicit SafeFileWriter(const std::string& target, ReadOnly readOnly = ReadOnly::Refuse);
     ~SafeFileWriter();
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
-    // The stream to write to; null when the temporary file could not be created.
+    // The stream to write to; null when the target may not be replaced or the temporary file
+    // could not be created.
     std::FILE* stream() const { return stream_; }
     bool isOpen() const { return stream_ != nullptr; }
     bool write(const void* data, std::size_t size);

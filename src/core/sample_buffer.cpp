@@ -210,7 +210,8 @@ void resetChannelSettings() {
 
 namespace {
 unsigned countedChannels() {
-    return theSettings.channelCount > kChannelCount ? kChannelCount : theSettings.channelCount;
+    const unsigned count = theSettings.channelCount; // packed: a copy, never a reference
+    return count > kChannelCount ? kChannelCount : count;
 }
 } // namespace
 

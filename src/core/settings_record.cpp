@@ -1,6 +1,8 @@
 #include "settings_record.h"
 
+#include "measure_text.h"
 #include "safe_file.h"
+#include "sample_buffer.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,6 +13,46 @@ namespace {
 std::string& pathStore() {
     static std::string path;
     return path;
+}
+
+// A field with a fixed range, reached by offset and copied by value (the record is packed).
+struct FieldRange {
+    std::size_t offset;
+    std::size_t size;
+    std::uint32_t low;
+    std::uint32_t high;
+    // The value outside the range; none: the nearer bound.
+    std::optional<std::uint32_t> outside;
+};
+
+constexpr std::uint32_t kNoUpperBound = 0xFFFFFFFF;
+
+// Numbers go to the nearer bound, list indices and channelCount to their default. Fields whose
+// range depends on a list built at run time (portIndex, chipGroupIndex) or that have none
+// (gridPoints, the delay, the flags) are kept as stored. FIELD gives offset and size together.
+#define FIELD(name) offsetof(SettingsRecord, name), sizeof(SettingsRecord::name)
+constexpr FieldRange kFieldRanges[] = {
+    {FIELD(zoom), 1, 1024, {}},
+    {FIELD(channelCount), 1, 8, 8},
+    {FIELD(portMode), 0, 1, 1},     // "BiDir", "EPP"
+    {FIELD(gainIndex), 0, 6, 0},    // "10mV/div" .. "1V/div"
+    {FIELD(triggerIndex), 0, 2, 0}, // "Off", "Rise", "Fall"
+    {FIELD(clockHz), 1, kMaxClockHz, {}},
+    // bufferSize 0 reads as the maximum; then the range applies.
+    {FIELD(bufferSize), 1, kNoUpperBound, kMaxSamples},
+    {FIELD(bufferSize), 1024, kMaxSamples, {}},
+    {FIELD(inputMode), 0, 1, 0}, // "Open", "Close"
+};
+#undef FIELD
+
+std::uint32_t fieldValue(const SettingsRecord& record, const FieldRange& field) {
+    std::uint32_t value = 0; // little-endian host: a narrower field fills the low bytes
+    std::memcpy(&value, reinterpret_cast<const unsigned char*>(&record) + field.offset, field.size);
+    return value;
+}
+
+void setFieldValue(SettingsRecord& record, const FieldRange& field, std::uint32_t value) {
+    std::memcpy(reinterpret_cast<unsigned char*>(&record) + field.offset, &value, field.size);
 }
 
 bool isValid(const SettingsRecord& record) {
@@ -36,7 +78,7 @@ std::uint16_t settingsChecksum(const SettingsRecord& record) {
     return s;
 }
 
-void setDefaultColors(std::uint32_t* colors) {
+void setDefaultColors(PackedColor* colors) {
     colors[ColorWave] = 0x000000;
     colors[ColorWaveBackground] = 0xFFFFFF;
     colors[ColorSelection] = 0xDCDCDC;
@@ -74,13 +116,24 @@ void loadSettings() {
         setDefaultSettings(theSettings);
         saveSettings();
     }
-    if (theSettings.channelCount == 0 || theSettings.channelCount > 8) theSettings.channelCount = 8;
+    // The catalogue that bounds chipIndex is read after this.
+    limitSettings(theSettings, std::nullopt);
+}
+
+void limitSettings(SettingsRecord& record, std::optional<std::uint32_t> chipCount) {
+    for (const FieldRange& field : kFieldRanges) {
+        std::uint32_t value = fieldValue(record, field);
+        if (value >= field.low && value <= field.high) continue;
+        std::uint32_t bound = value < field.low ? field.low : field.high;
+        setFieldValue(record, field, field.outside.value_or(bound));
+    }
+    if (chipCount && record.chipIndex >= *chipCount) record.chipIndex = 0;
 }
 
 int saveSettings() {
     theSettings.checksum = settingsChecksum(theSettings);
-    // The replacement is created writable, so a read-only file is overwritten as well.
-    SafeFileWriter writer(settingsPath());
+    // Unlike the user's files, a read-only settings file is made writable and overwritten.
+    SafeFileWriter writer(settingsPath(), SafeFileWriter::ReadOnly::MakeWritable);
     if (!writer.isOpen()) return 1;
     bool ok = writer.write(&theSettings, sizeof theSettings);
     return writer.commit() && ok ? 0 : 1;

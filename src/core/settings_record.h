@@ -5,11 +5,33 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <string>
 
 static_assert(std::endian::native == std::endian::little,
               "the settings record is stored in host order and must be little-endian");
 
+// A colour slot as it lies in the record: a little-endian uint32 at any address. It has no
+// alignment of its own and is read and written by value, so the slots can be passed around as
+// an array without ever forming a misaligned uint32 pointer.
+struct PackedColor {
+    unsigned char bytes[4];
+
+    operator std::uint32_t() const {
+        std::uint32_t value;
+        std::memcpy(&value, bytes, sizeof value);
+        return value;
+    }
+    PackedColor& operator=(std::uint32_t value) {
+        std::memcpy(bytes, &value, sizeof value);
+        return *this;
+    }
+};
+static_assert(sizeof(PackedColor) == 4 && alignof(PackedColor) == 1);
+
+// Packed: never take a pointer or reference to a member (std::min, std::clamp and friends take
+// references); copy the value first.
 #pragma pack(push, 1)
 struct SettingsRecord {
     char magic[4];                      // "ZKV" and a NUL
@@ -39,7 +61,7 @@ struct SettingsRecord {
     std::uint8_t recorderContinual;     // 80
     std::uint8_t decoderAppendNew;      // 81
     std::uint8_t timeScale;             // 82
-    std::uint32_t colors[32];           // 83: 0x00BBGGRR, slots 0..5 used
+    PackedColor colors[32];             // 83: 0x00BBGGRR, slots 0..5 used
     std::uint32_t chipIndex;            // 211
     std::uint32_t chipGroupIndex;       // 215
     std::uint8_t reserved219[2];        //
@@ -116,9 +138,15 @@ std::uint16_t settingsChecksum(const SettingsRecord& record = theSettings);
 
 // Builds the defaults written when the file is missing or invalid.
 void setDefaultSettings(SettingsRecord& record);
-void setDefaultColors(std::uint32_t* colors);
+void setDefaultColors(PackedColor* colors);
 
-// Reads and validates the file, or builds, stores and keeps the defaults. Never fails.
+// Brings every field with a fixed range into it: numbers to the nearer bound, list indices to
+// their default, bufferSize 0 to 0x80000, channelCount 0 or above 8 to 8. chipIndex is reset to
+// 0 when it is not below chipCount; without a count (the catalogue not yet read) it is kept.
+void limitSettings(SettingsRecord& record, std::optional<std::uint32_t> chipCount);
+
+// Reads and validates the file, or builds, stores and keeps the defaults, then limits the
+// fields (not written back until the end of the run). Never fails.
 void loadSettings();
 // Stamps the checksum and writes the 276 bytes; 0 on success, 1 on failure.
 int saveSettings();

@@ -38,7 +38,8 @@ void nameChannelsFromPins() {
 }
 
 DecoderChannelsSetup::DecoderChannelsSetup() {
-    const std::uint32_t channels = std::min<std::uint32_t>(theSettings.channelCount, kChannelCount);
+    const std::uint32_t count = theSettings.channelCount; // packed: copied before std::min
+    const std::uint32_t channels = std::min<std::uint32_t>(count, kChannelCount);
     for (unsigned r = 0; r < decoderPinCount(); ++r) {
         DecoderPin& pin = theDecoderPins[r];
         FormControl list{ControlKind::DropDown, rowRect(kChannelList, int(r))};

@@ -9,7 +9,9 @@ QStringList nameFilters(const QString& storedFilter) {
         if (parts[i].isEmpty()) break;
         QString patterns = parts[i + 1];
         patterns.replace(';', ' ');
-        filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+        // Some stored names carry their patterns already ("scope Files (*.kta)").
+        const QString shown = QStringLiteral(" (%1)").arg(patterns);
+        filters << (parts[i].endsWith(shown) ? parts[i] : parts[i] + shown);
     }
     return filters;
 }

@@ -15,6 +15,7 @@ struct FileChoice {
 };
 
 // "All Supported Files|*.kta;*.raw|All Files|*.*||" -> "All Supported Files (*.kta *.raw)", ...
+// A name that already ends with its patterns in parentheses is kept as it is.
 QStringList nameFilters(const QString& storedFilter);
 
 class FilePrompt {

@@ -2,6 +2,18 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
+
+namespace {
+QPointer<QWidget>& mainWindow() {
+    static QPointer<QWidget> window;
+    return window;
+}
+} // namespace
+
+void setMessageBoxWindow(QWidget* window) {
+    mainWindow() = window;
+}
 
 int showMessageBox(QWidget* parent, const BoxRequest& request) {
     QMessageBox box(parent);
@@ -52,6 +64,7 @@ int showMessageBox(QWidget* parent, const BoxRequest& request) {
 
 void installMessageBoxSink() {
     setBoxSink([](const BoxRequest& request) {
-        return showMessageBox(QApplication::activeWindow(), request);
+        QWidget* active = QApplication::activeWindow();
+        return showMessageBox(active ? active : mainWindow().data(), request);
     });
 }

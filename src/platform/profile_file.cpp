@@ -6,6 +6,30 @@
 #include <charconv>
 #include <fstream>
 
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool isQuoted(const std::string& value) {
+    return value.size() >= 2 && value.front() == '"' && value.back() == '"';
+}
+
+// A line loses its trailing blanks when read, so a value with blanks at either end (a folder
+// or file name) is written in double quotes, and so is one that is itself quoted. Any other
+// value is written as it is, which is how files without quotes were always read.
+std::string storedValue(const std::string& value) {
+    bool outerBlank = !value.empty() && (isBlank(value.front()) || isBlank(value.back()));
+    return outerBlank || isQuoted(value) ? '"' + value + '"' : value;
+}
+
+std::string readValue(const std::string& stored) {
+    return isQuoted(stored) ? stored.substr(1, stored.size() - 2) : stored;
+}
+
+} // namespace
+
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
     load();
 }
@@ -25,7 +49,7 @@ void ProfileFile::load() {
         }
         std::size_t equals = line.find('=');
         if (!current || equals == std::string::npos) continue;
-        current->emplace_back(line.substr(0, equals), line.substr(equals + 1));
+        current->emplace_back(line.substr(0, equals), readValue(line.substr(equals + 1)));
     }
 }
 
@@ -33,10 +57,11 @@ bool ProfileFile::save() const {
     std::string text;
     for (const auto& [name, entries] : sections_) {
         text += "[" + name + "]\n";
-        for (const auto& [key, value] : entries) text += key + "=" + value + "\n";
+        for (const auto& [key, value] : entries) text += key + "=" + storedValue(value) + "\n";
         text += "\n";
     }
-    SafeFileWriter out(path_);
+    // The program's own file: start-up makes a read-only one writable, so saving does too.
+    SafeFileWriter out(path_, SafeFileWriter::ReadOnly::MakeWritable);
     return out.write(text.data(), text.size()) && out.commit();
 }
 

@@ -1,5 +1,7 @@
 // The program's INI file: plain "[Section]" and "key=value" lines, integers as decimal text.
-// Section names may contain a backslash ("Window\Min position"); keys may contain blanks.
+// Section names may contain a backslash ("Window\Min position"); keys may contain blanks. A value
+// with blanks at either end, or one that begins and ends with '"', is written in double quotes,
+// which reading removes.
 #pragma once
 
 #include <map>
@@ -16,7 +18,7 @@ public:
 
     // Re-reads the file; a missing or unreadable file reads as empty.
     void load();
-    // Writes every section; false when the file could not be written.
+    // Writes every section, over a read-only file too; false when it could not be written.
     bool save() const;
 
     int getInt(const std::string& section, const std::string& key, int fallback) const;

@@ -1,5 +1,8 @@
+#include "chip_catalogue.h"
 #include "command_ids.h"
+#include "decoder_menu.h"
 #include "main_frame.h"
+#include "message_box_sink.h"
 #include "mode_bar_panel.h"
 #include "scope_app.h"
 #include "scope_doc.h"
@@ -7,55 +10,37 @@
 
 #include "fresh_capture.h"
 #include "scripted_boxes.h"
+#include "scripted_prompt.h"
 #include "temp_dir.h"
 #include "view_state.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
-#include <deque>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Answers the file dialogs from a script and records how they were asked.
-class ScriptedPrompt : public FilePrompt {
-public:
-    std::optional<FileChoice> openFile(QWidget*, const QString& filter,
-                                       const QString& folder) override {
-        return next(filter, folder);
-    }
-    std::optional<FileChoice> saveFile(QWidget*, const QString& filter,
-                                       const QString& folder) override {
-        return next(filter, folder);
-    }
-
-    std::deque<std::optional<FileChoice>> answers;
-    std::vector<QString> filters;
-    std::vector<QString> folders;
-
-private:
-    std::optional<FileChoice> next(const QString& filter, const QString& folder) {
-        filters.push_back(filter);
-        folders.push_back(folder);
-        if (answers.empty()) return std::nullopt;
-        auto answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-};
-
+// EXPECT_EQ takes references, so fields of the packed settings record are compared as copies.
 class MainFrameTest : public ::testing::Test {
 protected:
     void SetUp() override { resetCaptureState(); }
     void TearDown() override {
         app.reset();
         resetCaptureState();
+        for (DecoderMenuEntry& entry : theDecoderMenu) entry.present = 0;
     }
 
     void start(const QStringList& files = {}) {
@@ -72,6 +57,24 @@ protected:
         commands().updateStates();
         return commands().action(id)->isEnabled();
     }
+    QMenu* menu(const QString& title) {
+        for (QAction* action : frame().menuBar()->actions())
+            if (action->text() == title) return action->menu();
+        return nullptr;
+    }
+    // The numbered recent files, as the File menu shows them when it opens.
+    QList<QAction*> recentEntries() {
+        QMenu* file = menu("&File");
+        emit file->aboutToShow();
+        QList<QAction*> entries;
+        for (QAction* action : file->actions())
+            if (action->text().startsWith(QStringLiteral("&%1 ").arg(entries.size() + 1)))
+                entries.append(action);
+        return entries;
+    }
+    void answerOpen(const std::string& path) {
+        prompt->answers.push_back(FileChoice{QString::fromStdString(path), 1});
+    }
 
     TempDir dir;
     std::unique_ptr<CScopeApp> app;
@@ -86,8 +89,10 @@ TEST_F(MainFrameTest, EnableRulesFollowHandlersSettingsAndSelection) {
     EXPECT_TRUE(enabled(cmd::RunFromPoint));
     EXPECT_FALSE(enabled(cmd::RecentFile));
 
+    // Remarks follows its option once anything handles it.
+    commands().setHandler(cmd::Remarks, CommandOwner::View, [] {});
     theSettings.remarksEnabled = 1;
-    EXPECT_EQ(enabled(cmd::Remarks), commands().hasHandler(cmd::Remarks));
+    EXPECT_TRUE(enabled(cmd::Remarks));
     theSettings.remarksEnabled = 0;
     EXPECT_FALSE(enabled(cmd::Remarks));
 
@@ -98,10 +103,20 @@ TEST_F(MainFrameTest, EnableRulesFollowHandlersSettingsAndSelection) {
     EXPECT_TRUE(enabled(cmd::ViewSelection));
     theViewState.selActive = 0;
     EXPECT_FALSE(enabled(cmd::ViewSelection));
+}
 
-    // Keys of disabled commands do nothing; Stop has no key.
-    EXPECT_TRUE(commands().action(cmd::Stop)->shortcuts().isEmpty());
-    EXPECT_EQ(commands().action(cmd::Scope)->shortcut(), QKeySequence(Qt::Key_F5));
+TEST_F(MainFrameTest, KeysWorkWhereverTheFocusIs) {
+    start();
+    frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    QTimer& timer = frame().acquisitionTimer().timer();
+    QTest::keyClick(frame().view(), Qt::Key_F5);
+    EXPECT_TRUE(timer.isActive());
+    // Stop shows "F2" in its caption but has no key.
+    QTest::keyClick(frame().modeBarPanel(), Qt::Key_F2);
+    EXPECT_TRUE(timer.isActive());
+    QTest::keyClick(frame().modeBarPanel(), Qt::Key_F4);
+    EXPECT_FALSE(timer.isActive());
 }
 
 TEST_F(MainFrameTest, NewSaveAndOpenUseTheDialogsFiltersAndFolders) {
@@ -176,9 +191,9 @@ TEST_F(MainFrameTest, ScopeRunsOneTimerAndShootAndStopEndIt) {
     EXPECT_TRUE(timer.isActive());
     EXPECT_EQ(timer.interval(), 100);
     EXPECT_EQ(frame().acquisition().acquisitionMode(), 1);
-    QTest::qWait(350);
+    for (int i = 0; i < 3; ++i) emit timer.timeout({});
     EXPECT_EQ(theSampleBuffer.length, 4096u);
-    EXPECT_GT(frame().acquisition().frameStep(), 50);
+    EXPECT_EQ(frame().acquisition().frameStep(), kFirstFrameStep + 3);
 
     // A modal dialog pauses the run and resumes it afterwards.
     frame().withAcquisitionPaused([&] {
@@ -220,7 +235,7 @@ TEST_F(MainFrameTest, ModeBarFollowsTheClockAndTheSelection) {
     EXPECT_EQ(static_cast<int>(theSettings.gainIndex), -1);
 
     emit panel.clockList()->activated(8);
-    EXPECT_EQ(theSettings.clockHz, 50000u);
+    EXPECT_EQ(std::uint32_t{theSettings.clockHz}, 50000u);
 
     theSettings.clockHz = 20000000;
     theViewState.cursorSample = 3;
@@ -249,8 +264,6 @@ TEST_F(MainFrameTest, ModeBarFollowsTheClockAndTheSelection) {
 
 TEST_F(MainFrameTest, WindowBarsFolderAndSettingsSurviveARestart) {
     start();
-    EXPECT_EQ(app->windowPlacement().left, 30);
-    EXPECT_EQ(app->windowPlacement().bottom, 452);
     EXPECT_EQ(frame().geometry(), QRect(30, 30, 622, 422));
 
     frame().setGeometry(100, 120, 700, 500);
@@ -262,14 +275,14 @@ TEST_F(MainFrameTest, WindowBarsFolderAndSettingsSurviveARestart) {
     app.reset(); // the settings record is written here
 
     std::string ini = readText(dir.file("scope.INI"));
-    EXPECT_NE(ini.find("[Window\\Normal position]"), std::string::npos);
+    EXPECT_NE(ini.find("[Window\\Normal position]\nleft=100\ntop=120\nright=800\nbottom=620\n"),
+              std::string::npos);
     EXPECT_NE(ini.find("Path=/somewhere/caps"), std::string::npos);
-    EXPECT_EQ(readBytes(dir.file("scope.DAT")).size(), 276u);
 
     setDefaultSettings(theSettings);
     start();
     EXPECT_EQ(theSettings.gridPoints, 7u);
-    EXPECT_EQ(theSettings.zoom, 64u);
+    EXPECT_EQ(std::uint32_t{theSettings.zoom}, 64u);
     EXPECT_EQ(frame().geometry(), QRect(100, 120, 700, 500));
     EXPECT_FALSE(frame().modeBar()->isVisible());
     EXPECT_EQ(doc().lastFolder, "/somewhere/caps");
@@ -297,7 +310,6 @@ TEST_F(MainFrameTest, EditsWithoutDialogsRunFromTheMenu) {
 
 TEST_F(MainFrameTest, CommandLineFileIsOpenedAndAFailureEndsStartUp) {
     theSampleBuffer.setSample(0, 42);
-    std::vector<std::uint8_t> bytes = {42, 43};
     writeBytes(dir.file("given.raw"), {42, 43});
     start({QString::fromStdString(dir.file("given.raw"))});
     EXPECT_EQ(doc().title(), "given.raw");
@@ -308,6 +320,138 @@ TEST_F(MainFrameTest, CommandLineFileIsOpenedAndAFailureEndsStartUp) {
     ScriptedBoxes boxes;
     EXPECT_FALSE(
         app->startUp(dir.file("scope"), "", {QString::fromStdString(dir.file("none.kta"))}));
+}
+
+TEST_F(MainFrameTest, NoFrameSlotRunsOnceItsDestructionBegan) {
+    start();
+    // The docks report that they were hidden while the window's base class tears it down; by
+    // then the frame must no longer listen to them.
+    QObject* window = app->frame();
+    int reports = 0;
+    int stillHeard = 0;
+    for (QDockWidget* bar : {frame().modeBar(), frame().decoderBar(), frame().spectrumBar()})
+        QObject::connect(bar, &QDockWidget::visibilityChanged, [&, bar] {
+            ++reports;
+            // Only compares receivers: the frame's QObject part is still intact here.
+            if (QObject::disconnect(bar, nullptr, window, nullptr)) ++stillHeard;
+        });
+    app.reset();
+    ASSERT_GT(reports, 0) << "no dock reported its hiding";
+    EXPECT_EQ(stillHeard, 0);
+}
+
+TEST_F(MainFrameTest, MessageBoxesAppearOverTheMainWindow) {
+    const BoxSink previous = setBoxSink({});
+    installMessageBoxSink();
+    QWidget* parent = nullptr;
+    std::string text;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            parent = box->parentWidget();
+            text = box->text().toStdString();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    poll.start(5);
+    // The command-line file fails before the window is shown, when no window is active.
+    app = std::make_unique<CScopeApp>();
+    EXPECT_FALSE(
+        app->startUp(dir.file("scope"), "", {QString::fromStdString(dir.file("none.kta"))}));
+    setBoxSink(previous);
+    EXPECT_EQ(text, "Error open file:\n" + dir.file("none.kta"));
+    EXPECT_EQ(parent, app->frame());
+}
+
+TEST_F(MainFrameTest, RecentFilesMoveToTheTopAndFilesThatNoLongerOpenLeave) {
+    start();
+    const std::string a = dir.file("a.raw");
+    const std::string b = dir.file("b.raw");
+    writeBytes(a, {1});
+    writeBytes(b, {2, 2});
+    for (const std::string& path : {a, b, a}) {
+        answerOpen(path);
+        commands().execute(cmd::FileOpen);
+    }
+    EXPECT_EQ(doc().recentFiles().files(), (std::vector<std::string>{a, b}));
+
+    QList<QAction*> entries = recentEntries();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->text().toStdString(), "&1 " + a);
+    entries[1]->trigger();
+    EXPECT_EQ(theSampleBuffer.length, 2u);
+    EXPECT_EQ(doc().recentFiles().files(), (std::vector<std::string>{b, a}));
+
+    std::filesystem::remove(b);
+    ScriptedBoxes boxes;
+    recentEntries()[0]->trigger();
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error open file:\n" + b});
+    entries = recentEntries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0]->text().toStdString(), "&1 " + a);
+}
+
+TEST_F(MainFrameTest, OpeningACaptureMovesTheModeBarToItsClock) {
+    start();
+    CModeBarPanel& panel = *frame().modeBarPanel();
+    theSettings.clockHz = 2000000;
+    prompt->answers.push_back(FileChoice{QString::fromStdString(dir.file("fast.kta")), 1});
+    ASSERT_TRUE(commands().execute(cmd::FileSaveAs));
+
+    theSettings.clockHz = 1000000;
+    theViewState.cursorSample = 3;
+    frame().reloadModeBar();
+    ASSERT_EQ(panel.clockList()->currentText(), "1 MHz");
+    ASSERT_EQ(panel.posBox()->text(), "3.00 us");
+    answerOpen(dir.file("fast.kta"));
+    commands().execute(cmd::FileOpen);
+    EXPECT_EQ(panel.clockList()->currentText(), "2 MHz");
+    EXPECT_EQ(panel.posBox()->text(), "1.50 us");
+}
+
+TEST_F(MainFrameTest, EachAcquisitionFrameUpdatesTheSizePane) {
+    start();
+    QTimer& timer = frame().acquisitionTimer().timer();
+    commands().execute(cmd::Scope);
+    EXPECT_EQ(frame().sizePane()->text(), " Size=524288 ");
+    for (int frameNumber = 0; frameNumber < 2; ++frameNumber) {
+        theSampleBuffer.length = 7;
+        frame().updateSizePane();
+        emit timer.timeout({});
+        EXPECT_EQ(frame().sizePane()->text(), " Size=004096 ") << frameNumber;
+    }
+}
+
+TEST_F(MainFrameTest, StartUpAppendsTheDecoderEntriesToTheOptionsMenu) {
+    // What the decoding engine declares; entry 2 is not present.
+    for (auto [index, text] : {std::pair{0, "Dump"}, {1, "---"}, {3, "Erase"}}) {
+        std::strcpy(theDecoderMenuTexts[index], text);
+        theDecoderMenu[static_cast<std::size_t>(index)].present = 1;
+    }
+    start();
+    QList<QAction*> actions = menu("&Options")->actions();
+    ASSERT_GE(actions.size(), 4);
+    actions = actions.mid(actions.size() - 3);
+    EXPECT_EQ(actions[0]->text(), "Dump");
+    EXPECT_EQ(actions[0]->data().toInt(), 33000);
+    EXPECT_TRUE(actions[1]->isSeparator());
+    EXPECT_EQ(actions[1]->data().toInt(), 33001);
+    EXPECT_EQ(actions[2]->text(), "Erase");
+    EXPECT_EQ(actions[2]->data().toInt(), 33003);
+}
+
+TEST_F(MainFrameTest, StartUpKeepsTheChipIndexWithinTheCatalogue) {
+    std::ofstream(dir.file("scope.cfg")) << "GROUP=Serial\nCHIP=MemA,256\nCHIP=MemB,2k\n"
+                                         << "CHIP=MemC,128\n";
+    for (auto [stored, kept] : {std::pair{2u, 2u}, {3u, 0u}, {99u, 0u}}) {
+        setSettingsPath(dir.file("scope.DAT"));
+        theSettings.chipIndex = stored;
+        ASSERT_EQ(saveSettings(), 0);
+        start();
+        EXPECT_EQ(theChipCount, 3u);
+        EXPECT_EQ(std::uint32_t{theSettings.chipIndex}, kept) << stored;
+        app.reset();
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -35,6 +36,51 @@ TEST(ProfileFile, DamagedFilesReadAsFarAsTheyMakeSense) {
     ProfileFile profile(dir.file("bad.INI"));
     EXPECT_EQ(profile.getInt("S", "x", 0), 2);
     EXPECT_FALSE(profile.has("", "k"));
+}
+
+TEST(ProfileFile, ValuesWithOuterBlanksOrQuotesSurviveSaveLoadSave) {
+    TempDir dir;
+    const std::vector<std::string> values = {
+        "/home/u/caps ", "/home/u/tab\t", "  /lead", " ", "\"quoted\"", "\"\"", "\"",
+        "\"half",        "a \"b\" c",     "plain",   "",
+    };
+    {
+        ProfileFile profile(dir.file("scope.INI"));
+        for (std::size_t i = 0; i < values.size(); ++i)
+            profile.setString("Recent File List", "File" + std::to_string(i), values[i]);
+        ASSERT_TRUE(profile.save());
+    }
+    const std::string saved = readText(dir.file("scope.INI"));
+    ProfileFile profile(dir.file("scope.INI"));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(profile.getString("Recent File List", "File" + std::to_string(i)), values[i])
+            << i;
+    ASSERT_TRUE(profile.save());
+    EXPECT_EQ(readText(dir.file("scope.INI")), saved);
+    EXPECT_NE(saved.find("File0=\"/home/u/caps \"\n"), std::string::npos);
+    EXPECT_NE(saved.find("File9=plain\n"), std::string::npos);
+}
+
+TEST(ProfileFile, UnquotedValuesReadAsBeforeAndQuotesAreDropped) {
+    TempDir dir;
+    const std::string text = "[Options]\nPath=  /two blanks\nTail=/caps  \t\nNumber=\"42\"\n";
+    writeBytes(dir.file("old.INI"), {text.begin(), text.end()});
+    ProfileFile profile(dir.file("old.INI"));
+    EXPECT_EQ(profile.getString("Options", "Path"), "  /two blanks");
+    EXPECT_EQ(profile.getString("Options", "Tail"), "/caps");
+    EXPECT_EQ(profile.getInt("Options", "Number", 0), 42);
+}
+
+// The program's own file, like the settings record: a read-only one is made writable.
+TEST(ProfileFile, ReadOnlyFileIsStillSaved) {
+    TempDir dir;
+    ProfileFile profile(dir.file("scope.INI"));
+    profile.setInt("Window", "Show state", 3);
+    ASSERT_TRUE(profile.save());
+    ::chmod(dir.file("scope.INI").c_str(), 0444);
+    profile.setInt("Window", "Show state", 2);
+    ASSERT_TRUE(profile.save());
+    EXPECT_EQ(ProfileFile(dir.file("scope.INI")).getInt("Window", "Show state", 0), 2);
 }
 
 TEST(RecentFileList, KeepsFourNewestFirstWithoutDuplicates) {

@@ -133,7 +133,7 @@ TEST_F(BufferEditsTest, ResampleUpDoublesEachSample) {
     for (std::uint32_t i = 0; i < 200; ++i) ASSERT_EQ(theSampleBuffer.sample(i), before[i / 2]);
     EXPECT_EQ(theSampleBuffer.sample(200), kEmptySample); // the old sample 100
     EXPECT_EQ(theSampleBuffer.sample(202), kEmptySample);
-    EXPECT_EQ(theSettings.clockHz, 1000000u);
+    EXPECT_EQ(std::uint32_t{theSettings.clockHz}, 1000000u); // a copy: the record is packed
 }
 
 TEST_F(BufferEditsTest, ResampleDownKeepsEverySecondSample) {

@@ -66,8 +66,8 @@ TEST_F(ChipSelectionTest, StoredIndexesOutsideTheListSelectNothing) {
     EXPECT_TRUE(noGroup.chipLines().empty());
     EXPECT_EQ(noGroup.chipCountText(), "[0]");
     EXPECT_FALSE(noGroup.accept());
-    EXPECT_EQ(theSettings.chipGroupIndex, 3u);
-    EXPECT_EQ(theSettings.chipIndex, 2u);
+    EXPECT_EQ(std::uint32_t{theSettings.chipGroupIndex}, 3u); // a copy: the record is packed
+    EXPECT_EQ(std::uint32_t{theSettings.chipIndex}, 2u);
 }
 
 TEST_F(ChipSelectionTest, GroupChangeClearsTheChipAndOkStoresTheChoice) {
@@ -86,8 +86,8 @@ TEST_F(ChipSelectionTest, GroupChangeClearsTheChipAndOkStoresTheChoice) {
     EXPECT_FALSE(selection.accept());
     selection.selectChip(1);
     ASSERT_TRUE(selection.accept());
-    EXPECT_EQ(theSettings.chipGroupIndex, 2u);
-    EXPECT_EQ(theSettings.chipIndex, 3u);
+    EXPECT_EQ(std::uint32_t{theSettings.chipGroupIndex}, 2u);
+    EXPECT_EQ(std::uint32_t{theSettings.chipIndex}, 3u);
 }
 
 TEST_F(ChipSelectionTest, EmptyCatalogueShowsEmptyListsAndKeepsTheDialogOpen) {
@@ -105,7 +105,7 @@ TEST_F(ChipSelectionTest, ChipsBeforeTheFirstGroupAreChosenAsListed) {
     ASSERT_EQ(selection.chipLines().size(), 2u);
     selection.selectChip(1);
     ASSERT_TRUE(selection.accept());
-    EXPECT_EQ(theSettings.chipIndex, 1u);
+    EXPECT_EQ(std::uint32_t{theSettings.chipIndex}, 1u);
     EXPECT_STREQ(theChips[theSettings.chipIndex].name, "Own");
     EXPECT_EQ(ChipSelection().selectedChip(), 1);
 }

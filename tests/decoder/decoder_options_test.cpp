@@ -31,7 +31,7 @@ TEST_F(DecoderOptionsTest, CopiesInAsTicksAndWritesBackOnOk) {
     storeDecoderOptions(options);
     EXPECT_EQ(theSettings.decoderHex, 1);
     EXPECT_EQ(theSettings.decoderAscii, 1);
-    EXPECT_EQ(theSettings.decoderDumpView, 0u);
+    EXPECT_EQ(std::uint32_t{theSettings.decoderDumpView}, 0u); // a copy: the record is packed
     EXPECT_EQ(theSettings.decoderShowHeader, 1);
     EXPECT_EQ(theSettings.decoderDec, 0);
     EXPECT_EQ(decoderDebugMode, 0);

@@ -1,0 +1,85 @@
+#include "main_frame.h"
+#include "scope_app.h"
+
+#include "fresh_capture.h"
+#include "temp_dir.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <climits>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Writes the normal rectangle into the INI file the program reads at start-up.
+void storeNormalPosition(const std::string& ini, int left, int top, int right, int bottom) {
+    ProfileFile profile(ini);
+    profile.setInt("Window\\Normal position", "left", left);
+    profile.setInt("Window\\Normal position", "top", top);
+    profile.setInt("Window\\Normal position", "right", right);
+    profile.setInt("Window\\Normal position", "bottom", bottom);
+    ASSERT_TRUE(profile.save());
+}
+
+class WindowPlacementTest : public FreshCapture {
+protected:
+    void TearDown() override {
+        app.reset();
+        FreshCapture::TearDown();
+    }
+
+    TempDir dir;
+    std::unique_ptr<CScopeApp> app;
+};
+
+TEST(PlacedGeometry, KeepsReachableWindowsAndMovesTheRestOnScreen) {
+    struct Case {
+        const char* what;
+        WindowPlacement stored;
+        QRect screen;
+        QRect placed;
+    };
+    auto rect = [](int left, int top, int right, int bottom) {
+        WindowPlacement p;
+        p.left = left;
+        p.top = top;
+        p.right = right;
+        p.bottom = bottom;
+        return p;
+    };
+    const QRect screen(0, 0, 800, 600);
+    const QRect second(-1920, 0, 2720, 1080); // a monitor left of the primary one
+    const Case cases[] = {
+        {"defaults", WindowPlacement{}, screen, {30, 30, 622, 422}},
+        {"partly off the right and bottom", rect(100, 120, 800, 620), screen, {100, 120, 700, 500}},
+        {"on the left monitor", rect(-1800, 100, -1000, 700), second, {-1800, 100, 800, 600}},
+        {"all extremes", rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), screen, {0, 0, 800, 600}},
+        {"inverted width", rect(INT_MAX, 0, INT_MIN, 400), screen, {178, 0, 622, 400}},
+        {"far to the right", rect(5000, 50, 5600, 450), screen, {200, 50, 600, 400}},
+        {"only 99 pixels showing", rect(-501, 10, 99, 410), screen, {0, 10, 600, 400}},
+        {"title above the screen", rect(10, -1, 610, 399), screen, {10, 0, 600, 400}},
+        {"screen not at the origin",
+         rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX),
+         QRect(100, 50, 800, 600),
+         {100, 50, 800, 600}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(placedGeometry(c.stored, c.screen), c.placed) << c.what;
+}
+
+// The extremes of the stored integers: their differences do not fit in 32 bits.
+TEST_F(WindowPlacementTest, DamagedRectangleOpensTheWindowOnTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableVirtualGeometry();
+    storeNormalPosition(dir.file("scope.INI"), INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    app = std::make_unique<CScopeApp>();
+    ASSERT_TRUE(app->startUp(dir.file("scope"), "", {}));
+    // The platform may shift the window by its frame, so its corner and size are what count.
+    const QRect placed = app->frame()->geometry();
+    EXPECT_TRUE(screen.contains(placed.topLeft())) << placed.x() << "," << placed.y();
+    EXPECT_LE(placed.width(), screen.width());
+    EXPECT_LE(placed.height(), screen.height());
+    EXPECT_GT(placed.width(), 1);
+    EXPECT_GT(placed.height(), 1);
+}
+
+} // namespace
