@@ -34,6 +34,30 @@ struct TextStyle {
     Rgb background = kWhite;
 };
 
+// Calls plot(x, y) for each pixel of the straight segment from `from` to `to`, the start pixel
+// included and the end pixel left out, whichever way the segment runs.
+template <typename Plot> void forEachSegmentPixel(Point from, Point to, Plot plot) {
+    std::int32_t x = from.x;
+    std::int32_t y = from.y;
+    const std::int32_t dx = to.x > x ? to.x - x : x - to.x;
+    const std::int32_t dy = -(to.y > y ? to.y - y : y - to.y);
+    const std::int32_t sx = x < to.x ? 1 : -1;
+    const std::int32_t sy = y < to.y ? 1 : -1;
+    std::int32_t err = dx + dy;
+    while (x != to.x || y != to.y) {
+        plot(x, y);
+        const std::int32_t e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
 class Canvas {
 public:
     virtual ~Canvas() = default;

@@ -52,11 +52,16 @@ void QtCanvas::invertBlock(std::int32_t x, std::int32_t y, std::int32_t width, s
 
 void QtCanvas::polyline(std::span<const Point> points, Rgb color) {
     if (points.size() < 2) return;
-    std::vector<QPoint> qpoints;
-    qpoints.reserve(points.size());
-    for (const Point& p : points) qpoints.emplace_back(p.x, p.y);
-    painter_.setPen(QPen(toQColor(color), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    painter_.drawPolyline(qpoints.data(), static_cast<int>(qpoints.size()));
+    // Qt's aliased lines leave out the bottom or right end whichever way a segment runs, so a
+    // rising segment would lose its start pixel and keep its end pixel: the pixels are worked
+    // out here, from each start up to but not including its end.
+    std::vector<QPoint> pixels;
+    for (std::size_t i = 1; i < points.size(); ++i)
+        forEachSegmentPixel(points[i - 1], points[i], [&pixels](std::int32_t x, std::int32_t y) {
+            pixels.emplace_back(x, y);
+        });
+    painter_.setPen(QPen(toQColor(color), 1));
+    painter_.drawPoints(pixels.data(), static_cast<int>(pixels.size()));
 }
 
 void QtCanvas::text(const Rect& cell, std::string_view text, const TextStyle& style) {

@@ -1,5 +1,5 @@
-// Canvas on a QImage: aliased 1-pixel drawing, flat line caps so a segment leaves out its end
-// pixel, and XOR for inversion so a second inversion restores the pixels.
+// Canvas on a QImage: aliased 1-pixel drawing, segments that keep their start pixel and leave
+// out their end pixel, and XOR for inversion so a second inversion restores the pixels.
 #pragma once
 
 #include "canvas.h"

@@ -1,13 +1,19 @@
 #include "scope_view.h"
 
 #include "qt_canvas.h"
+#include "select_block_pointer.h"
 #include "settings_record.h"
 #include "trace_renderer.h"
 #include "view_state.h"
 
 #include <QApplication>
+#include <QBitmap>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -20,15 +26,60 @@
 namespace {
 constexpr int kLabelPointSize = 8;
 
+// The confinement of the pointer is given from the outer edge of a view with a 2-pixel
+// sunken frame; this widget has none, so its client rectangle is narrowed by 2 less on each
+// side. That keeps the column x = 30, where the view scrolls left on its own, reachable.
+constexpr int kFrameWidth = 2;
+constexpr int kClipLeft = 32 - kFrameWidth;
+constexpr int kClipTop = 8 - kFrameWidth;
+constexpr int kClipRight = 3 - kFrameWidth;
+constexpr int kClipBottom = 3 - kFrameWidth;
+
 std::int16_t wheelDistance(int delta) {
     return static_cast<std::int16_t>(std::clamp<int>(
         delta, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
+}
+
+QCursor selectBlockCursor() {
+    const MonochromePointer& p = selectBlockPointer();
+    auto toBitmap = [](const std::array<std::uint32_t, MonochromePointer::kSize>& rows) {
+        // Format_Mono: rows of four bytes, the most significant bit leftmost.
+        std::array<uchar, MonochromePointer::kSize * 4> bytes{};
+        for (std::size_t y = 0; y < rows.size(); ++y)
+            for (std::size_t b = 0; b < 4; ++b)
+                bytes[4 * y + b] = static_cast<uchar>(rows[y] >> (24 - 8 * b));
+        return QBitmap::fromData(QSize(MonochromePointer::kSize, MonochromePointer::kSize),
+                                 bytes.data(), QImage::Format_Mono);
+    };
+    return QCursor(toBitmap(p.shape), toBitmap(p.mask), p.hotX, p.hotY);
+}
+
+ViewKey viewKey(int key) {
+    switch (key) {
+    case Qt::Key_Shift:
+        return ViewKey::Shift;
+    case Qt::Key_Control:
+        return ViewKey::Control;
+    case Qt::Key_Insert:
+        return ViewKey::Insert;
+    case Qt::Key_T:
+        return ViewKey::T;
+    default:
+        return ViewKey::Other;
+    }
+}
+
+// Ctrl+A selects all and Ctrl+M is swallowed, before any shortcut of the frame sees them.
+bool isViewControlKey(const QKeyEvent* event) {
+    return (event->modifiers() & Qt::ControlModifier) &&
+           (event->key() == Qt::Key_A || event->key() == Qt::Key_M);
 }
 } // namespace
 
 CScopeView::CScopeView(QWidget* parent)
     : QWidget(parent), scrollBar_(new QScrollBar(Qt::Horizontal, this)),
-      systemFont_(QApplication::font()), labelFont_(QApplication::font()) {
+      systemFont_(QApplication::font()), labelFont_(QApplication::font()),
+      interaction_(geometry_, *this, autoScrollClock_) {
     theViewState.selBegin = -1;
     theViewState.selEnd = -1;
     theViewState.selActive = 0;
@@ -36,6 +87,11 @@ CScopeView::CScopeView(QWidget* parent)
     labelFont_.setPointSize(kLabelPointSize);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true); // moves without a button hide the cursor line when unfocused
+
+    autoScrollClock_.timer.setInterval(static_cast<int>(kAutoScrollPeriodMs));
+    connect(&autoScrollClock_.timer, &QTimer::timeout, this,
+            [this] { interaction_.autoScrollTick(); });
 
     scrollBar_->setFocusPolicy(Qt::NoFocus);
     scrollBar_->setSingleStep(1);
@@ -54,7 +110,9 @@ bool CScopeView::canViewSelection() const {
     return theViewState.selActive != 0;
 }
 
-void CScopeView::showCursorLine(int x, int y, bool show) {
+void CScopeView::showCursorLine(std::int32_t x, std::int32_t y, bool show) {
+    // Nothing to erase or draw: every move of the unfocused pointer comes here.
+    if (!show && !cursor_.shown()) return;
     // The line is drawn over the picture on screen; a repaint that is still pending draws it
     // again from the remembered state.
     const QRect client = clientRect();
@@ -94,12 +152,10 @@ void CScopeView::invalidateView() {
 
 void CScopeView::zoomIn() {
     setZoom(zoomedIn(theSettings.zoom));
-    emit firstSampleChanged(theViewState.firstSample);
 }
 
 void CScopeView::zoomOut() {
     setZoom(zoomedOut(theSettings.zoom));
-    emit firstSampleChanged(theViewState.firstSample);
 }
 
 void CScopeView::zoomMin() {
@@ -119,8 +175,31 @@ void CScopeView::viewSelection() {
     fitSelection(geometry_.traceWidth);
     updateViewGeometry();
     updateScrollBar();
-    followScroll(geometry_.syncScrollFromFirstSample(scrollBar_->value()));
+    if (geometry_.syncScrollFromFirstSample(scrollBar_->value()))
+        scrollBar_->setValue(geometry_.scrollPos);
     invalidateView();
+    // Also when the position stayed: the geometry may have pulled the selection's start back.
+    emit firstSampleChanged(theViewState.firstSample);
+}
+
+void CScopeView::prevPulse() {
+    interaction_.prevPulse();
+}
+
+void CScopeView::nextPulse() {
+    interaction_.nextPulse();
+}
+
+void CScopeView::selectAll() {
+    interaction_.selectAll();
+}
+
+void CScopeView::setRemarkEditor(std::function<void(std::uint32_t)> editor) {
+    remarkEditor_ = std::move(editor);
+}
+
+void CScopeView::setChannelEditor(std::function<void(int)> editor) {
+    channelEditor_ = std::move(editor);
 }
 
 void CScopeView::paintEvent(QPaintEvent*) {
@@ -156,7 +235,20 @@ bool CScopeView::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+bool CScopeView::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        isViewControlKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void CScopeView::keyPressEvent(QKeyEvent* event) {
+    if (isViewControlKey(event)) {
+        if (event->key() == Qt::Key_A) selectAll();
+        return;
+    }
     const bool keypad = event->modifiers() & Qt::KeypadModifier;
     ScrollKey key;
     switch (event->key()) {
@@ -192,10 +284,150 @@ void CScopeView::keyPressEvent(QKeyEvent* event) {
         if (!keypad) return QWidget::keyPressEvent(event);
         zoomOut();
         return;
-    default:
-        return QWidget::keyPressEvent(event);
+    case Qt::Key_R:
+        interaction_.placeMenuAtCursor();
+        remark();
+        return;
+    default: {
+        const ViewKey viewKeyPressed = viewKey(event->key());
+        if (viewKeyPressed == ViewKey::Other) return QWidget::keyPressEvent(event);
+        interaction_.keyDown(viewKeyPressed);
+        return;
+    }
     }
     followScroll(geometry_.scrollKey(key, scrollBar_->value()));
+}
+
+void CScopeView::keyReleaseEvent(QKeyEvent* event) {
+    // A held key repeats its press only; the mode ends with the real release.
+    if (!event->isAutoRepeat()) interaction_.keyUp(viewKey(event->key()));
+    QWidget::keyReleaseEvent(event);
+}
+
+void CScopeView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    const QPoint at = event->position().toPoint();
+    interaction_.buttonDown(at.x(), at.y(), event->modifiers() & Qt::ShiftModifier);
+}
+
+void CScopeView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+    const QPoint at = pointerPosition(event);
+    interaction_.buttonUp(at.x(), at.y());
+}
+
+void CScopeView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = pointerPosition(event);
+    interaction_.pointerMove(at.x(), at.y(), event->buttons() & Qt::LeftButton);
+}
+
+void CScopeView::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The presses have run the button-down steps, which stop in the label column.
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint at = event->position().toPoint();
+    const std::optional<int> channel = interaction_.labelChannelAt(at.x(), at.y());
+    if (!channel || !channelEditor_) return;
+    channelEditor_(*channel);
+    invalidateView();
+}
+
+void CScopeView::contextMenuEvent(QContextMenuEvent* event) {
+    std::optional<Point> client;
+    if (event->reason() != QContextMenuEvent::Keyboard)
+        client = Point{event->pos().x(), event->pos().y()};
+    const std::optional<Point> at =
+        interaction_.contextMenuRequest(client, mapToGlobal(QPoint(0, 0)).x());
+    if (!at) return;
+    QMenu menu(this);
+    connect(menu.addAction(QStringLiteral("Fill 0")), &QAction::triggered, this,
+            [this] { interaction_.fillZero(); });
+    connect(menu.addAction(QStringLiteral("Invert")), &QAction::triggered, this,
+            [this] { interaction_.invert(); });
+    menu.addSeparator();
+    connect(menu.addAction(QStringLiteral("Begin")), &QAction::triggered, this,
+            [this] { interaction_.selectionBegin(); });
+    connect(menu.addAction(QStringLiteral("End")), &QAction::triggered, this,
+            [this] { interaction_.selectionEnd(); });
+    if (theSettings.remarksEnabled)
+        connect(menu.addAction(QStringLiteral("Remark")), &QAction::triggered, this,
+                [this] { remark(); });
+    menu.exec(mapToGlobal(QPoint(at->x, at->y)));
+}
+
+void CScopeView::focusOutEvent(QFocusEvent* event) {
+    interaction_.focusLost();
+    QWidget::focusOutEvent(event);
+}
+
+void CScopeView::enterEvent(QEnterEvent* event) {
+    interaction_.refreshPointer();
+    QWidget::enterEvent(event);
+}
+
+void CScopeView::remark() {
+    if (!theSettings.remarksEnabled || !remarkEditor_) return;
+    remarkEditor_(interaction_.menuSample());
+    interaction_.remarkClosed();
+    emit captureEdited();
+}
+
+void CScopeView::clipPointer(bool on) {
+    // Qt cannot confine the pointer on every platform: the view grabs it instead and clamps
+    // the positions it reports to the confinement.
+    if (on == pointerClipped_) return;
+    pointerClipped_ = on;
+    if (on)
+        grabMouse();
+    else
+        releaseMouse();
+}
+
+QRect CScopeView::pointerConfinement() const {
+    const int barHeight = geometry_.scrollBarShown() ? scrollBar_->sizeHint().height() : 0;
+    return QRect(QPoint(kClipLeft, kClipTop),
+                 QPoint(width() - kClipRight - 1, height() - kClipBottom - barHeight - 1));
+}
+
+QPoint CScopeView::pointerPosition(const QMouseEvent* event) const {
+    const QPoint at = event->position().toPoint();
+    if (!pointerClipped_) return at;
+    const QRect r = pointerConfinement();
+    return QPoint(std::clamp(at.x(), r.left(), std::max(r.left(), r.right())),
+                  std::clamp(at.y(), r.top(), std::max(r.top(), r.bottom())));
+}
+
+Point CScopeView::cursorPoint() const {
+    return {cursor_.x(), cursor_.y()};
+}
+
+void CScopeView::showMode(ViewMode mode) {
+    switch (mode) {
+    case ViewMode::Normal:
+        setCursor(Qt::ArrowCursor);
+        break;
+    case ViewMode::SelectBlock: {
+        static const QCursor selectBlock = selectBlockCursor();
+        setCursor(selectBlock);
+        break;
+    }
+    case ViewMode::EditData:
+        setCursor(Qt::CrossCursor);
+        break;
+    }
+    emit statusTextChanged(QString::fromLatin1(modeStatusText(mode)));
+}
+
+void CScopeView::updateGeometryAndScrollBar() {
+    updateViewGeometry();
+    updateScrollBar();
+}
+
+void CScopeView::applyScrollPos() {
+    followScroll(geometry_.applyScrollPos(scrollBar_->value()));
+}
+
+void CScopeView::syncScrollFromFirstSample() {
+    followScroll(geometry_.syncScrollFromFirstSample(scrollBar_->value()));
 }
 
 void CScopeView::updateViewGeometry() {
@@ -276,6 +508,8 @@ void CScopeView::setZoom(std::uint32_t zoom) {
     invalidateView();
     updateViewGeometry();
     updateScrollBar();
+    // The new zoom may have pulled the first sample back.
+    emit firstSampleChanged(theViewState.firstSample);
 }
 
 void CScopeView::renderWindow() {

@@ -1,20 +1,24 @@
-// The waveform view: a thin widget over the view geometry and the trace renderer. It feeds
-// the geometry its client width and the scroll bar, wheel and key events, and paints the
-// trace off screen, then onto itself.
+// The waveform view: a thin widget over the view geometry, the interaction and the trace
+// renderer. It feeds the geometry its client width and the scroll bar, wheel and key events,
+// turns pointer and key events into calls on the interaction, and paints the trace off
+// screen, then onto itself.
 #pragma once
 
 #include "cursor_line.h"
 #include "view_geometry.h"
+#include "view_interaction.h"
 
 #include <QFont>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 
 class QScrollBar;
 
-class CScopeView : public QWidget {
+class CScopeView : public QWidget, private ViewHost {
     Q_OBJECT
 
 public:
@@ -23,12 +27,19 @@ public:
     const ViewGeometry& viewGeometry() const { return geometry_; }
     // The area the trace is drawn in: the widget above its scroll bar.
     QRect clientRect() const;
+    ViewMode mode() const { return interaction_.mode(); }
 
     // Enable rule of "View Selection".
     bool canViewSelection() const;
 
     // Erases the cursor line if it is shown and, with show set, draws it at column x.
-    void showCursorLine(int x, int y, bool show);
+    void showCursorLine(std::int32_t x, std::int32_t y, bool show) override;
+
+    // The command "Remark" (context menu while remarks are on, key R) calls this with the
+    // sample under the menu point; without an editor, or with remarks off, it does nothing.
+    void setRemarkEditor(std::function<void(std::uint32_t position)> editor);
+    // A double click on a channel's label calls this with the channel index.
+    void setChannelEditor(std::function<void(int channel)> editor);
 
 public slots:
     // Once the document holds its first capture.
@@ -48,20 +59,57 @@ public slots:
     void zoom100();
     void viewSelection();
 
+    void prevPulse();
+    void nextPulse();
+    void selectAll();
+
 signals:
     // For the " Begin=%06u " pane.
     void firstSampleChanged(int firstSample);
     // The cursor or the selection moved: the mode bar's readouts are stale.
     void readoutsChanged();
+    // The message pane's text of the interaction mode.
+    void statusTextChanged(const QString& text);
+    // The view changed the samples or the remarks.
+    void captureEdited();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The view's 20 ms timer while the pointer rests at an edge of the trace.
+    struct AutoScrollClock : AutoScrollTimer {
+        QTimer timer;
+        void start() override { timer.start(); }
+        void stop() override { timer.stop(); }
+    };
+
+    // ViewHost
+    void clipPointer(bool on) override;
+    Point cursorPoint() const override;
+    void invalidate() override { invalidateView(); }
+    void repaintNow() override { repaint(); }
+    void refreshReadouts() override { emit readoutsChanged(); }
+    void showMode(ViewMode mode) override;
+    bool viewHasFocus() const override { return hasFocus(); }
+    void updateGeometryAndScrollBar() override;
+    void applyScrollPos() override;
+    void syncScrollFromFirstSample() override;
+    void samplesEdited() override { emit captureEdited(); }
+
     void updateViewGeometry();
     void updateScrollBar();
     void placeScrollBar();
@@ -71,6 +119,10 @@ private:
     void wheelTurned(int delta);
     void setZoom(std::uint32_t zoom);
     void renderWindow();
+    // Where a pointer confined to the trace can go.
+    QRect pointerConfinement() const;
+    QPoint pointerPosition(const QMouseEvent* event) const;
+    void remark();
 
     ViewGeometry geometry_;
     CursorLine cursor_;
@@ -79,4 +131,9 @@ private:
     QFont labelFont_;  // every text of the view
     QImage window_;    // the client area as last drawn
     bool stale_ = true;
+    bool pointerClipped_ = false;
+    AutoScrollClock autoScrollClock_;
+    ViewInteraction interaction_;
+    std::function<void(std::uint32_t)> remarkEditor_;
+    std::function<void(int)> channelEditor_;
 };

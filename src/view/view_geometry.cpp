@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 // A page of the scroll bar, whatever the zoom.
@@ -17,8 +18,14 @@ constexpr std::uint32_t kScrollPositions = 32500;
 constexpr std::uint32_t kOverscroll = 144;
 constexpr std::uint32_t kMaxOverscroll = 128;
 
-std::int32_t clampPosition(std::int32_t pos, std::int32_t range) {
-    return pos > range ? range : (pos < 0 ? 0 : pos);
+std::int32_t clampPosition(std::int64_t pos, std::int32_t range) {
+    return static_cast<std::int32_t>(pos > range ? range : (pos < 0 ? 0 : pos));
+}
+
+// Results that go back into 32-bit members; only lengths no capture can have reach the limit.
+std::int32_t toInt32(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 } // namespace
 
@@ -60,7 +67,7 @@ void ViewGeometry::update(std::int32_t width, std::int32_t zeroWidth, std::int32
     visibleSamples = static_cast<std::uint32_t>(traceWidth) * 128u / zoom;
 
     if (length > visibleSamples) {
-        maxFirstSample = static_cast<std::int32_t>(length - visibleSamples);
+        maxFirstSample = toInt32(std::int64_t{length} - visibleSamples);
         const std::uint32_t widest = static_cast<std::uint32_t>(maxFirstSample);
         const std::uint32_t r = std::min(widest, kScrollPositions);
         scrollStep = static_cast<std::int32_t>(std::max((r + widest - 1) / r, 1u));
@@ -93,12 +100,12 @@ std::int32_t ViewGeometry::sampleAtX(std::int32_t x) const {
 
 std::int32_t ViewGeometry::columnOf(std::int32_t s) const {
     const std::int64_t offset = static_cast<std::int64_t>(s) - theViewState.firstSample;
-    return kTraceLeft + static_cast<std::int32_t>(offset * theSettings.zoom / 128);
+    return toInt32(kTraceLeft + offset * theSettings.zoom / 128);
 }
 
 bool ViewGeometry::applyScrollPos(std::int32_t barPos) {
     scrollPos = clampPosition(scrollPos, scrollRange);
-    theViewState.firstSample = scrollStep * scrollPos;
+    theViewState.firstSample = toInt32(std::int64_t{scrollStep} * scrollPos);
     return scrollPos != barPos;
 }
 
@@ -108,45 +115,46 @@ bool ViewGeometry::syncScrollFromFirstSample(std::int32_t barPos) {
 }
 
 bool ViewGeometry::wheel(std::int16_t delta, std::int32_t barPos) {
-    scrollPos = std::max(scrollPos - delta, 0);
+    scrollPos = clampPosition(std::int64_t{scrollPos} - delta, scrollRange);
     return applyScrollPos(barPos);
 }
 
 bool ViewGeometry::scrollKey(ScrollKey key, std::int32_t barPos) {
-    const std::int32_t page =
-        static_cast<std::int32_t>(visibleSamples / static_cast<std::uint32_t>(scrollStep));
+    const std::int64_t page = visibleSamples / static_cast<std::uint32_t>(scrollStep);
+    std::int64_t pos = scrollPos;
     switch (key) {
     case ScrollKey::PageUp:
-        scrollPos -= page;
+        pos -= page;
         break;
     case ScrollKey::PageDown:
-        scrollPos += page;
+        pos += page;
         break;
     case ScrollKey::Home:
-        scrollPos = 0;
+        pos = 0;
         break;
     case ScrollKey::End:
-        scrollPos = scrollRange;
+        pos = scrollRange;
         break;
     case ScrollKey::Left:
-        scrollPos -= 2;
+        pos -= 2;
         break;
     case ScrollKey::Right:
-        scrollPos += 2;
+        pos += 2;
         break;
     case ScrollKey::Up:
-        scrollPos -= 1;
+        pos -= 1;
         break;
     case ScrollKey::Down:
-        scrollPos += 1;
+        pos += 1;
         break;
     }
+    scrollPos = clampPosition(pos, scrollRange);
     return applyScrollPos(barPos);
 }
 
 ScrollBarMove ViewGeometry::scrollBar(ScrollRequest request, std::int32_t barPos,
                                       std::int32_t thumbPos) {
-    std::int32_t pos = barPos;
+    std::int64_t pos = barPos;
     switch (request) {
     case ScrollRequest::LineLeft:
         pos = barPos - 1;
@@ -170,9 +178,9 @@ ScrollBarMove ViewGeometry::scrollBar(ScrollRequest request, std::int32_t barPos
         pos = scrollRange;
         break;
     }
-    pos = clampPosition(pos, scrollRange);
-    const bool moved = pos != scrollPos;
-    scrollPos = pos;
-    theViewState.firstSample = scrollStep * scrollPos;
-    return {pos, moved};
+    const std::int32_t position = clampPosition(pos, scrollRange);
+    const bool moved = position != scrollPos;
+    scrollPos = position;
+    theViewState.firstSample = toInt32(std::int64_t{scrollStep} * scrollPos);
+    return {position, moved};
 }

@@ -66,7 +66,62 @@ TEST(QtCanvasTest, PolylineLeavesOutTheEndPixelOfEachSegment) {
     EXPECT_EQ(rgbAt(image, 13, 5), kWhite);
 }
 
+TEST(QtCanvasTest, SegmentsKeepTheirStartPixelWhicheverWayTheyRun) {
+    // Upward and leftward segments too: the start pixel is drawn, the end pixel left out.
+    struct Case {
+        Point from, to;
+    };
+    const Case cases[] = {
+        {{10, 20}, {10, 14}}, {{16, 10}, {10, 10}}, {{10, 20}, {12, 14}},
+        {{16, 12}, {10, 10}}, {{10, 14}, {10, 20}}, {{10, 10}, {16, 12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y);
+        QImage image = blank(40, 30);
+        {
+            QtCanvas canvas(image, QApplication::font());
+            const Point points[] = {c.from, c.to};
+            canvas.polyline(points, 0x000000);
+        }
+        EXPECT_EQ(rgbAt(image, c.from.x, c.from.y), 0u);
+        EXPECT_EQ(rgbAt(image, c.to.x, c.to.y), kWhite);
+    }
+
+    // A trace that falls and rises again keeps the pixel at each turn.
+    QImage image = blank(40, 30);
+    {
+        QtCanvas canvas(image, QApplication::font());
+        const Point points[] = {{5, 25}, {5, 10}, {5, 20}, {8, 20}};
+        canvas.polyline(points, 0x000000);
+    }
+    for (int y = 10; y <= 25; ++y) EXPECT_EQ(rgbAt(image, 5, y), 0u) << y;
+    EXPECT_EQ(rgbAt(image, 5, 9), kWhite);
+    EXPECT_EQ(rgbAt(image, 7, 20), 0u);
+    EXPECT_EQ(rgbAt(image, 8, 20), kWhite);
+}
+
 class QtRendererTest : public ViewGlobals {};
+
+TEST_F(QtRendererTest, ZoomedOutTraceStartsAtTheFirstSample) {
+    // The first segment runs up from the first sample's height to the first column's mean.
+    theSampleBuffer.length = 0x80000;
+    theSampleBuffer.samples[0] = 0;
+    for (std::uint32_t i = 1; i < 0x1000; ++i) theSampleBuffer.samples[i] = 200;
+    PaintParams p;
+    p.width = 200;
+    p.height = 300;
+    p.zoom = 64;
+    p.gridShow = false;
+    p.colors = {0x000000, 0xFFFFFF, 0xDCDCDC, 0, 0xFFD7CD, 0x0A1EF0};
+    QImage image = blank(p.width, p.height);
+    {
+        QtCanvas canvas(image, QApplication::font());
+        drawTrace(canvas, p);
+    }
+    EXPECT_EQ(rgbAt(image, 30, 8 + 255), 0u);
+    EXPECT_EQ(rgbAt(image, 30, 8 + (255 + 55 + 55) / 3), 0u);
+}
 
 TEST_F(QtRendererTest, MatchesTheReferenceCanvasOnAxisAlignedDrawing) {
     // A flat trace, grid, band and cursor: every line is horizontal or vertical.

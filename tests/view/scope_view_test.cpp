@@ -2,9 +2,13 @@
 
 #include "view_globals.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -55,20 +59,20 @@ TEST_F(ScopeViewTest, ScrollBarRangeStaysWithinTheLimit) {
 TEST_F(ScopeViewTest, ZoomCommands) {
     QSignalSpy begins(&view, &CScopeView::firstSampleChanged);
     view.zoom100();
-    EXPECT_EQ(theSettings.zoom, 256u);
+    EXPECT_EQ(std::uint32_t{theSettings.zoom}, 256u);
     view.zoomMax();
     view.zoomIn();
-    EXPECT_EQ(theSettings.zoom, 1024u);
+    EXPECT_EQ(std::uint32_t{theSettings.zoom}, 1024u);
     view.zoomMin();
     view.zoomOut();
-    EXPECT_EQ(theSettings.zoom, 1u);
-    EXPECT_EQ(begins.count(), 2);
+    EXPECT_EQ(std::uint32_t{theSettings.zoom}, 1u);
+    EXPECT_EQ(begins.count(), 5); // every zoom path refreshes the Begin pane
     QTest::keyClick(&view, Qt::Key_Plus, Qt::KeypadModifier);
-    EXPECT_EQ(theSettings.zoom, 2u);
+    EXPECT_EQ(std::uint32_t{theSettings.zoom}, 2u);
     QTest::keyClick(&view, Qt::Key_Minus, Qt::KeypadModifier);
-    EXPECT_EQ(theSettings.zoom, 1u);
+    EXPECT_EQ(std::uint32_t{theSettings.zoom}, 1u);
     QTest::keyClick(&view, Qt::Key_Plus); // only the keypad zooms
-    EXPECT_EQ(theSettings.zoom, 1u);
+    EXPECT_EQ(std::uint32_t{theSettings.zoom}, 1u);
 }
 
 TEST_F(ScopeViewTest, KeysWheelAndBarScrollTheTrace) {
@@ -98,18 +102,40 @@ TEST_F(ScopeViewTest, KeysWheelAndBarScrollTheTrace) {
     EXPECT_EQ(theViewState.firstSample, 17 * 1354);
 }
 
+TEST_F(ScopeViewTest, ZoomThatPullsTheFirstSampleBackShowsTheNewOne) {
+    using Zoom = void (CScopeView::*)();
+    for (Zoom zoom : {&CScopeView::zoomMin, &CScopeView::zoom100, &CScopeView::zoomMax,
+                      &CScopeView::zoomIn, &CScopeView::zoomOut}) {
+        theSettings.zoom = 128;
+        theViewState.firstSample = 0x80000 - 2; // past the end at every zoom
+        QSignalSpy begins(&view, &CScopeView::firstSampleChanged);
+        (view.*zoom)();
+        ASSERT_EQ(begins.count(), 1);
+        EXPECT_EQ(begins.at(0).at(0).toInt(), theViewState.firstSample);
+        EXPECT_EQ(theViewState.firstSample, view.viewGeometry().maxFirstSample);
+    }
+
+    theViewState.selBegin = 0x80000 - 10;
+    theViewState.selEnd = 0x80000;
+    theViewState.selActive = 1;
+    QSignalSpy begins(&view, &CScopeView::firstSampleChanged);
+    view.viewSelection();
+    ASSERT_FALSE(begins.isEmpty());
+    EXPECT_EQ(begins.last().at(0).toInt(), theViewState.firstSample);
+}
+
 TEST_F(ScopeViewTest, ViewSelectionFitsTheSelection) {
     view.zoomMin();
     EXPECT_FALSE(view.canViewSelection());
     view.viewSelection();
-    EXPECT_EQ(theSettings.zoom, 1u);
+    EXPECT_EQ(std::uint32_t{theSettings.zoom}, 1u);
 
     theViewState.selBegin = 5000;
     theViewState.selEnd = 5500;
     theViewState.selActive = 1;
     ASSERT_TRUE(view.canViewSelection());
     view.viewSelection();
-    EXPECT_EQ(theSettings.zoom, 256u);
+    EXPECT_EQ(std::uint32_t{theSettings.zoom}, 256u);
     EXPECT_EQ(theViewState.firstSample, 5000);
     EXPECT_EQ(bar()->value(), view.viewGeometry().scrollPos);
 }
@@ -119,19 +145,19 @@ TEST_F(ScopeViewTest, PaintsTheTraceAndTheCursorLine) {
     view.invalidateView();
     QImage shot = view.grab().toImage();
     EXPECT_EQ(rgbAt(shot, 29, 8), 0x00F000u);
-    EXPECT_EQ(rgbAt(shot, 29, 7), theSettings.colors[ColorWaveBackground]);
-    EXPECT_EQ(rgbAt(shot, 100, 8 + 127), theSettings.colors[ColorWave]);
+    EXPECT_EQ(rgbAt(shot, 29, 7), Rgb{theSettings.colors[ColorWaveBackground]});
+    EXPECT_EQ(rgbAt(shot, 100, 8 + 127), Rgb{theSettings.colors[ColorWave]});
 
     view.showCursorLine(100, 50, true);
     shot = view.grab().toImage();
-    EXPECT_EQ(rgbAt(shot, 100, 20), theSettings.colors[ColorCursor]);
+    EXPECT_EQ(rgbAt(shot, 100, 20), Rgb{theSettings.colors[ColorCursor]});
     // A repaint keeps it, an erase afterwards restores the trace.
     view.invalidateView();
     shot = view.grab().toImage();
-    EXPECT_EQ(rgbAt(shot, 100, 20), theSettings.colors[ColorCursor]);
+    EXPECT_EQ(rgbAt(shot, 100, 20), Rgb{theSettings.colors[ColorCursor]});
     view.showCursorLine(0, 0, false);
     shot = view.grab().toImage();
-    EXPECT_EQ(rgbAt(shot, 100, 20), theSettings.colors[ColorWaveBackground]);
+    EXPECT_EQ(rgbAt(shot, 100, 20), Rgb{theSettings.colors[ColorWaveBackground]});
 }
 
 TEST_F(ScopeViewTest, DocumentUpdateRefreshesBothReadouts) {
@@ -143,6 +169,242 @@ TEST_F(ScopeViewTest, DocumentUpdateRefreshesBothReadouts) {
     ASSERT_EQ(begins.count(), 1);
     EXPECT_EQ(begins.at(0).at(0).toInt(), 0x80000 - 1000);
     EXPECT_EQ(readouts.count(), 1);
+}
+
+// The view on screen with the keyboard focus, as the pointer and the keys need it.
+class ScopeViewInputTest : public ScopeViewTest {
+protected:
+    void SetUp() override {
+        ScopeViewTest::SetUp();
+        resetChannelSettings();
+        view.show();
+        view.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        view.setFocus();
+        ASSERT_TRUE(view.hasFocus());
+    }
+
+    // A pointer move with the buttons and keys held, as the window system reports it.
+    void move(int x, int y, Qt::MouseButtons buttons = Qt::LeftButton,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(x, y), view.mapToGlobal(QPointF(x, y)),
+                          Qt::NoButton, buttons, modifiers);
+        QApplication::sendEvent(&view, &event);
+    }
+
+    // Opens the context menu at a client point and picks the entry with this text; returns
+    // the menu's entries, none when no menu opened.
+    QStringList chooseFromMenu(QPoint at, const QString& choice) {
+        QStringList entries;
+        QTimer::singleShot(0, &view, [&entries, choice] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                entries << action->text();
+                if (action->text() == choice) chosen = action;
+            }
+            if (!chosen) {
+                menu->close();
+                return;
+            }
+            menu->setActiveAction(chosen);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view.mapToGlobal(at));
+        QApplication::sendEvent(&view, &event);
+        QCoreApplication::processEvents(); // the check runs even when no menu opened
+        return entries;
+    }
+};
+
+TEST_F(ScopeViewInputTest, ShiftDragSelectsABlock) {
+    QSignalSpy status(&view, &CScopeView::statusTextChanged);
+    QTest::keyPress(&view, Qt::Key_Shift);
+    EXPECT_EQ(view.mode(), ViewMode::SelectBlock);
+    EXPECT_EQ(view.cursor().shape(), Qt::BitmapCursor);
+    ASSERT_EQ(status.count(), 1);
+    EXPECT_EQ(status.at(0).at(0).toString(), QStringLiteral("Select block"));
+
+    // Samples are columns - 30 at zoom 128 from the start.
+    QTest::mousePress(&view, Qt::LeftButton, Qt::ShiftModifier, QPoint(130, 50));
+    EXPECT_EQ(QWidget::mouseGrabber(), &view);
+    move(100, 50, Qt::LeftButton, Qt::ShiftModifier);
+    move(70, 50, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(theViewState.selBegin, 40);
+    EXPECT_EQ(theViewState.selEnd, 100);
+    EXPECT_EQ(theViewState.selActive, 1);
+    // Left of the trace the pointer is held at its edge.
+    move(-50, 50, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(theViewState.selBegin, 0);
+    EXPECT_EQ(theViewState.cursorSample, 0);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::ShiftModifier, QPoint(30, 50));
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+
+    QTest::keyRelease(&view, Qt::Key_Shift);
+    EXPECT_EQ(view.mode(), ViewMode::Normal);
+    EXPECT_EQ(view.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(status.last().at(0).toString(), QStringLiteral("Ready"));
+
+    // A plain click drops the selection.
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(200, 50));
+    EXPECT_EQ(theViewState.selActive, 0);
+    EXPECT_EQ(theViewState.selBegin, -1);
+    EXPECT_EQ(theViewState.cursorSample, 170);
+}
+
+TEST_F(ScopeViewInputTest, CtrlDragDrawsSamples) {
+    QSignalSpy edits(&view, &CScopeView::captureEdited);
+    QSignalSpy status(&view, &CScopeView::statusTextChanged);
+    QTest::keyPress(&view, Qt::Key_Control);
+    EXPECT_EQ(view.mode(), ViewMode::EditData);
+    EXPECT_EQ(view.cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(status.last().at(0).toString(), QStringLiteral("Edit data"));
+
+    QTest::mousePress(&view, Qt::LeftButton, Qt::ControlModifier, QPoint(100, 58));
+    move(100, 58, Qt::LeftButton, Qt::ControlModifier);
+    move(140, 58, Qt::LeftButton, Qt::ControlModifier);
+    for (std::uint32_t i = 70; i <= 110; ++i) ASSERT_EQ(theSampleBuffer.sample(i), 205u) << i;
+    EXPECT_EQ(theSampleBuffer.sample(111), kEmptySample);
+    EXPECT_EQ(edits.count(), 2);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::ControlModifier, QPoint(140, 58));
+    QTest::keyRelease(&view, Qt::Key_Control);
+    EXPECT_EQ(view.mode(), ViewMode::Normal);
+
+    // Without Ctrl the same drag leaves the samples alone.
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, QPoint(200, 100));
+    move(220, 100);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(220, 100));
+    EXPECT_EQ(theSampleBuffer.sample(180), kEmptySample);
+    EXPECT_EQ(edits.count(), 2);
+}
+
+TEST_F(ScopeViewInputTest, HoldingTheButtonAtTheLeftEdgeScrollsToTheStart) {
+    for (int i = 0; i < 3; ++i) QTest::keyClick(&view, Qt::Key_Right);
+    ASSERT_EQ(bar()->value(), 6);
+    QSignalSpy begins(&view, &CScopeView::firstSampleChanged);
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, QPoint(300, 50));
+    move(30, 50);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return bar()->value() == 0; }));
+    EXPECT_EQ(theViewState.firstSample, 0);
+    EXPECT_EQ(begins.count(), 3);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(30, 50));
+}
+
+TEST_F(ScopeViewInputTest, KeysInsertSelectAndRemark) {
+    for (std::uint32_t i = 0; i < 10; ++i) theSampleBuffer.samples[i] = 0x81; // channel 1 high
+    QSignalSpy edits(&view, &CScopeView::captureEdited);
+    QSignalSpy readouts(&view, &CScopeView::readoutsChanged);
+
+    // The cursor on sample 3 of channel 1's row.
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(33, 8 + 10));
+    QTest::keyClick(&view, Qt::Key_Insert);
+    EXPECT_EQ(theSampleBuffer.sample(10), 0x81u);
+    EXPECT_EQ(theSampleBuffer.sample(11), kEmptySample);
+    EXPECT_EQ(edits.count(), 1);
+
+    QTest::keyClick(&view, Qt::Key_T);
+    EXPECT_EQ(theViewState.selBegin, 0);
+    EXPECT_EQ(theViewState.selEnd, 11);
+    EXPECT_EQ(theViewState.selActive, 1);
+
+    std::vector<std::uint32_t> remarks;
+    view.setRemarkEditor([&remarks](std::uint32_t position) { remarks.push_back(position); });
+    QTest::keyClick(&view, Qt::Key_R); // remarks off: nothing
+    EXPECT_TRUE(remarks.empty());
+    theSettings.remarksEnabled = 1;
+    const int readoutsBefore = static_cast<int>(readouts.count());
+    QTest::keyClick(&view, Qt::Key_R);
+    EXPECT_EQ(remarks, std::vector<std::uint32_t>{3});
+    EXPECT_EQ(edits.count(), 2);
+    EXPECT_EQ(readouts.count(), readoutsBefore + 1);
+}
+
+TEST_F(ScopeViewInputTest, CtrlAAndCtrlMStayInTheView) {
+    // Shortcuts of the frame see Ctrl+C but neither Ctrl+A nor Ctrl+M.
+    auto shortcut = [this](QKeySequence keys) {
+        auto* action = new QAction(&view);
+        action->setShortcut(keys);
+        view.addAction(action);
+        return new QSignalSpy(action, &QAction::triggered);
+    };
+    std::unique_ptr<QSignalSpy> selectAll(shortcut(QKeySequence(Qt::CTRL | Qt::Key_A)));
+    std::unique_ptr<QSignalSpy> m(shortcut(QKeySequence(Qt::CTRL | Qt::Key_M)));
+    std::unique_ptr<QSignalSpy> copy(shortcut(QKeySequence(Qt::CTRL | Qt::Key_C)));
+
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(theViewState.selBegin, 0);
+    EXPECT_EQ(theViewState.selEnd, 0x80000 - 1);
+    EXPECT_EQ(theViewState.selActive, 1);
+    QTest::keyClick(&view, Qt::Key_M, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(selectAll->count(), 0);
+    EXPECT_EQ(m->count(), 0);
+    EXPECT_EQ(copy->count(), 1);
+}
+
+TEST_F(ScopeViewInputTest, DoubleClickOnALabelOpensTheChannel) {
+    theSettings.channelCount = 4;
+    std::vector<int> channels;
+    view.setChannelEditor([&channels](int channel) { channels.push_back(channel); });
+    QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(20, 8 + 32 * 2 + 5));
+    QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(16, 8 + 5));
+    QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(20, 8 + 32 * 4 + 5));
+    EXPECT_EQ(channels, std::vector<int>{2});
+}
+
+TEST_F(ScopeViewInputTest, ContextMenuCommands) {
+    QSignalSpy edits(&view, &CScopeView::captureEdited);
+    const QStringList plain = {"Fill 0", "Invert", "", "Begin", "End"};
+    EXPECT_EQ(chooseFromMenu(QPoint(30, 50), "Begin"), QStringList());
+    EXPECT_EQ(chooseFromMenu(QPoint(100, 8 + 32 * 8), "Begin"), QStringList()); // below the rows
+
+    EXPECT_EQ(chooseFromMenu(QPoint(130, 50), "Begin"), plain);
+    EXPECT_EQ(chooseFromMenu(QPoint(150, 50), "End"), plain);
+    EXPECT_EQ(theViewState.selBegin, 100);
+    EXPECT_EQ(theViewState.selEnd, 120);
+    EXPECT_EQ(theViewState.selActive, 1);
+
+    for (std::uint32_t i = 90; i < 130; ++i) theSampleBuffer.samples[i] = 10;
+    chooseFromMenu(QPoint(150, 50), "Invert");
+    EXPECT_EQ(theSampleBuffer.sample(99), 10u);
+    EXPECT_EQ(theSampleBuffer.sample(100), 245u);
+    EXPECT_EQ(theSampleBuffer.sample(120), 245u); // the sample at selEnd too
+    EXPECT_EQ(theSampleBuffer.sample(121), 10u);
+    chooseFromMenu(QPoint(150, 50), "Fill 0");
+    EXPECT_EQ(theSampleBuffer.sample(100), 128u);
+    EXPECT_EQ(theSampleBuffer.sample(120), 128u);
+    EXPECT_EQ(theSampleBuffer.sample(121), 10u);
+    EXPECT_EQ(edits.count(), 2);
+
+    theSettings.remarksEnabled = 1;
+    std::vector<std::uint32_t> remarks;
+    view.setRemarkEditor([&remarks](std::uint32_t position) { remarks.push_back(position); });
+    EXPECT_EQ(chooseFromMenu(QPoint(180, 50), "Remark"), plain + QStringList{"Remark"});
+    EXPECT_EQ(remarks, std::vector<std::uint32_t>{150});
+    EXPECT_EQ(edits.count(), 3);
+}
+
+TEST_F(ScopeViewInputTest, LosingTheFocusReleasesThePointer) {
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, QPoint(300, 50));
+    ASSERT_EQ(QWidget::mouseGrabber(), &view);
+    view.clearFocus();
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(300, 50));
+}
+
+TEST_F(ScopeViewInputTest, PulseButtonsStepTheFirstSample) {
+    for (std::uint32_t i = 500; i < 0x80000; ++i) theSampleBuffer.samples[i] = 0x81;
+    QSignalSpy begins(&view, &CScopeView::firstSampleChanged);
+    view.nextPulse();
+    EXPECT_EQ(theViewState.firstSample, 499);
+    EXPECT_EQ(bar()->value(), 499 / 17);
+    EXPECT_EQ(begins.count(), 1);
+    view.prevPulse();
+    EXPECT_EQ(theViewState.firstSample, 499);
+    theViewState.firstSample = 600;
+    view.prevPulse();
+    EXPECT_EQ(theViewState.firstSample, 499);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "test_canvas.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 TestCanvas::TestCanvas(std::int32_t width, std::int32_t height, std::shared_ptr<DrawLog> log)
     : width_(width), height_(height),
@@ -48,30 +47,9 @@ void TestCanvas::invertBlock(std::int32_t x, std::int32_t y, std::int32_t width,
 
 void TestCanvas::polyline(std::span<const Point> points, Rgb color) {
     log_->polylines.emplace_back(points.begin(), points.end());
-    // Bresenham from each point to the next, leaving out the end point.
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        std::int32_t x = points[i - 1].x;
-        std::int32_t y = points[i - 1].y;
-        const std::int32_t x1 = points[i].x;
-        const std::int32_t y1 = points[i].y;
-        const std::int32_t dx = std::abs(x1 - x);
-        const std::int32_t dy = -std::abs(y1 - y);
-        const std::int32_t sx = x < x1 ? 1 : -1;
-        const std::int32_t sy = y < y1 ? 1 : -1;
-        std::int32_t err = dx + dy;
-        while (x != x1 || y != y1) {
-            plot(x, y, color);
-            const std::int32_t e2 = 2 * err;
-            if (e2 >= dy) {
-                err += dy;
-                x += sx;
-            }
-            if (e2 <= dx) {
-                err += dx;
-                y += sy;
-            }
-        }
-    }
+    for (std::size_t i = 1; i < points.size(); ++i)
+        forEachSegmentPixel(points[i - 1], points[i],
+                            [this, color](std::int32_t x, std::int32_t y) { plot(x, y, color); });
 }
 
 void TestCanvas::text(const Rect& cell, std::string_view text, const TextStyle& style) {

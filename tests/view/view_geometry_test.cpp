@@ -64,6 +64,35 @@ TEST_F(ViewGeometryTest, ScrollRangeNeverPassesTheBarLimit) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+TEST_F(ViewGeometryTest, HugeLengthsKeepTheArithmeticInRange) {
+    // A length no capture can have: every result still fits its 32-bit member.
+    ScriptedBoxes boxes;
+    ViewGeometry g = layout(0xC0000000u, 1042, 128);
+    EXPECT_EQ(g.maxFirstSample, INT32_MAX);
+    EXPECT_EQ(g.scrollStep, 66077);
+    EXPECT_EQ(g.scrollRange, 32499 + 1);
+    EXPECT_TRUE(boxes.shown.empty());
+
+    EXPECT_TRUE(g.scrollKey(ScrollKey::End, 0));
+    EXPECT_EQ(theViewState.firstSample, INT32_MAX); // 66077 x 32500 does not fit
+    EXPECT_TRUE(g.scrollKey(ScrollKey::Left, g.scrollRange));
+    EXPECT_EQ(theViewState.firstSample, 66077 * 32498);
+    EXPECT_EQ(g.scrollBar(ScrollRequest::Right, 0, 0).position, 32500);
+    EXPECT_EQ(theViewState.firstSample, INT32_MAX);
+    theViewState.firstSample = 0;
+    EXPECT_GT(g.columnOf(INT32_MAX), kTraceLeft);
+
+    // A page of almost 2^31 positions from near the end.
+    g = layout(0x7FFFFF80u + 30000, 16777215 + 42, 1);
+    ASSERT_EQ(g.visibleSamples, 0x7FFFFF80u);
+    ASSERT_EQ(g.scrollRange, 30000 + 128);
+    g.scrollPos = 30100;
+    EXPECT_TRUE(g.scrollKey(ScrollKey::PageDown, 30100));
+    EXPECT_EQ(g.scrollPos, 30128);
+    EXPECT_TRUE(g.scrollKey(ScrollKey::PageUp, 30128));
+    EXPECT_EQ(g.scrollPos, 0);
+}
+
 TEST_F(ViewGeometryTest, FirstSampleIsPulledBackAndZoomZeroRepaired) {
     theViewState.firstSample = 600;
     ViewGeometry g = layout(1024, 542, 128);
@@ -77,7 +106,7 @@ TEST_F(ViewGeometryTest, FirstSampleIsPulledBackAndZoomZeroRepaired) {
 
     theViewState.firstSample = 3400;
     g = layout(0x80000, 1042, 0);
-    EXPECT_EQ(theSettings.zoom, 1u);
+    EXPECT_EQ(std::uint32_t{theSettings.zoom}, 1u);
     EXPECT_EQ(theViewState.firstSample, 3400);
     EXPECT_EQ(g.scrollPos, 3400 / 13);
 
@@ -141,7 +170,7 @@ TEST_F(ViewGeometryTest, FitSelectionStartsAtTheSelection) {
     theViewState.selActive = 1;
     fitSelection(g.traceWidth);
     EXPECT_EQ(theViewState.firstSample, 2000);
-    EXPECT_EQ(theSettings.zoom, 256u);
+    EXPECT_EQ(std::uint32_t{theSettings.zoom}, 256u);
     g.update(1042, 8, 13);
     EXPECT_FALSE(g.syncScrollFromFirstSample(g.scrollPos));
     EXPECT_EQ(theViewState.firstSample, 2000);

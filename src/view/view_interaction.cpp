@@ -1,0 +1,442 @@
+#include "view_interaction.h"
+
+#include "report_box.h"
+#include "sample_buffer.h"
+#include "settings_record.h"
+#include "view_state.h"
+#include "waveform_generators.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+// Moves below the last trace row (y - 8 > 256) change nothing.
+constexpr std::int32_t kLowestTraceY = kStripHeight + 256;
+// From this close to the right edge the view scrolls on its own.
+constexpr std::int32_t kRightScrollMargin = 5;
+constexpr std::int32_t kAutoScrollStep = 2;
+constexpr std::uint16_t kAutoScrollReload = 1;
+// The label column's part that opens the channel dialog on a double click.
+constexpr std::int32_t kChannelLabelLeft = 16;
+// A menu asked for from the keyboard opens at this client point, on row 0.
+constexpr Point kKeyboardMenuPoint{5, 5};
+
+// The positions Fill 0 (mid-scale, the zero line of the labels) and Invert work on, start up to
+// end - 1: the selection with the sample at selEnd when one is shown, else the buffer size.
+struct EditRange {
+    std::uint32_t start;
+    std::uint32_t end;
+};
+
+EditRange editRange(bool signedEnd) {
+    const ViewState& v = theViewState;
+    EditRange r{0, editSpan()};
+    if (v.selActive) {
+        r.start = v.selBegin < 0 ? 0 : static_cast<std::uint32_t>(v.selBegin);
+        const bool endAfterStart = signedEnd ? v.selEnd > static_cast<std::int32_t>(r.start)
+                                             : static_cast<std::uint32_t>(v.selEnd) > r.start;
+        if (endAfterStart) r.end = static_cast<std::uint32_t>(v.selEnd) + 1;
+    }
+    r.end = std::min(r.end, theSampleBuffer.areaSize());
+    return r;
+}
+
+bool samePoint(Point a, Point b) {
+    return a.x == b.x && a.y == b.y;
+}
+} // namespace
+
+const char* modeStatusText(ViewMode mode) {
+    switch (mode) {
+    case ViewMode::SelectBlock:
+        return "Select block";
+    case ViewMode::EditData:
+        return "Edit data";
+    case ViewMode::Normal:
+        break;
+    }
+    return "Ready";
+}
+
+ViewInteraction::ViewInteraction(ViewGeometry& geometry, ViewHost& host, AutoScrollTimer& timer)
+    : geometry_(geometry), host_(host), timer_(timer) {}
+
+void ViewInteraction::setMode(ViewMode mode) {
+    mode_ = mode;
+    host_.showMode(mode);
+}
+
+void ViewInteraction::buttonDown(std::int32_t x, std::int32_t y, bool shift) {
+    buttonDown_ = true;
+    if (x < kTraceLeft) return;
+    ViewState& v = theViewState;
+    host_.clipPointer(true);
+    v.cursorSample = geometry_.sampleAtX(x);
+    if (shift) {
+        // The old band stays on screen until the next repaint.
+        selAnchor_ = v.cursorSample;
+        v.selActive = 0;
+    } else {
+        v.selBegin = v.selEnd = -1;
+        selAnchor_ = selMoving_ = -1;
+        if (v.selActive) {
+            host_.invalidate();
+            v.selActive = 0;
+        }
+    }
+    host_.showCursorLine(x, y, true);
+    host_.refreshReadouts();
+}
+
+void ViewInteraction::buttonUp(std::int32_t x, std::int32_t y) {
+    buttonDown_ = false;
+    host_.clipPointer(false);
+    host_.showCursorLine(x, y, false); // the line shows only while the button is held
+    lastEditPoint_.x = -1;
+    stopAutoScroll();
+}
+
+void ViewInteraction::pointerMove(std::int32_t x, std::int32_t y, bool buttonHeld) {
+    ViewState& v = theViewState;
+    if (!host_.viewHasFocus()) {
+        host_.showCursorLine(x, y, false);
+        return;
+    }
+    if (y > kLowestTraceY || !buttonHeld) return;
+    if (x < kTraceLeft) {
+        host_.showCursorLine(x, y, false);
+        return;
+    }
+    if (x == kTraceLeft) {
+        v.cursorSample = v.firstSample;
+        host_.refreshReadouts();
+        if (geometry_.scrollPos > 0) {
+            startAutoScroll(-kAutoScrollStep, kAutoScrollReload);
+            host_.showCursorLine(x, y, false);
+            return;
+        }
+    }
+    if (x >= geometry_.clientWidth - kRightScrollMargin) {
+        if (geometry_.scrollPos < geometry_.scrollRange) {
+            startAutoScroll(kAutoScrollStep, kAutoScrollReload);
+            host_.showCursorLine(x, y, false);
+        } else {
+            host_.showCursorLine(x, y, true);
+        }
+        return;
+    }
+    stopAutoScroll();
+    v.cursorSample = geometry_.sampleAtX(x);
+    if (mode_ == ViewMode::EditData)
+        drawStroke(x, y);
+    else
+        dragSelection(x, y);
+    host_.showCursorLine(x, y, true);
+    host_.refreshReadouts();
+}
+
+void ViewInteraction::drawStroke(std::int32_t x, std::int32_t y) {
+    if (!editStarted_) {
+        host_.clipPointer(true);
+        editStarted_ = true;
+    }
+    if (samePoint(lastEditPoint_, {x, y})) return;
+    SampleBuffer& buffer = theSampleBuffer;
+    const std::int32_t cursor = theViewState.cursorSample;
+    const std::int32_t from =
+        lastEditPoint_.x == -1 ? cursor : geometry_.sampleAtX(lastEditPoint_.x);
+    // The stroke is flat: every sample since the last pointer position gets the current height.
+    const std::uint32_t lo =
+        std::min(static_cast<std::uint32_t>(std::min(from, cursor)), kMaxSamples);
+    const std::uint32_t hi =
+        std::min(static_cast<std::uint32_t>(std::max(from, cursor)), kMaxSamples);
+    const std::int32_t v = std::clamp(y - kStripHeight, 0, 255);
+    for (std::uint32_t i = lo; i <= hi; ++i) buffer.setSample(i, static_cast<unsigned>(255 - v));
+    if (buffer.length < hi) {
+        buffer.length = std::min(hi, buffer.capacity);
+        host_.updateGeometryAndScrollBar();
+    }
+    host_.invalidate();
+    host_.repaintNow();
+    lastEditPoint_ = {x, y};
+    host_.samplesEdited();
+}
+
+void ViewInteraction::dragSelection(std::int32_t x, std::int32_t y) {
+    ViewState& v = theViewState;
+    if (selAnchor_ == -1 && mode_ == ViewMode::SelectBlock) {
+        selAnchor_ = v.cursorSample;
+        v.selActive = 0;
+    }
+    if (selAnchor_ == -1) return;
+    if (mode_ == ViewMode::SelectBlock) {
+        selMoving_ = v.cursorSample;
+        v.selActive = 1;
+        v.selBegin = selAnchor_;
+        v.selEnd = selMoving_;
+        if (v.selBegin > v.selEnd) std::swap(v.selBegin, v.selEnd);
+        if (static_cast<std::uint32_t>(v.selEnd) > geometry_.selLimit)
+            v.selEnd = static_cast<std::int32_t>(geometry_.selLimit);
+        host_.showCursorLine(x, y, false);
+        host_.invalidate();
+        host_.repaintNow();
+    } else {
+        // Shift was let go during the drag: the selection is dropped, and so is the anchor, so
+        // that pressing Shift again anchors at the pointer.
+        v.selBegin = v.selEnd = -1;
+        selAnchor_ = selMoving_ = -1;
+    }
+}
+
+void ViewInteraction::focusLost() {
+    host_.showCursorLine(0, 0, false);
+    host_.clipPointer(false);
+}
+
+void ViewInteraction::keyDown(ViewKey key) {
+    switch (key) {
+    case ViewKey::Shift:
+        if (mode_ != ViewMode::SelectBlock) setMode(ViewMode::SelectBlock);
+        break;
+    case ViewKey::Control:
+        if (mode_ != ViewMode::EditData) setMode(ViewMode::EditData);
+        break;
+    case ViewKey::Insert:
+        insertSample();
+        break;
+    case ViewKey::T:
+        selectPulse();
+        break;
+    case ViewKey::Other:
+        break;
+    }
+}
+
+void ViewInteraction::keyUp(ViewKey key) {
+    // Letting go of either key ends either mode.
+    if (key == ViewKey::Shift && mode_ != ViewMode::Normal) setMode(ViewMode::Normal);
+    if (key == ViewKey::Control && mode_ != ViewMode::Normal) {
+        setMode(ViewMode::Normal);
+        host_.clipPointer(buttonDown_);
+    }
+    if (mode_ != ViewMode::EditData) {
+        lastEditPoint_ = {-1, -1};
+        editStarted_ = false;
+    }
+}
+
+std::optional<int> ViewInteraction::labelChannelAt(std::int32_t x, std::int32_t y) const {
+    const std::int32_t row = rowAtY(y);
+    if (x > kChannelLabelLeft && x < kTraceLeft &&
+        static_cast<std::uint32_t>(row) < theSettings.channelCount)
+        return row;
+    return std::nullopt;
+}
+
+std::optional<Point> ViewInteraction::contextMenuRequest(std::optional<Point> client,
+                                                         std::int32_t windowLeft) {
+    // A keyboard request carries the screen point (-1, -1), which lies right of the label
+    // column only for a view placed far left of the screen's origin.
+    const std::int64_t screenX = client ? std::int64_t{windowLeft} + client->x : -1;
+    if (screenX <= std::int64_t{windowLeft} + kTraceLeft) return std::nullopt;
+    const Point at = client ? *client : kKeyboardMenuPoint;
+    const std::int32_t row = client ? rowAtY(at.y) : 0;
+    if (static_cast<std::uint32_t>(row) >= theSettings.channelCount) return std::nullopt;
+    menuPoint_ = at;
+    return at;
+}
+
+std::uint32_t ViewInteraction::menuSample() const {
+    const std::int64_t x = std::max(menuPoint_.x - kTraceLeft, 0);
+    const std::int64_t s = x * 128 / theSettings.zoom + theViewState.firstSample;
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(s, 0, kMaxSamples));
+}
+
+void ViewInteraction::placeMenuAtCursor() {
+    menuPoint_ = host_.cursorPoint();
+}
+
+void ViewInteraction::fillZero() {
+    SampleBuffer& buffer = theSampleBuffer;
+    const EditRange r = editRange(false);
+    for (std::uint32_t i = r.start; i < r.end; ++i) buffer.setSample(i, kEmptySample);
+    if (!theViewState.selActive) buffer.fillTail(r.end);
+    buffer.length = buffer.usedLength();
+    host_.updateGeometryAndScrollBar();
+    host_.invalidate();
+    host_.samplesEdited();
+}
+
+void ViewInteraction::invert() {
+    SampleBuffer& buffer = theSampleBuffer;
+    const EditRange r = editRange(true);
+    for (std::uint32_t i = r.start; i < r.end; ++i) buffer.setSample(i, 255 - buffer.sample(i));
+    if (!theViewState.selActive) buffer.fillTail(r.end);
+    host_.updateGeometryAndScrollBar();
+    host_.invalidate();
+    host_.samplesEdited();
+}
+
+void ViewInteraction::selectionBegin() {
+    ViewState& v = theViewState;
+    const auto a = static_cast<std::int32_t>(menuSample());
+    v.selBegin = a;
+    if (v.selEnd == -1) {
+        // Past the end the band stays unset although the selection counts as shown.
+        if (static_cast<std::uint32_t>(a) < theSampleBuffer.length)
+            v.selEnd = static_cast<std::int32_t>(theSampleBuffer.length);
+    } else if (a > v.selEnd) {
+        v.selBegin = v.selEnd;
+        v.selEnd = a;
+    }
+    v.selActive = 1;
+    host_.invalidate();
+    host_.repaintNow();
+    host_.refreshReadouts();
+}
+
+void ViewInteraction::selectionEnd() {
+    ViewState& v = theViewState;
+    const auto a = static_cast<std::int32_t>(menuSample());
+    v.selEnd = a;
+    if (v.selBegin != -1) {
+        v.selActive = 1;
+        if (v.selBegin > a) {
+            v.selEnd = v.selBegin;
+            v.selBegin = a;
+        }
+    } else if (a > 0) {
+        v.selBegin = 0;
+        v.selActive = 1;
+    }
+    host_.invalidate();
+    host_.repaintNow();
+    host_.refreshReadouts();
+}
+
+void ViewInteraction::remarkClosed() {
+    // The editor's "Next" may have moved the first sample anywhere.
+    ViewState& v = theViewState;
+    if (static_cast<std::uint32_t>(v.firstSample) >
+        static_cast<std::uint32_t>(geometry_.maxFirstSample))
+        v.firstSample = geometry_.maxFirstSample;
+    host_.invalidate();
+    host_.repaintNow();
+    host_.syncScrollFromFirstSample();
+    host_.refreshReadouts();
+}
+
+void ViewInteraction::nextPulse() {
+    SampleBuffer& buffer = theSampleBuffer;
+    buffer.setValueMask(enabledChannelMask());
+    const std::int64_t first = theViewState.firstSample;
+    if (first + 1 >= 0 && first + 1 < kMaxSamples) {
+        const auto from = static_cast<std::uint32_t>(first + 1);
+        const unsigned level = buffer.maskedSample(from);
+        for (std::uint32_t i = from; i < kMaxSamples; ++i)
+            if (buffer.maskedSample(i) != level) {
+                // The last sample before the change at the left edge, the change next to it.
+                theViewState.firstSample = static_cast<std::int32_t>(i) - 1;
+                break;
+            }
+    }
+    host_.syncScrollFromFirstSample();
+}
+
+void ViewInteraction::prevPulse() {
+    SampleBuffer& buffer = theSampleBuffer;
+    buffer.setValueMask(enabledChannelMask());
+    const std::int32_t first = theViewState.firstSample;
+    if (first >= 0 && static_cast<std::uint32_t>(first) < buffer.areaSize()) {
+        const unsigned level = buffer.maskedSample(static_cast<std::uint32_t>(first));
+        for (std::int32_t i = first; i >= 0; --i)
+            if (buffer.maskedSample(static_cast<std::uint32_t>(i)) != level) {
+                theViewState.firstSample = i;
+                break;
+            }
+    }
+    host_.syncScrollFromFirstSample();
+}
+
+void ViewInteraction::selectAll() {
+    ViewState& v = theViewState;
+    v.selActive = 1;
+    selMoving_ = static_cast<std::int32_t>(geometry_.selLimit);
+    v.selEnd = static_cast<std::int32_t>(geometry_.selLimit) - 1;
+    selAnchor_ = v.selBegin = 0;
+    host_.refreshReadouts();
+    host_.invalidate();
+}
+
+void ViewInteraction::insertSample() {
+    SampleBuffer& buffer = theSampleBuffer;
+    const std::uint32_t last = buffer.lastChange();
+    if (last + 1 >= editSpan()) {
+        ReportBox(box::Ok, "%s", kNoRoomToInsert);
+        return;
+    }
+    // Past the last change every sample is the same: inserting there changes nothing.
+    const auto p = static_cast<std::uint32_t>(theViewState.cursorSample);
+    if (p >= last) return;
+    buffer.moveSamples(p + 1, p, last - p);
+    buffer.length = std::min(buffer.length + 1, buffer.capacity);
+    buffer.setRemarkByte(p + 1, 0);
+    host_.updateGeometryAndScrollBar();
+    host_.invalidate();
+    host_.refreshReadouts();
+    host_.samplesEdited();
+}
+
+void ViewInteraction::selectPulse() {
+    if (!host_.viewHasFocus()) return;
+    const Point cursor = host_.cursorPoint();
+    const std::int32_t row = rowAtY(cursor.y);
+    if (static_cast<std::uint32_t>(row) >=
+            std::min(std::uint32_t{theSettings.channelCount}, kChannelCount) ||
+        cursor.y < kStripHeight || cursor.x < kTraceLeft)
+        return;
+    const SampleBuffer& buffer = theSampleBuffer;
+    const auto channel = static_cast<unsigned>(row);
+    const std::uint32_t i =
+        std::min(static_cast<std::uint32_t>(geometry_.sampleAtX(cursor.x)), kMaxSamples);
+    const unsigned level = buffer.bit(i, channel);
+    std::uint32_t e = i;
+    while (e > 0 && buffer.bit(e - 1, channel) == level) --e;
+    std::uint32_t j = i;
+    while (j < kMaxSamples && buffer.bit(j, channel) == level) ++j;
+    ViewState& v = theViewState;
+    v.selBegin = static_cast<std::int32_t>(e);
+    v.selEnd = static_cast<std::int32_t>(j);
+    v.selActive = 1;
+    host_.refreshReadouts();
+    host_.invalidate();
+    host_.repaintNow();
+}
+
+void ViewInteraction::startAutoScroll(std::int32_t step, std::uint16_t reload) {
+    autoScroll_.step = step;
+    autoScroll_.reload = reload;
+    if (autoScroll_.running) return;
+    autoScroll_.countdown = reload;
+    autoScroll_.running = true;
+    timer_.start();
+}
+
+void ViewInteraction::stopAutoScroll() {
+    if (!autoScroll_.running) return;
+    autoScroll_.running = false;
+    timer_.stop();
+}
+
+void ViewInteraction::autoScrollTick() {
+    if (!autoScroll_.running) return;
+    if (autoScroll_.countdown > 0) {
+        --autoScroll_.countdown;
+        return;
+    }
+    autoScroll_.countdown = autoScroll_.reload;
+    geometry_.scrollPos += autoScroll_.step;
+    host_.applyScrollPos();
+    // At the right end it keeps running without effect until the pointer moves.
+    if (geometry_.scrollPos == 0) stopAutoScroll();
+}
