@@ -1,10 +1,12 @@
 #include "main_frame.h"
 
+#include "channel_dialog.h"
 #include "command_ids.h"
 #include "decoder_menu.h"
 #include "menu_commands.h"
 #include "menu_layout.h"
 #include "mode_bar_panel.h"
+#include "remark_dialog.h"
 #include "sample_buffer.h"
 #include "scope_doc.h"
 #include "scope_view.h"
@@ -12,9 +14,11 @@
 #include "toolbar_icons.h"
 #include "view_state.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -63,6 +67,7 @@ CMainFrame::CMainFrame(CScopeDoc& doc, QWidget* parent)
         if (!text.keys.isEmpty()) addAction(commands_.action(text.id));
 
     connect(&timer_.timer(), &QTimer::timeout, this, &CMainFrame::acquisitionTick);
+    connectView();
     connect(view_, &CScopeView::firstSampleChanged, this, [this] { updateBeginPane(); });
     connect(view_, &CScopeView::readoutsChanged, this, [this] {
         refreshReadouts();
@@ -88,7 +93,25 @@ CMainFrame::~CMainFrame() {
     // signals; none may reach a slot of this half-destroyed frame.
     for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
     doc_.disconnect(this);
+    QGuiApplication::clipboard()->disconnect(this);
     doc_.setDialogParent(nullptr);
+}
+
+void CMainFrame::connectView() {
+    connect(view_, &CScopeView::statusTextChanged, this, &CMainFrame::setStatusText);
+    connect(view_, &CScopeView::captureEdited, this, [this] {
+        doc_.setModified(true);
+        scheduleStateUpdate();
+    });
+    view_->setRemarkEditor([this](std::uint32_t position) {
+        if (runRemarkDialog(this, theSampleBuffer, position)) doc_.setModified(true);
+    });
+    view_->setChannelEditor([this](int channel) {
+        if (runChannelDialog(this, channel)) doc_.setModified(true);
+    });
+    // Paste follows what the clipboard offers, also when another program changes it.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            &CMainFrame::scheduleStateUpdate);
 }
 
 void CMainFrame::buildToolBar() {

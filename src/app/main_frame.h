@@ -80,6 +80,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void connectView();
     void buildMenus();
     void addMenuItems(QMenu* menu, const std::vector<MenuItem>& items);
     void buildToolBar();

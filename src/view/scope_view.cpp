@@ -1,5 +1,7 @@
 #include "scope_view.h"
 
+#include "clipboard_block.h"
+#include "clipboard_transfer.h"
 #include "qt_canvas.h"
 #include "select_block_pointer.h"
 #include "settings_record.h"
@@ -194,6 +196,40 @@ void CScopeView::selectAll() {
     interaction_.selectAll();
 }
 
+void CScopeView::copy() {
+    copySelectionToClipboard();
+}
+
+void CScopeView::cut() {
+    if (!theViewState.selActive) return;
+    copySelectionToClipboard();
+    const Redraw redraw = cutSelection();
+    if (redraw == Redraw::Nothing) return;
+    if (redraw == Redraw::RefreshAll) {
+        updateViewGeometry();
+        updateScrollBar();
+        emit captureEdited();
+    }
+    invalidateView();
+    // The selection is gone: Copy and Cut follow it.
+    emit readoutsChanged();
+}
+
+void CScopeView::paste() {
+    const std::optional<QByteArray> bytes = clipboardBlock();
+    if (!bytes) return;
+    const std::optional<DecodedBlock> block = decodeBlock(std::span(
+        reinterpret_cast<const std::uint8_t*>(bytes->constData()), std::size_t(bytes->size())));
+    if (!block) return;
+    pasteBlock(*block);
+    updateViewGeometry();
+    updateScrollBar();
+    followScroll(revealPasteEnd(geometry_, scrollBar_->value()));
+    invalidateView();
+    emit captureEdited();
+    emit readoutsChanged();
+}
+
 void CScopeView::setRemarkEditor(std::function<void(std::uint32_t)> editor) {
     remarkEditor_ = std::move(editor);
 }
@@ -366,9 +402,9 @@ void CScopeView::enterEvent(QEnterEvent* event) {
 
 void CScopeView::remark() {
     if (!theSettings.remarksEnabled || !remarkEditor_) return;
+    // The editor marks the capture changed when its dialog stored a text.
     remarkEditor_(interaction_.menuSample());
     interaction_.remarkClosed();
-    emit captureEdited();
 }
 
 void CScopeView::clipPointer(bool on) {

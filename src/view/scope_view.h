@@ -62,6 +62,10 @@ public slots:
     void prevPulse();
     void nextPulse();
     void selectAll();
+    // The Edit commands on the system clipboard.
+    void copy();
+    void cut();
+    void paste();
 
 signals:
     // For the " Begin=%06u " pane.

@@ -5,6 +5,7 @@
 #include "search_state_dialog.h"
 
 #include "fresh_capture.h"
+#include "modal_dialogs.h"
 #include "view_state.h"
 
 #include <QApplication>
@@ -22,29 +23,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-template <class Widget> QList<Widget*> direct(const QWidget& parent) {
-    return parent.findChildren<Widget*>(Qt::FindDirectChildrenOnly);
-}
-
-QPushButton* button(const QWidget& dialog, const QString& text) {
-    for (QPushButton* candidate : direct<QPushButton>(dialog))
-        if (candidate->text() == text) return candidate;
-    return nullptr;
-}
-
-template <class Widget> Widget* control(const QWidget& dialog, int id) {
-    return dialog.findChild<Widget*>(QString::number(id), Qt::FindDirectChildrenOnly);
-}
-
-// Works the dialog that runs modally next, once it is shown.
-void whenModal(std::function<void(QWidget&)> work) {
-    QTimer::singleShot(0, [work] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
-        work(*dialog);
-    });
-}
 
 FieldSpec field(const char* name, char type, std::uint8_t width, std::uint32_t value,
                 const char* items = "") {

@@ -316,7 +316,7 @@ TEST_F(ScopeViewInputTest, KeysInsertSelectAndRemark) {
     const int readoutsBefore = static_cast<int>(readouts.count());
     QTest::keyClick(&view, Qt::Key_R);
     EXPECT_EQ(remarks, std::vector<std::uint32_t>{3});
-    EXPECT_EQ(edits.count(), 2);
+    EXPECT_EQ(edits.count(), 1) << "the editor itself tells whether it stored a text";
     EXPECT_EQ(readouts.count(), readoutsBefore + 1);
 }
 
@@ -382,7 +382,7 @@ TEST_F(ScopeViewInputTest, ContextMenuCommands) {
     view.setRemarkEditor([&remarks](std::uint32_t position) { remarks.push_back(position); });
     EXPECT_EQ(chooseFromMenu(QPoint(180, 50), "Remark"), plain + QStringList{"Remark"});
     EXPECT_EQ(remarks, std::vector<std::uint32_t>{150});
-    EXPECT_EQ(edits.count(), 3);
+    EXPECT_EQ(edits.count(), 2);
 }
 
 TEST_F(ScopeViewInputTest, LosingTheFocusReleasesThePointer) {

@@ -1,4 +1,5 @@
 #include "buffer_edits.h"
+#include "clipboard_transfer.h"
 #include "command_ids.h"
 #include "main_frame.h"
 #include "menu_commands.h"
@@ -6,6 +7,7 @@
 #include "remarks_list_dialog.h"
 #include "sample_buffer.h"
 #include "scope_doc.h"
+#include "scope_view.h"
 #include "search_state_dialog.h"
 #include "settings_record.h"
 #include "state_search.h"
@@ -53,8 +55,13 @@ void runSearch(CMainFrame& frame) {
 
 void registerEditCommands(CommandTable& c, CMainFrame& frame) {
     using Owner = CommandOwner;
+    CScopeView* view = frame.view();
+    c.setHandler(cmd::Cut, Owner::View, [view] { view->cut(); });
     c.setEnableRule(cmd::Cut, [] { return theViewState.selActive != 0; });
+    c.setHandler(cmd::Copy, Owner::View, [view] { view->copy(); });
     c.setEnableRule(cmd::Copy, [] { return theViewState.selActive != 0; });
+    c.setHandler(cmd::Paste, Owner::View, [view] { view->paste(); });
+    c.setEnableRule(cmd::Paste, [] { return clipboardHasBlock(); });
     c.setEnableRule(cmd::Remarks, [] { return theSettings.remarksEnabled != 0; });
 
     // Edits that need no dialog.

@@ -15,6 +15,8 @@ void registerViewCommands(CommandTable& c, CMainFrame& frame) {
     c.setHandler(cmd::ZoomMax, Owner::View, [view] { view->zoomMax(); });
     c.setHandler(cmd::ViewSelection, Owner::View, [view] { view->viewSelection(); });
     c.setEnableRule(cmd::ViewSelection, [view] { return view->canViewSelection(); });
+    c.setHandler(cmd::PrevPulse, Owner::View, [view] { view->prevPulse(); });
+    c.setHandler(cmd::NextPulse, Owner::View, [view] { view->nextPulse(); });
     c.setHandler(cmd::ZoomIn, Owner::Frame, [view] { view->zoomIn(); });
     c.setHandler(cmd::ZoomOut, Owner::Frame, [view] { view->zoomOut(); });
     c.setHandler(cmd::Update, Owner::Frame, [&frame] { frame.refreshAll(); });

@@ -1,0 +1,188 @@
+// Working on the trace through the main window: the clipboard commands and Paste's enable rule,
+// the remark and channel dialogs reached from the view, Search and the view's status texts.
+#include "clipboard_transfer.h"
+#include "command_ids.h"
+#include "main_frame.h"
+#include "scope_app.h"
+#include "scope_doc.h"
+#include "scope_view.h"
+#include "view_state.h"
+
+#include "fresh_capture.h"
+#include "modal_dialogs.h"
+#include "temp_dir.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class TraceWorkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetCaptureState();
+        app = std::make_unique<CScopeApp>();
+        ASSERT_TRUE(app->startUp(dir.file("scope"), "", {}));
+        frame().show();
+        frame().resize(900, 500);
+        for (std::uint32_t i = 0; i < 1000; ++i) theSampleBuffer.setSample(i, i % 251);
+        theSampleBuffer.length = 1000;
+        frame().refreshAll();
+    }
+    void TearDown() override {
+        app.reset();
+        resetCaptureState();
+    }
+    CMainFrame& frame() { return *app->frame(); }
+    CScopeView& view() { return *frame().view(); }
+    CommandTable& commands() { return frame().commands(); }
+    bool enabled(int id) {
+        commands().updateStates();
+        return commands().action(id)->isEnabled();
+    }
+    static void select(int begin, int end) {
+        theViewState.selBegin = begin;
+        theViewState.selEnd = end;
+        theViewState.selActive = 1;
+    }
+
+    TempDir dir;
+    std::unique_ptr<CScopeApp> app;
+};
+
+TEST_F(TraceWorkTest, CopyAndPasteTravelAsABlockOnTheSystemClipboard) {
+    QGuiApplication::clipboard()->setText("not a block");
+    EXPECT_FALSE(enabled(cmd::Copy));
+    EXPECT_FALSE(enabled(cmd::Paste));
+
+    select(100, 150);
+    ASSERT_TRUE(commands().execute(cmd::Copy));
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->formats(), QStringList{kBlockMimeType});
+    EXPECT_EQ(data->data(kBlockMimeType).size(), 54);
+    EXPECT_FALSE(app->document()->isModified());
+
+    theViewState.selActive = 0;
+    theViewState.cursorSample = 600;
+    ASSERT_TRUE(enabled(cmd::Paste));
+    ASSERT_TRUE(commands().execute(cmd::Paste));
+    EXPECT_EQ(theSampleBuffer.sample(600), 100u);
+    EXPECT_EQ(theSampleBuffer.sample(649), 149u);
+    EXPECT_EQ(theViewState.selBegin, 600);
+    EXPECT_EQ(theViewState.selEnd, 650);
+    EXPECT_EQ(theViewState.cursorSample, 650);
+    EXPECT_TRUE(app->document()->isModified());
+}
+
+TEST_F(TraceWorkTest, PasteFollowsTheClipboardAsItChanges) {
+    auto* block = new QMimeData;
+    block->setData(kBlockMimeType, QByteArray("\x01\x00\x00\x00\x07", 5));
+    QGuiApplication::clipboard()->setMimeData(block);
+    // No menu is opened: the frame brings the states up to date when the clipboard changes.
+    QTRY_VERIFY(commands().action(cmd::Paste)->isEnabled());
+    QGuiApplication::clipboard()->setText("text only");
+    QTRY_VERIFY(!commands().action(cmd::Paste)->isEnabled());
+}
+
+TEST_F(TraceWorkTest, CutRemovesTheSelectionAndMarksTheDocument) {
+    select(100, 150);
+    ASSERT_TRUE(commands().execute(cmd::Cut));
+    EXPECT_EQ(theSampleBuffer.length, 950u);
+    EXPECT_EQ(theSampleBuffer.sample(100), 150u);
+    EXPECT_EQ(theViewState.selActive, 0);
+    EXPECT_FALSE(enabled(cmd::Cut));
+    EXPECT_TRUE(app->document()->isModified());
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(kBlockMimeType).size(), 54);
+}
+
+TEST_F(TraceWorkTest, KeyROpensTheRemarkDialogAndOkMarksTheDocument) {
+    theSettings.remarksEnabled = 1;
+    theViewState.cursorSample = 0;
+    view().setFocus();
+    QTest::mouseMove(&view(), QPoint(200, 100));
+    whenModal([](QWidget& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Remark");
+        direct<QLineEdit>(dialog).last()->setText("edge");
+        button(dialog, "Cancel")->click();
+    });
+    QTest::keyClick(&view(), Qt::Key_R);
+    EXPECT_FALSE(app->document()->isModified()) << "Cancel stores nothing";
+
+    whenModal([](QWidget& dialog) {
+        direct<QLineEdit>(dialog).last()->setText("edge");
+        button(dialog, "OK")->click();
+    });
+    QTest::keyClick(&view(), Qt::Key_R);
+    EXPECT_TRUE(app->document()->isModified());
+    bool found = false;
+    for (std::uint32_t p = 0; p < 1000 && !found; ++p)
+        found = theSampleBuffer.remarkText(p) == "edge";
+    EXPECT_TRUE(found);
+}
+
+TEST_F(TraceWorkTest, DoubleClickOnALabelEditsTheChannel) {
+    whenModal([](QWidget& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Channel 2");
+        QLineEdit* name = direct<QLineEdit>(dialog).first();
+        name->setText("SDA");
+        button(dialog, "OK")->click();
+    });
+    QTest::mouseDClick(&view(), Qt::LeftButton, {}, QPoint(20, 8 + 32 + 10));
+    EXPECT_EQ(theChannelSettings[1].name, "SDA");
+    EXPECT_TRUE(app->document()->isModified());
+}
+
+TEST_F(TraceWorkTest, SearchKeepsItsTextsAndMovesTheCursor) {
+    for (std::uint32_t i = 0; i < 1000; ++i) theSampleBuffer.setSample(i, i == 500 ? 1 : 0);
+    whenModal([](QWidget& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Search state");
+        direct<QLineEdit>(dialog)[0]->setText("0");
+        direct<QLineEdit>(dialog)[1]->setText("1");
+        button(dialog, "OK")->click();
+    });
+    ASSERT_TRUE(commands().execute(cmd::Search));
+    EXPECT_EQ(theViewState.cursorSample, 500);
+    EXPECT_EQ(theViewState.selBegin, 499);
+    EXPECT_EQ(theViewState.selEnd, 501);
+    EXPECT_EQ(frame().searchPattern1, "0");
+    EXPECT_EQ(frame().searchPattern2, "1");
+    EXPECT_FALSE(app->document()->isModified());
+
+    whenModal([](QWidget& dialog) {
+        EXPECT_EQ(direct<QLineEdit>(dialog)[0]->text(), "0");
+        button(dialog, "OK")->click();
+    });
+    commands().execute(cmd::Search);
+    EXPECT_EQ(theViewState.selBegin, -1) << "no second hit";
+}
+
+TEST_F(TraceWorkTest, ModeKeysShowTheirStatusTexts) {
+    view().setFocus();
+    QTest::keyPress(&view(), Qt::Key_Shift);
+    EXPECT_EQ(frame().statusBar()->currentMessage(), "Select block");
+    QTest::keyRelease(&view(), Qt::Key_Shift);
+    EXPECT_EQ(frame().statusBar()->currentMessage(), "Ready");
+    QTest::keyPress(&view(), Qt::Key_Control);
+    EXPECT_EQ(frame().statusBar()->currentMessage(), "Edit data");
+    QTest::keyRelease(&view(), Qt::Key_Control);
+}
+
+TEST_F(TraceWorkTest, PulseButtonsStepThroughTheTrace) {
+    for (std::uint32_t i = 0; i < 1000; ++i) theSampleBuffer.setSample(i, i >= 300 ? 1 : 0);
+    theViewState.firstSample = 0;
+    ASSERT_TRUE(commands().execute(cmd::NextPulse));
+    EXPECT_EQ(theViewState.firstSample, 299);
+    theViewState.firstSample = 600;
+    ASSERT_TRUE(commands().execute(cmd::PrevPulse));
+    EXPECT_EQ(theViewState.firstSample, 299) << "the last sample of the preceding level";
+}
+
+} // namespace
