@@ -8,8 +8,9 @@
 
 namespace {
 
+// What reading trims from either end of a value: blanks, tabs and a carriage return.
 bool isBlank(char c) {
-    return c == ' ' || c == '\t';
+    return c == ' ' || c == '\t' || c == '\r';
 }
 
 bool isQuoted(const std::string& value) {

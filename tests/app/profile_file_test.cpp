@@ -61,6 +61,22 @@ TEST(ProfileFile, ValuesWithOuterBlanksOrQuotesSurviveSaveLoadSave) {
     EXPECT_NE(saved.find("File9=plain\n"), std::string::npos);
 }
 
+TEST(ProfileFile, AQuotedCarriageReturnAtTheEndSurvivesTheRoundTrip) {
+    // A file written elsewhere can quote a value that ends in a carriage return; reading trims
+    // line ends, so saving it unquoted would lose the character on the next load.
+    TempDir dir;
+    const std::string text = "[a]\nk=\"abc\r\"\n";
+    writeBytes(dir.file("cr.INI"), {text.begin(), text.end()});
+    ProfileFile profile(dir.file("cr.INI"));
+    ASSERT_EQ(profile.getString("a", "k"), "abc\r");
+    ASSERT_TRUE(profile.save());
+    const std::string saved = readText(dir.file("cr.INI"));
+    ProfileFile again(dir.file("cr.INI"));
+    EXPECT_EQ(again.getString("a", "k"), "abc\r");
+    ASSERT_TRUE(again.save());
+    EXPECT_EQ(readText(dir.file("cr.INI")), saved);
+}
+
 TEST(ProfileFile, UnquotedValuesReadAsBeforeAndQuotesAreDropped) {
     TempDir dir;
     const std::string text = "[Options]\nPath=  /two blanks\nTail=/caps  \t\nNumber=\"42\"\n";
