@@ -11,6 +11,7 @@
 #include "scope_doc.h"
 #include "scope_view.h"
 #include "settings_record.h"
+#include "spectrum_bar.h"
 #include "toolbar_icons.h"
 #include "view_state.h"
 
@@ -80,6 +81,7 @@ CMainFrame::CMainFrame(CScopeDoc& doc, QWidget* parent)
         scheduleStateUpdate();
     });
     connect(&doc_, &CScopeDoc::captureLoaded, this, &CMainFrame::reloadModeBar);
+    connect(&doc_, &CScopeDoc::captureLoaded, this, [this] { autorunDecoder(*this); });
     connect(&commands_, &CommandTable::commandExecuted, this, [this] { updateSizePane(); });
     updateTitle();
     updateBeginPane();
@@ -171,24 +173,25 @@ void CMainFrame::buildStatusBar() {
 }
 
 void CMainFrame::buildBars() {
-    auto makeBar = [this](const char* title, const char* name, QWidget* content,
-                          Qt::DockWidgetArea area) {
+    auto dockBar = [this](QDockWidget* bar, Qt::DockWidgetArea area) {
+        addDockWidget(area, bar);
+        connect(bar, &QDockWidget::visibilityChanged, this, [this] { scheduleStateUpdate(); });
+    };
+    auto makeBar = [this, dockBar](const char* title, const char* name, QWidget* content,
+                                   Qt::DockWidgetArea area) {
         auto* bar = new QDockWidget(QString::fromUtf8(title), this);
         bar->setObjectName(name);
         bar->setWidget(content);
-        addDockWidget(area, bar);
-        connect(bar, &QDockWidget::visibilityChanged, this, [this] { scheduleStateUpdate(); });
+        dockBar(bar, area);
         return bar;
     };
-    auto* decoderContent = new QWidget;
-    decoderContent->setMinimumSize(120, 80);
-    decoderBar_ = makeBar("Decoder", "DecoderBar59998", decoderContent, Qt::RightDockWidgetArea);
+    decoderBar_ = new CDecoderBar(QStringLiteral("Decoder"), this);
+    decoderBar_->setObjectName("DecoderBar59998");
+    dockBar(decoderBar_, Qt::RightDockWidgetArea);
     modeBarPanel_ = new CModeBarPanel;
     modeBar_ = makeBar("Mode Bar", "ModeBar59424", modeBarPanel_, Qt::LeftDockWidgetArea);
-    auto* spectrumContent = new QWidget;
-    spectrumContent->setMinimumSize(120, 80);
-    spectrumBar_ =
-        makeBar("Spectrum", "SpectrumBar59995", spectrumContent, Qt::RightDockWidgetArea);
+    spectrumBar_ = new CSpectrumBar(this);
+    dockBar(spectrumBar_, Qt::RightDockWidgetArea);
 }
 
 void CMainFrame::registerHandlers() {
@@ -196,7 +199,9 @@ void CMainFrame::registerHandlers() {
     registerEditCommands(commands_, *this);
     registerViewCommands(commands_, *this);
     registerToolsCommands(commands_, *this);
+    registerOptionsCommands(commands_, *this);
     registerHelpCommands(commands_, *this);
+    registerDecoderCommands(commands_, *this);
 }
 
 void CMainFrame::finishEdit(Redraw redraw) {
@@ -279,6 +284,7 @@ void CMainFrame::refreshAll() {
     view_->refreshGeometry();
     invalidateView();
     updateBeginPane();
+    if (spectrumBar_->isVisible()) spectrumBar_->refreshSpectrum();
     scheduleStateUpdate();
 }
 
@@ -335,6 +341,7 @@ void CMainFrame::acquisitionTick() {
         doc_.setModified(true);
         invalidateView();
         updateSizePane();
+        if (spectrumBar_->isVisible()) spectrumBar_->refreshSpectrum();
     }
 }
 

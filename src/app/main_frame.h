@@ -4,6 +4,7 @@
 
 #include "acquisition.h"
 #include "command_table.h"
+#include "decoder_bar.h"
 #include "menu_layout.h"
 
 #include <QMainWindow>
@@ -16,6 +17,7 @@
 class CModeBarPanel;
 class CScopeDoc;
 class CScopeView;
+class CSpectrumBar;
 class QDockWidget;
 class QLabel;
 class QMenu;
@@ -45,8 +47,8 @@ public:
     CScopeView* view() const { return view_; }
     CModeBarPanel* modeBarPanel() const { return modeBarPanel_; }
     QDockWidget* modeBar() const { return modeBar_; }
-    QDockWidget* decoderBar() const { return decoderBar_; }
-    QDockWidget* spectrumBar() const { return spectrumBar_; }
+    CDecoderBar* decoderBar() const { return decoderBar_; }
+    CSpectrumBar* spectrumBar() const { return spectrumBar_; }
     QToolBar* toolBar() const { return toolBar_; }
     QLabel* beginPane() const { return beginPane_; }
     QLabel* sizePane() const { return sizePane_; }
@@ -98,8 +100,8 @@ private:
     QToolBar* toolBar_ = nullptr;
     QDockWidget* modeBar_ = nullptr;
     CModeBarPanel* modeBarPanel_ = nullptr;
-    QDockWidget* decoderBar_ = nullptr;
-    QDockWidget* spectrumBar_ = nullptr;
+    CDecoderBar* decoderBar_ = nullptr;
+    CSpectrumBar* spectrumBar_ = nullptr;
     QLabel* beginPane_ = nullptr;
     QLabel* sizePane_ = nullptr;
     QList<QAction*> recentActions_;

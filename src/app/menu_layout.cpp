@@ -58,6 +58,16 @@ const std::vector<MenuItem>& scopeMenuLayout() {
                           {HardwareOptions},
                           {ViewOptions},
                           {ColorOptions}}),
+        menu("&Decoder", {{SelectDecoder},
+                          {DecoderSetup},
+                          {NameChannelsFromPins},
+                          {DecoderOptions},
+                          {Configuration},
+                          separator(),
+                          {ToggleDecoderBar},
+                          separator(),
+                          {Decode},
+                          {RunFromPoint}}),
         menu("&Help", {{Help}, {About}}),
     };
     return layout;

@@ -2,6 +2,7 @@
 #include "catalogue_command.h"
 #include "cli_command.h"
 #include "file_commands.h"
+#include "print_command.h"
 #include "signal_commands.h"
 #include "trace_commands.h"
 
@@ -14,8 +15,9 @@ namespace {
 // Every subcommand, in the order the overview lists them.
 const std::vector<const CliCommand*>& commands() {
     static const std::vector<const CliCommand*> list = {
-        &infoCommand,     &convertCommand, &exportCommand,  &generateCommand, &editCommand,
-        &spectrumCommand, &shootCommand,   &remarksCommand, &searchCommand,   &catalogueCommand,
+        &infoCommand,     &convertCommand, &exportCommand,    &printCommand,
+        &generateCommand, &editCommand,    &spectrumCommand,  &shootCommand,
+        &remarksCommand,  &searchCommand,  &catalogueCommand,
     };
     return list;
 }

@@ -7,8 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -35,6 +38,23 @@ QLineEdit* addEdit(QWidget& parent, const QString& text, unsigned maxLength) {
     if (maxLength > 0) edit->setMaxLength(static_cast<int>(maxLength));
     edit->setText(text);
     return edit;
+}
+
+// rect includes the opened list: the closed box gets the height of an edit field and the list
+// shows as many entries as fit in the rest.
+QComboBox* addDropDown(QDialog& dialog, const DialogUnits& units, QRect& rect, bool editable) {
+    auto* list = new QComboBox(&dialog);
+    list->setEditable(editable);
+    // Typed text is the control's value, never a new entry; nor is it completed to one.
+    if (editable) {
+        list->setInsertPolicy(QComboBox::NoInsert);
+        list->setCompleter(nullptr);
+    }
+    const int closed = units.y(kClosedDropDownHeight);
+    const int itemHeight = std::max(1, QFontMetrics(dialog.font()).height());
+    list->setMaxVisibleItems(std::max(1, (rect.height() - closed) / itemHeight));
+    rect.setHeight(closed);
+    return list;
 }
 
 QWidget* addFormControl(QDialog& dialog, const DialogUnits& units, const FormControl& control) {
@@ -64,13 +84,9 @@ QWidget* addFormControl(QDialog& dialog, const DialogUnits& units, const FormCon
         break;
     }
     case ControlKind::DropDown: {
-        auto* list = new QComboBox(&dialog);
+        QComboBox* list = addDropDown(dialog, units, rect, false);
         for (const std::string& item : control.items) list->addItem(latin1Text(item));
         list->setCurrentIndex(control.selected < list->count() ? control.selected : -1);
-        const int closed = units.y(kClosedDropDownHeight);
-        const int itemHeight = std::max(1, QFontMetrics(dialog.font()).height());
-        list->setMaxVisibleItems(std::max(1, (rect.height() - closed) / itemHeight));
-        rect.setHeight(closed);
         widget = list;
         break;
     }
@@ -217,6 +233,7 @@ DialogControls buildTemplate(QDialog& dialog, const DialogTemplate& layout) {
     DialogControls controls;
     for (const TemplateControl& control : layout.controls) {
         const QString text = QString::fromLatin1(control.text);
+        QRect rect = units.rect(control.rect);
         QWidget* widget = nullptr;
         switch (control.kind) {
         case TemplateKind::Label:
@@ -243,8 +260,51 @@ DialogControls buildTemplate(QDialog& dialog, const DialogTemplate& layout) {
         case TemplateKind::Button:
             widget = addButton(dialog, control.id, text, control.isDefault);
             break;
+        case TemplateKind::DropDownList:
+        case TemplateKind::DropDownBox:
+            widget = addDropDown(dialog, units, rect, control.kind == TemplateKind::DropDownBox);
+            break;
+        case TemplateKind::LeftCheckBox: {
+            auto* box = new QCheckBox(text, &dialog);
+            box->setLayoutDirection(Qt::RightToLeft);
+            widget = box;
+            break;
         }
-        widget->setGeometry(units.rect(control.rect));
+        case TemplateKind::MultiLineEdit: {
+            auto* edit = new QPlainTextEdit(text, &dialog);
+            edit->setTabChangesFocus(true);
+            widget = edit;
+            break;
+        }
+        case TemplateKind::Icon: {
+            auto* icon = new QToolButton(&dialog);
+            // Small artwork is enlarged to fill the control, as an icon of the system size would.
+            const QSize size = rect.size() - QSize(4, 4);
+            const QPixmap picture = QApplication::windowIcon().pixmap(size);
+            icon->setIcon(picture.isNull() || picture.size() == size
+                              ? QApplication::windowIcon()
+                              : QIcon(picture.scaled(size, Qt::KeepAspectRatio)));
+            icon->setIconSize(size);
+            icon->setAutoRaise(true);
+            icon->setFocusPolicy(Qt::NoFocus);
+            icon->setCursor(Qt::PointingHandCursor);
+            widget = icon;
+            break;
+        }
+        case TemplateKind::RadioButton: {
+            auto* radio = new QRadioButton(text, &dialog);
+            radio->setAutoExclusive(false);
+            widget = radio;
+            break;
+        }
+        case TemplateKind::SunkenPanel: {
+            auto* panel = new QLabel(&dialog);
+            panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            widget = panel;
+            break;
+        }
+        }
+        widget->setGeometry(rect);
         widget->setEnabled(control.enabled);
         if (control.id != kNoControlId) {
             widget->setObjectName(QString::number(control.id));

@@ -98,6 +98,14 @@ enum class TemplateKind {
     CheckBox,     // automatic two-state box with its text on the right
     ListBox,      // unsorted, single selection
     Button,       // id 1 closes with OK, id 2 with Cancel; others are the dialog's
+    // The rectangle of a drop-down includes its opened list; the dialog adds the entries.
+    DropDownList,  // a list without an edit field
+    DropDownBox,   // a list with an edit field the user may type into
+    LeftCheckBox,  // automatic two-state box with its text on the left
+    MultiLineEdit, // Enter inserts a line break; scrolls to follow the caret
+    Icon,          // the program's icon; reports clicks through QToolButton::clicked
+    RadioButton,   // a round box of its own, in no group: the dialog sets and clears it
+    SunkenPanel,   // a QLabel with a sunken edge: shows an image or hosts a painted child
 };
 
 inline constexpr int kNoControlId = -1; // labels that nothing refers to

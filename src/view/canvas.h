@@ -36,6 +36,13 @@ struct TextStyle {
 
 // Calls plot(x, y) for each pixel of the straight segment from `from` to `to`, the start pixel
 // included and the end pixel left out, whichever way the segment runs.
+// Whether pixel (x, y) of a surface is on the hatch of Canvas::hatchBlocks.
+inline bool onDiagonalCross(std::int32_t x, std::int32_t y) {
+    const std::int32_t cx = x & 7;
+    const std::int32_t cy = y & 7;
+    return cx == cy || cx == 7 - cy;
+}
+
 template <typename Plot> void forEachSegmentPixel(Point from, Point to, Plot plot) {
     std::int32_t x = from.x;
     std::int32_t y = from.y;
@@ -70,6 +77,13 @@ public:
     // area draw nothing.
     virtual void patternBlock(std::int32_t x, std::int32_t y, std::int32_t width,
                               std::int32_t height, Rgb color) = 0;
+    // patternBlock for each of blocks, given together so that a printer or a PDF gets them as
+    // one fill.
+    virtual void patternBlocks(std::span<const Rect> blocks, Rgb color) = 0;
+    // Blocks in the 8 x 8 diagonal-cross hatch anchored at the surface's origin: color on the
+    // pixels onDiagonalCross names, background on the others; a 1-pixel line comes out dotted.
+    // Overlapping blocks agree on every pixel, so they too are given together.
+    virtual void hatchBlocks(std::span<const Rect> blocks, Rgb color, Rgb background) = 0;
     // XORs the block with color, so doing it twice restores the pixels.
     virtual void invertBlock(std::int32_t x, std::int32_t y, std::int32_t width,
                              std::int32_t height, Rgb color) = 0;

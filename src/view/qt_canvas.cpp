@@ -1,7 +1,10 @@
 #include "qt_canvas.h"
 
+#include <QBrush>
+#include <QList>
 #include <QPen>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <vector>
@@ -10,13 +13,13 @@ QColor toQColor(Rgb color) {
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
-QtCanvas::QtCanvas(QImage& image, const QFont& font) : image_(&image), font_(font) {
+QtCanvas::QtCanvas(QPaintDevice& device, const QFont& font) : device_(&device), font_(font) {
     startPainting();
 }
 
 QtCanvas::QtCanvas(std::int32_t width, std::int32_t height, const QFont& font)
     : ownImage_(std::make_unique<QImage>(width, height, QImage::Format_RGB32)),
-      image_(ownImage_.get()), font_(font) {
+      device_(ownImage_.get()), font_(font) {
     ownImage_->fill(Qt::white);
     startPainting();
 }
@@ -26,8 +29,10 @@ QtCanvas::~QtCanvas() {
 }
 
 void QtCanvas::startPainting() {
-    painter_.begin(image_);
-    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.begin(device_);
+    // A printer's pages reach a screen only in the preview, scaled down so far that aliased
+    // 1-pixel lines of a high-resolution page would mostly drop out; paper and PDF ignore it.
+    painter_.setRenderHint(QPainter::Antialiasing, device_->devType() == QInternal::Printer);
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
     painter_.setFont(font_);
 }
@@ -40,6 +45,38 @@ void QtCanvas::patternBlock(std::int32_t x, std::int32_t y, std::int32_t width, 
                             Rgb color) {
     if (width <= 0 || height <= 0) return;
     painter_.fillRect(QRect(x, y, width, height), toQColor(color));
+}
+
+namespace {
+QList<QRect> qRects(std::span<const Rect> blocks) {
+    QList<QRect> rects;
+    rects.reserve(static_cast<qsizetype>(blocks.size()));
+    for (const Rect& r : blocks)
+        if (r.right > r.left && r.bottom > r.top)
+            rects.append(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+    return rects;
+}
+} // namespace
+
+void QtCanvas::fillRects(const QList<QRect>& rects, const QBrush& brush) {
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(brush);
+    painter_.drawRects(rects.constData(), static_cast<int>(rects.size()));
+    painter_.setBrush(Qt::NoBrush);
+}
+
+void QtCanvas::patternBlocks(std::span<const Rect> blocks, Rgb color) {
+    const QList<QRect> rects = qRects(blocks);
+    if (!rects.isEmpty()) fillRects(rects, toQColor(color));
+}
+
+void QtCanvas::hatchBlocks(std::span<const Rect> blocks, Rgb color, Rgb background) {
+    const QList<QRect> rects = qRects(blocks);
+    if (rects.isEmpty()) return;
+    // Qt's diagonal-cross pattern is the same 8 x 8 cell, anchored at the device origin. One
+    // call per brush: a PDF writes a pattern object for every fill.
+    fillRects(rects, toQColor(background));
+    fillRects(rects, QBrush(toQColor(color), Qt::DiagCrossPattern));
 }
 
 void QtCanvas::invertBlock(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
@@ -83,8 +120,8 @@ std::unique_ptr<Canvas> QtCanvas::createOffscreen(std::int32_t width, std::int32
 
 void QtCanvas::copyFrom(const Canvas& offscreen, std::int32_t x, std::int32_t y) {
     const auto* source = dynamic_cast<const QtCanvas*>(&offscreen);
-    if (!source) return;
+    if (!source || !source->ownImage_) return;
     painter_.setCompositionMode(QPainter::CompositionMode_Source);
-    painter_.drawImage(x, y, source->image());
+    painter_.drawImage(x, y, *source->ownImage_);
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }

@@ -1,27 +1,35 @@
-// Canvas on a QImage: aliased 1-pixel drawing, segments that keep their start pixel and leave
-// out their end pixel, and XOR for inversion so a second inversion restores the pixels.
+// Canvas on a QPainter: aliased 1-pixel drawing, segments that keep their start pixel and leave
+// out their end pixel, and XOR for inversion so a second inversion restores the pixels. On an
+// image it is exact to the pixel; on a printer or a PDF every block stays a vector rectangle
+// (antialiased for the print preview).
 #pragma once
 
 #include "canvas.h"
 
+#include <QBrush>
 #include <QFont>
 #include <QImage>
+#include <QList>
 #include <QPainter>
+#include <QRect>
 
 class QtCanvas : public Canvas {
 public:
-    // Paints on image, which must outlive the canvas; texts use font.
-    QtCanvas(QImage& image, const QFont& font);
+    // Paints on device (an image, a printer, a PDF writer), which must outlive the canvas;
+    // texts use font. The surface is the device's width and height.
+    QtCanvas(QPaintDevice& device, const QFont& font);
     ~QtCanvas() override;
     QtCanvas(const QtCanvas&) = delete;
     QtCanvas& operator=(const QtCanvas&) = delete;
 
-    std::int32_t width() const override { return image_->width(); }
-    std::int32_t height() const override { return image_->height(); }
+    std::int32_t width() const override { return device_->width(); }
+    std::int32_t height() const override { return device_->height(); }
 
     void fillRect(const Rect& rect, Rgb color) override;
     void patternBlock(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                       Rgb color) override;
+    void patternBlocks(std::span<const Rect> blocks, Rgb color) override;
+    void hatchBlocks(std::span<const Rect> blocks, Rgb color, Rgb background) override;
     void invertBlock(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                      Rgb color) override;
     void polyline(std::span<const Point> points, Rgb color) override;
@@ -29,15 +37,15 @@ public:
     std::unique_ptr<Canvas> createOffscreen(std::int32_t width, std::int32_t height) override;
     void copyFrom(const Canvas& offscreen, std::int32_t x, std::int32_t y) override;
 
-    const QImage& image() const { return *image_; }
-
 private:
     // An off-screen canvas owns its image.
     QtCanvas(std::int32_t width, std::int32_t height, const QFont& font);
     void startPainting();
+    // One fill of all rects, no outline.
+    void fillRects(const QList<QRect>& rects, const QBrush& brush);
 
     std::unique_ptr<QImage> ownImage_;
-    QImage* image_;
+    QPaintDevice* device_;
     QFont font_;
     QPainter painter_;
 };

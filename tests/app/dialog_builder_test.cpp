@@ -1,29 +1,24 @@
 #include "dialog_builder.h"
 
+#include "dialog_driver.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-template <class Widget> QList<Widget*> direct(const QWidget& parent) {
-    return parent.findChildren<Widget*>(Qt::FindDirectChildrenOnly);
-}
-
-QPushButton* button(const QWidget& dialog, const QString& text) {
-    for (QPushButton* candidate : direct<QPushButton>(dialog))
-        if (candidate->text() == text) return candidate;
-    return nullptr;
-}
 
 TEST(DialogUnitsTest, ScalesEachEdgeAndRoundsToNearest) {
     const DialogUnits units{6, 13};
@@ -112,26 +107,26 @@ TEST(FormDialogTest, PlacesControlsInDialogUnitsOfItsFont) {
     const FormGeometry geometry = formGeometry(dialog.rows());
     EXPECT_EQ(dialog.size(), units.size(geometry.width, geometry.height));
 
-    const QList<QLabel*> labels = direct<QLabel>(dialog);
+    const QList<QLabel*> labels = directChildren<QLabel>(dialog);
     ASSERT_EQ(labels.size(), 1);
     EXPECT_EQ(labels[0]->text(), "Rate");
     EXPECT_EQ(labels[0]->geometry(), units.rect({10, 8, 60, 19}));
 
-    const QList<QLineEdit*> edits = direct<QLineEdit>(dialog);
+    const QList<QLineEdit*> edits = directChildren<QLineEdit>(dialog);
     ASSERT_EQ(edits.size(), 2);
     EXPECT_EQ(edits[0]->geometry(), units.rect({70, 6, 140, 18}));
     EXPECT_EQ(edits[1]->geometry(), units.rect({70, 26, 140, 38}));
     EXPECT_EQ(edits[1]->text(), QString::fromUtf8("café"));
 
-    const QList<QComboBox*> lists = direct<QComboBox>(dialog);
+    const QList<QComboBox*> lists = directChildren<QComboBox>(dialog);
     ASSERT_EQ(lists.size(), 1);
     EXPECT_EQ(lists[0]->geometry(), QRect(units.x(70), units.y(66), units.x(153) - units.x(70),
                                           units.y(kClosedDropDownHeight)));
     EXPECT_EQ(lists[0]->count(), 3);
     EXPECT_EQ(lists[0]->currentText(), "two");
 
-    QPushButton* ok = button(dialog, "OK");
-    QPushButton* cancel = button(dialog, "Cancel");
+    QPushButton* ok = dialogButton(dialog, "OK");
+    QPushButton* cancel = dialogButton(dialog, "Cancel");
     ASSERT_TRUE(ok && cancel);
     EXPECT_TRUE(ok->isDefault());
     EXPECT_FALSE(cancel->isDefault());
@@ -142,17 +137,17 @@ TEST(FormDialogTest, PlacesControlsInDialogUnitsOfItsFont) {
 TEST(FormDialogTest, OkWritesTheInputBackIntoTheRows) {
     FormDialog dialog(nullptr, "Form", sampleRows());
     dialog.show();
-    const QList<QLineEdit*> edits = direct<QLineEdit>(dialog);
+    const QList<QLineEdit*> edits = directChildren<QLineEdit>(dialog);
     ASSERT_EQ(edits.size(), 2);
     edits[0]->clear();
     QTest::keyClicks(edits[0], "4x5-6 7"); // digits only
     EXPECT_EQ(edits[0]->text(), "4567");
     QTest::keyClicks(edits[1], "abcd"); // at most 6 characters
     EXPECT_EQ(edits[1]->text(), QString::fromUtf8("caféab"));
-    direct<QCheckBox>(dialog)[0]->click();
-    direct<QComboBox>(dialog)[0]->setCurrentIndex(2);
+    directChildren<QCheckBox>(dialog)[0]->click();
+    directChildren<QComboBox>(dialog)[0]->setCurrentIndex(2);
 
-    button(dialog, "OK")->click();
+    dialogButton(dialog, "OK")->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     const std::vector<FormRow>& rows = dialog.rows();
     EXPECT_EQ(rows[0].controls[1].text, "4567");
@@ -168,7 +163,7 @@ void closeModal(bool ok, std::function<void(QWidget&)> check = {}) {
         QWidget* dialog = QApplication::activeModalWidget();
         ASSERT_NE(dialog, nullptr);
         if (check) check(*dialog);
-        button(*dialog, ok ? "OK" : "Cancel")->click();
+        dialogButton(*dialog, ok ? "OK" : "Cancel")->click();
     });
 }
 
@@ -179,8 +174,8 @@ TEST(FormDialogTest, RunFormWritesOnlyOnOkAndCentresOverTheParent) {
     std::vector<FormRow> rows = sampleRows();
 
     closeModal(false, [](QWidget& dialog) {
-        direct<QCheckBox>(dialog)[0]->click();
-        direct<QLineEdit>(dialog)[0]->setText("99");
+        directChildren<QCheckBox>(dialog)[0]->click();
+        directChildren<QLineEdit>(dialog)[0]->setText("99");
     });
     EXPECT_FALSE(runForm(&parent, "Form", rows));
     EXPECT_TRUE(rows[2].controls[0].checked);
@@ -189,7 +184,7 @@ TEST(FormDialogTest, RunFormWritesOnlyOnOkAndCentresOverTheParent) {
     QPoint centre;
     closeModal(true, [&centre](QWidget& dialog) {
         centre = dialog.frameGeometry().center();
-        direct<QCheckBox>(dialog)[0]->click();
+        directChildren<QCheckBox>(dialog)[0]->click();
     });
     EXPECT_TRUE(runForm(&parent, "Form", rows));
     EXPECT_FALSE(rows[2].controls[0].checked);
@@ -241,6 +236,88 @@ TEST(TemplateDialogTest, BuildsControlsByIdAtTheirRectangles) {
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     dialog.show();
     controls.get<QPushButton>(kIdOk)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST(TemplateDialogTest, RadioButtonsStandAloneAndPanelsAreSunken) {
+    const DialogTemplate layout{"Sample",
+                                100,
+                                60,
+                                {
+                                    {20, TemplateKind::RadioButton, {5, 5, 15, 15}},
+                                    {21, TemplateKind::RadioButton, {20, 5, 30, 15}},
+                                    {22, TemplateKind::SunkenPanel, {5, 20, 95, 55}},
+                                }};
+    QDialog dialog;
+    const DialogControls controls = buildTemplate(dialog, layout);
+    auto* first = controls.get<QRadioButton>(20);
+    auto* second = controls.get<QRadioButton>(21);
+    ASSERT_TRUE(first && second);
+    // Neither clears the other, and the dialog can clear a checked one.
+    first->setChecked(true);
+    second->setChecked(true);
+    EXPECT_TRUE(first->isChecked());
+    first->setChecked(false);
+    EXPECT_FALSE(first->isChecked());
+    auto* panel = controls.get<QLabel>(22);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->frameShadow(), QFrame::Sunken);
+    EXPECT_EQ(panel->geometry(), dialogUnits(dialog.font()).rect({5, 20, 95, 55}));
+}
+
+TEST(TemplateDialogTest, DropDownsMultiLineEditsLeftTextBoxesAndTheIcon) {
+    const DialogTemplate layout{
+        "Sample",
+        150,
+        120,
+        {
+            {30, TemplateKind::DropDownList, {5, 5, 70, 60}},
+            {31, TemplateKind::DropDownBox, {75, 5, 140, 60}},
+            {32, TemplateKind::LeftCheckBox, {5, 22, 70, 32}, "Left"},
+            {33, TemplateKind::MultiLineEdit, {5, 36, 140, 80}, "a"},
+            {34, TemplateKind::Icon, {5, 84, 25, 104}},
+            {kIdOk, TemplateKind::Button, {80, 90, 140, 104}, "OK", 0, true, true},
+        }};
+    QDialog dialog;
+    const DialogControls controls = buildTemplate(dialog, layout);
+    dialog.show();
+    const DialogUnits units = dialogUnits(dialog.font());
+    auto* list = controls.get<QComboBox>(30);
+    auto* box = controls.get<QComboBox>(31);
+    ASSERT_TRUE(list && box);
+    EXPECT_FALSE(list->isEditable());
+    EXPECT_TRUE(box->isEditable());
+    // Closed, a drop-down is as tall as an edit field; the rest of its rectangle is the list.
+    EXPECT_EQ(list->geometry(),
+              QRect(units.rect({5, 5, 70, 60}).topLeft(),
+                    QSize(units.rect({5, 5, 70, 60}).width(), units.y(kClosedDropDownHeight))));
+    EXPECT_EQ(controls.get<QCheckBox>(32)->layoutDirection(), Qt::RightToLeft);
+
+    auto* edit = controls.get<QPlainTextEdit>(33);
+    ASSERT_NE(edit, nullptr);
+    edit->moveCursor(QTextCursor::End);
+    QTest::keyClick(edit, Qt::Key_Return); // a line break, not the default button
+    QTest::keyClicks(edit, "b");
+    EXPECT_EQ(edit->toPlainText(), "a\nb");
+    EXPECT_TRUE(dialog.isVisible());
+
+    auto* icon = controls.get<QToolButton>(34);
+    ASSERT_NE(icon, nullptr);
+    int clicks = 0;
+    QObject::connect(icon, &QToolButton::clicked, [&clicks] { ++clicks; });
+    QTest::mouseClick(icon, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(icon->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(dialog.isVisible());
+
+    // Typed text stays as typed: it is not completed to an entry, and Enter adds no entry but
+    // presses the default button.
+    box->addItems({"Normal", "Add"});
+    box->lineEdit()->clear();
+    QTest::keyClicks(box->lineEdit(), "A");
+    EXPECT_EQ(box->currentText(), "A");
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(box->count(), 2);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 

@@ -4,8 +4,8 @@
 #include "remarks_list_dialog.h"
 #include "search_state_dialog.h"
 
+#include "dialog_driver.h"
 #include "fresh_capture.h"
-#include "modal_dialogs.h"
 #include "view_state.h"
 
 #include <QApplication>
@@ -46,15 +46,15 @@ protected:
     // characters added to the text.
     void edit(CFieldForm& form) {
         form.show();
-        const QList<QLineEdit*> edits = direct<QLineEdit>(form);
+        const QList<QLineEdit*> edits = directChildren<QLineEdit>(form);
         ASSERT_EQ(edits.size(), 2);
         edits[0]->clear();
         QTest::keyClicks(edits[0], "1111");
-        const QList<QCheckBox*> boxes = direct<QCheckBox>(form);
+        const QList<QCheckBox*> boxes = directChildren<QCheckBox>(form);
         ASSERT_EQ(boxes.size(), 3);
         boxes[0]->click();
         boxes[2]->click();
-        direct<QComboBox>(form)[0]->setCurrentIndex(0);
+        directChildren<QComboBox>(form)[0]->setCurrentIndex(0);
         QTest::keyClicks(edits[1], "abcdefgh");
         EXPECT_EQ(edits[1]->text(), "hiabc");
     }
@@ -68,25 +68,25 @@ TEST_F(FieldFormDialogTest, ShowsTheFieldsAndClampsTheChoiceOnOpening) {
     CFieldForm form(nullptr, fields, "Fields");
     EXPECT_EQ(form.windowTitle(), "Fields");
     EXPECT_EQ(fields[2].value, 1u);
-    const QList<QLineEdit*> edits = direct<QLineEdit>(form);
+    const QList<QLineEdit*> edits = directChildren<QLineEdit>(form);
     ASSERT_EQ(edits.size(), 2);
     EXPECT_EQ(edits[0]->text(), "0101");
     EXPECT_EQ(edits[1]->text(), "hi");
     EXPECT_EQ(edits[1]->maxLength(), 5);
-    const QList<QCheckBox*> boxes = direct<QCheckBox>(form);
+    const QList<QCheckBox*> boxes = directChildren<QCheckBox>(form);
     ASSERT_EQ(boxes.size(), 3);
     EXPECT_TRUE(boxes[0]->isChecked());
     EXPECT_FALSE(boxes[1]->isChecked() || boxes[2]->isChecked());
     QStringList labels;
-    for (QLabel* label : direct<QLabel>(form)) labels << label->text();
+    for (QLabel* label : directChildren<QLabel>(form)) labels << label->text();
     EXPECT_EQ(labels, QStringList({"Bits", "B", "Flags", "x", "y", "z", "Mode", "Tag"}));
-    EXPECT_EQ(direct<QComboBox>(form)[0]->currentText(), "fast");
+    EXPECT_EQ(directChildren<QComboBox>(form)[0]->currentText(), "fast");
 }
 
 TEST_F(FieldFormDialogTest, OkStoresTheEditedValues) {
     CFieldForm form(nullptr, fields, "Fields");
     edit(form);
-    button(form, "OK")->click();
+    dialogButton(form, "OK")->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(fields[0].value, 15u);
     EXPECT_EQ(fields[1].value, 1u);
@@ -101,7 +101,7 @@ TEST_F(FieldFormDialogTest, CancelAndEscapeWriteNothing) {
         if (escape)
             QTest::keyClick(&form, Qt::Key_Escape);
         else
-            button(form, "Cancel")->click();
+            dialogButton(form, "Cancel")->click();
         EXPECT_EQ(form.result(), QDialog::Rejected);
         EXPECT_EQ(fields[0].value, 5u);
         EXPECT_EQ(fields[1].value, 4u);
@@ -116,9 +116,9 @@ TEST(SearchStateDialogTest, ShowsThePreviousTextsAndStoresAtMost16Characters) {
     whenModal([](QWidget& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Search state");
         QStringList labels;
-        for (QLabel* label : direct<QLabel>(dialog)) labels << label->text();
+        for (QLabel* label : directChildren<QLabel>(dialog)) labels << label->text();
         EXPECT_EQ(labels, QStringList({"State1", "State2"}));
-        const QList<QLineEdit*> edits = direct<QLineEdit>(dialog);
+        const QList<QLineEdit*> edits = directChildren<QLineEdit>(dialog);
         ASSERT_EQ(edits.size(), 2);
         EXPECT_EQ(edits[0]->text(), "01");
         EXPECT_EQ(edits[1]->text(), "1x");
@@ -126,15 +126,15 @@ TEST(SearchStateDialogTest, ShowsThePreviousTextsAndStoresAtMost16Characters) {
         QTest::keyClicks(edits[0], "10101010101010101"); // 17 characters
         EXPECT_EQ(edits[0]->text().size(), 16);
         edits[1]->clear();
-        button(dialog, "OK")->click();
+        dialogButton(dialog, "OK")->click();
     });
     EXPECT_TRUE(runSearchStateDialog(nullptr, state1, state2));
     EXPECT_EQ(state1, "1010101010101010");
     EXPECT_EQ(state2, "");
 
     whenModal([](QWidget& dialog) {
-        direct<QLineEdit>(dialog)[0]->setText("0");
-        button(dialog, "Cancel")->click();
+        directChildren<QLineEdit>(dialog)[0]->setText("0");
+        dialogButton(dialog, "Cancel")->click();
     });
     EXPECT_FALSE(runSearchStateDialog(nullptr, state1, state2));
     EXPECT_EQ(state1, "1010101010101010");
@@ -147,17 +147,17 @@ TEST_F(ChannelDialogTest, ShowsTheChannelAndLimitsTheName) {
     CChannelDialog dialog(2, nullptr);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Channel 3");
-    auto* name = control<QLineEdit>(dialog, channel_dialog::kName);
+    auto* name = dialogControl<QLineEdit>(dialog, channel_dialog::kName);
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->text(), "Clock");
     QTest::keyClicks(name, QString(40, 'n'));
     EXPECT_EQ(name->text().size(), 32);
-    EXPECT_TRUE(control<QCheckBox>(dialog, channel_dialog::kEnable)->isChecked());
-    auto* inversion = control<QCheckBox>(dialog, channel_dialog::kInversion);
+    EXPECT_TRUE(dialogControl<QCheckBox>(dialog, channel_dialog::kEnable)->isChecked());
+    auto* inversion = dialogControl<QCheckBox>(dialog, channel_dialog::kInversion);
     ASSERT_NE(inversion, nullptr);
     EXPECT_EQ(inversion->text(), "Inversion");
     EXPECT_FALSE(inversion->isEnabled());
-    EXPECT_TRUE(button(dialog, "OK")->isDefault());
+    EXPECT_TRUE(dialogButton(dialog, "OK")->isDefault());
 }
 
 TEST_F(ChannelDialogTest, OnlyOkWritesTheRecord) {
@@ -166,15 +166,15 @@ TEST_F(ChannelDialogTest, OnlyOkWritesTheRecord) {
         theChannelSettings[0] = {"C1", 1, 0};
         CChannelDialog dialog(0, nullptr);
         dialog.show();
-        auto* name = control<QLineEdit>(dialog, channel_dialog::kName);
+        auto* name = dialogControl<QLineEdit>(dialog, channel_dialog::kName);
         name->setText(QString::fromUtf8("Dat\u00E4"));
-        control<QCheckBox>(dialog, channel_dialog::kEnable)->click();
+        dialogControl<QCheckBox>(dialog, channel_dialog::kEnable)->click();
         switch (how) {
         case Close::Ok:
             QTest::keyClick(name, Qt::Key_Return);
             break;
         case Close::Cancel:
-            button(dialog, "Cancel")->click();
+            dialogButton(dialog, "Cancel")->click();
             break;
         case Close::Escape:
             QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -193,8 +193,8 @@ TEST_F(ChannelDialogTest, OnlyOkWritesTheRecord) {
 
 TEST_F(ChannelDialogTest, RunReportsOk) {
     whenModal([](QWidget& dialog) {
-        control<QLineEdit>(dialog, channel_dialog::kName)->setText("Data");
-        button(dialog, "OK")->click();
+        dialogControl<QLineEdit>(dialog, channel_dialog::kName)->setText("Data");
+        dialogButton(dialog, "OK")->click();
     });
     EXPECT_TRUE(runChannelDialog(nullptr, 7));
     EXPECT_EQ(theChannelSettings[7].name, "Data");
@@ -224,14 +224,15 @@ TEST_F(RemarkDialogsTest, RemarkStepsToTheNextRemarkAndStoresOnOk) {
     CRemarkDialog dialog(buffer, 12, nullptr);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Remark");
-    auto* position = control<QLineEdit>(dialog, remark_dialog::kPosition);
-    auto* text = control<QLineEdit>(dialog, remark_dialog::kText);
+    auto* position = dialogControl<QLineEdit>(dialog, remark_dialog::kPosition);
+    auto* text = dialogControl<QLineEdit>(dialog, remark_dialog::kText);
     ASSERT_TRUE(position && text);
     EXPECT_TRUE(position->isReadOnly());
     EXPECT_EQ(position->text(), "10");
     EXPECT_EQ(text->text(), "abc");
+    EXPECT_EQ(dialog.focusWidget(), text) << "typing goes straight into the remark";
 
-    auto* next = control<QPushButton>(dialog, remark_dialog::kNext);
+    auto* next = dialogControl<QPushButton>(dialog, remark_dialog::kNext);
     next->click();
     EXPECT_EQ(position->text(), "50");
     EXPECT_EQ(text->text(), QString::fromUtf8("x\u00E9y"));
@@ -243,7 +244,7 @@ TEST_F(RemarkDialogsTest, RemarkStepsToTheNextRemarkAndStoresOnOk) {
     EXPECT_EQ(theViewState.firstSample, 90);
 
     text->setText(QString::fromUtf8("\u00FCp"));
-    button(dialog, "OK")->click();
+    dialogButton(dialog, "OK")->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(buffer.remarkText(90), "\xFCp");
     EXPECT_EQ(buffer.remarkText(93), "t"); // the old tail stays
@@ -252,9 +253,9 @@ TEST_F(RemarkDialogsTest, RemarkStepsToTheNextRemarkAndStoresOnOk) {
 
 TEST_F(RemarkDialogsTest, RemarkCancelStoresNothingButKeepsTheJump) {
     whenModal([](QWidget& dialog) {
-        control<QPushButton>(dialog, remark_dialog::kNext)->click();
-        control<QLineEdit>(dialog, remark_dialog::kText)->setText("new");
-        button(dialog, "Cancel")->click();
+        dialogControl<QPushButton>(dialog, remark_dialog::kNext)->click();
+        dialogControl<QLineEdit>(dialog, remark_dialog::kText)->setText("new");
+        dialogButton(dialog, "Cancel")->click();
     });
     EXPECT_FALSE(runRemarkDialog(nullptr, buffer, 30));
     EXPECT_EQ(theViewState.firstSample, 50);
@@ -262,9 +263,9 @@ TEST_F(RemarkDialogsTest, RemarkCancelStoresNothingButKeepsTheJump) {
     EXPECT_EQ(buffer.remarkByte(30), 0u);
 
     whenModal([](QWidget& dialog) {
-        EXPECT_EQ(control<QLineEdit>(dialog, remark_dialog::kText)->text(), "");
-        control<QLineEdit>(dialog, remark_dialog::kText)->setText("new");
-        button(dialog, "OK")->click();
+        EXPECT_EQ(dialogControl<QLineEdit>(dialog, remark_dialog::kText)->text(), "");
+        dialogControl<QLineEdit>(dialog, remark_dialog::kText)->setText("new");
+        dialogButton(dialog, "OK")->click();
     });
     EXPECT_TRUE(runRemarkDialog(nullptr, buffer, 30));
     EXPECT_EQ(buffer.remarkText(30), "new");
@@ -280,11 +281,11 @@ TEST_F(RemarkDialogsTest, RemarksListGoesToTheSelectedRemark) {
     CRemarksListDialog dialog(buffer, nullptr);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Remarks");
-    auto* list = control<QListWidget>(dialog, remarks_list_dialog::kList);
+    auto* list = dialogControl<QListWidget>(dialog, remarks_list_dialog::kList);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(listTexts(*list), QStringList({"abc", QString::fromUtf8("x\u00E9y"), "last"}));
 
-    auto* goTo = control<QPushButton>(dialog, remarks_list_dialog::kGoTo);
+    auto* goTo = dialogControl<QPushButton>(dialog, remarks_list_dialog::kGoTo);
     goTo->click(); // no selection: nothing happens
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(theViewState.firstSample, 0);
@@ -298,7 +299,7 @@ TEST_F(RemarkDialogsTest, RemarksListGoesToTheSelectedRemark) {
 
 TEST_F(RemarkDialogsTest, RemarksListDoubleClickGoesToTheEntry) {
     whenModal([](QWidget& dialog) {
-        auto* list = control<QListWidget>(dialog, remarks_list_dialog::kList);
+        auto* list = dialogControl<QListWidget>(dialog, remarks_list_dialog::kList);
         const QRect item = list->visualItemRect(list->item(2));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, item.center());
@@ -310,8 +311,8 @@ TEST_F(RemarkDialogsTest, RemarksListDoubleClickGoesToTheEntry) {
 TEST_F(RemarkDialogsTest, RemarksListDeletesTheSelectedOrEveryRemark) {
     CRemarksListDialog dialog(buffer, nullptr);
     dialog.show();
-    auto* list = control<QListWidget>(dialog, remarks_list_dialog::kList);
-    auto* remove = control<QPushButton>(dialog, remarks_list_dialog::kDelete);
+    auto* list = dialogControl<QListWidget>(dialog, remarks_list_dialog::kList);
+    auto* remove = dialogControl<QPushButton>(dialog, remarks_list_dialog::kDelete);
 
     remove->click(); // no selection
     EXPECT_EQ(list->count(), 3);
@@ -330,11 +331,11 @@ TEST_F(RemarkDialogsTest, RemarksListDeletesTheSelectedOrEveryRemark) {
     EXPECT_TRUE(list->selectedItems().isEmpty());
     EXPECT_EQ(buffer.remarkByte(90), 0u);
 
-    control<QPushButton>(dialog, remarks_list_dialog::kDeleteAll)->click();
+    dialogControl<QPushButton>(dialog, remarks_list_dialog::kDeleteAll)->click();
     EXPECT_EQ(list->count(), 0);
     for (std::uint32_t p = 0; p < buffer.areaSize(); ++p) ASSERT_EQ(buffer.remarkByte(p), 0u);
 
-    button(dialog, "OK")->click();
+    dialogButton(dialog, "OK")->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 

@@ -7,6 +7,7 @@
 #include "scope_app.h"
 #include "scope_doc.h"
 #include "scope_view.h"
+#include "spectrum_bar.h"
 
 #include "fresh_capture.h"
 #include "scripted_boxes.h"
@@ -281,7 +282,7 @@ TEST_F(MainFrameTest, WindowBarsFolderAndSettingsSurviveARestart) {
 
     setDefaultSettings(theSettings);
     start();
-    EXPECT_EQ(theSettings.gridPoints, 7u);
+    EXPECT_EQ(std::uint32_t{theSettings.gridPoints}, 7u);
     EXPECT_EQ(std::uint32_t{theSettings.zoom}, 64u);
     EXPECT_EQ(frame().geometry(), QRect(100, 120, 700, 500));
     EXPECT_FALSE(frame().modeBar()->isVisible());
@@ -303,9 +304,6 @@ TEST_F(MainFrameTest, EditsWithoutDialogsRunFromTheMenu) {
     EXPECT_EQ(theSampleBuffer.sample(0), 100u);
     EXPECT_EQ(theViewState.selActive, 0);
     EXPECT_EQ(frame().sizePane()->text(), QString::asprintf(" Size=%06u ", theSampleBuffer.length));
-    // The fills that ask for their signal first wait for their dialog.
-    EXPECT_FALSE(enabled(cmd::FillSinus));
-    EXPECT_FALSE(enabled(cmd::Resample));
 }
 
 TEST_F(MainFrameTest, CommandLineFileIsOpenedAndAFailureEndsStartUp) {
@@ -329,7 +327,8 @@ TEST_F(MainFrameTest, NoFrameSlotRunsOnceItsDestructionBegan) {
     QObject* window = app->frame();
     int reports = 0;
     int stillHeard = 0;
-    for (QDockWidget* bar : {frame().modeBar(), frame().decoderBar(), frame().spectrumBar()})
+    for (QDockWidget* bar : std::initializer_list<QDockWidget*>{
+             frame().modeBar(), frame().decoderBar(), frame().spectrumBar()})
         QObject::connect(bar, &QDockWidget::visibilityChanged, [&, bar] {
             ++reports;
             // Only compares receivers: the frame's QObject part is still intact here.

@@ -8,8 +8,8 @@
 #include "scope_view.h"
 #include "view_state.h"
 
+#include "dialog_driver.h"
 #include "fresh_capture.h"
-#include "modal_dialogs.h"
 #include "temp_dir.h"
 
 #include <QClipboard>
@@ -110,15 +110,15 @@ TEST_F(TraceWorkTest, KeyROpensTheRemarkDialogAndOkMarksTheDocument) {
     QTest::mouseMove(&view(), QPoint(200, 100));
     whenModal([](QWidget& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Remark");
-        direct<QLineEdit>(dialog).last()->setText("edge");
-        button(dialog, "Cancel")->click();
+        directChildren<QLineEdit>(dialog).last()->setText("edge");
+        dialogButton(dialog, "Cancel")->click();
     });
     QTest::keyClick(&view(), Qt::Key_R);
     EXPECT_FALSE(app->document()->isModified()) << "Cancel stores nothing";
 
     whenModal([](QWidget& dialog) {
-        direct<QLineEdit>(dialog).last()->setText("edge");
-        button(dialog, "OK")->click();
+        directChildren<QLineEdit>(dialog).last()->setText("edge");
+        dialogButton(dialog, "OK")->click();
     });
     QTest::keyClick(&view(), Qt::Key_R);
     EXPECT_TRUE(app->document()->isModified());
@@ -131,9 +131,9 @@ TEST_F(TraceWorkTest, KeyROpensTheRemarkDialogAndOkMarksTheDocument) {
 TEST_F(TraceWorkTest, DoubleClickOnALabelEditsTheChannel) {
     whenModal([](QWidget& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Channel 2");
-        QLineEdit* name = direct<QLineEdit>(dialog).first();
+        QLineEdit* name = directChildren<QLineEdit>(dialog).first();
         name->setText("SDA");
-        button(dialog, "OK")->click();
+        dialogButton(dialog, "OK")->click();
     });
     QTest::mouseDClick(&view(), Qt::LeftButton, {}, QPoint(20, 8 + 32 + 10));
     EXPECT_EQ(theChannelSettings[1].name, "SDA");
@@ -144,9 +144,9 @@ TEST_F(TraceWorkTest, SearchKeepsItsTextsAndMovesTheCursor) {
     for (std::uint32_t i = 0; i < 1000; ++i) theSampleBuffer.setSample(i, i == 500 ? 1 : 0);
     whenModal([](QWidget& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Search state");
-        direct<QLineEdit>(dialog)[0]->setText("0");
-        direct<QLineEdit>(dialog)[1]->setText("1");
-        button(dialog, "OK")->click();
+        directChildren<QLineEdit>(dialog)[0]->setText("0");
+        directChildren<QLineEdit>(dialog)[1]->setText("1");
+        dialogButton(dialog, "OK")->click();
     });
     ASSERT_TRUE(commands().execute(cmd::Search));
     EXPECT_EQ(theViewState.cursorSample, 500);
@@ -157,8 +157,8 @@ TEST_F(TraceWorkTest, SearchKeepsItsTextsAndMovesTheCursor) {
     EXPECT_FALSE(app->document()->isModified());
 
     whenModal([](QWidget& dialog) {
-        EXPECT_EQ(direct<QLineEdit>(dialog)[0]->text(), "0");
-        button(dialog, "OK")->click();
+        EXPECT_EQ(directChildren<QLineEdit>(dialog)[0]->text(), "0");
+        dialogButton(dialog, "OK")->click();
     });
     commands().execute(cmd::Search);
     EXPECT_EQ(theViewState.selBegin, -1) << "no second hit";

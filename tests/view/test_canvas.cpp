@@ -22,7 +22,8 @@ void TestCanvas::forBlock(std::int32_t x, std::int32_t y, std::int32_t width, st
     const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + height, height_);
     for (std::int64_t row = top; row < bottom; ++row)
         for (std::int64_t col = left; col < right; ++col)
-            paint(pixels_[static_cast<std::size_t>(row * width_ + col)]);
+            paint(pixels_[static_cast<std::size_t>(row * width_ + col)],
+                  static_cast<std::int32_t>(col), static_cast<std::int32_t>(row));
 }
 
 void TestCanvas::plot(std::int32_t x, std::int32_t y, Rgb color) {
@@ -37,12 +38,24 @@ void TestCanvas::fillRect(const Rect& rect, Rgb color) {
 
 void TestCanvas::patternBlock(std::int32_t x, std::int32_t y, std::int32_t width,
                               std::int32_t height, Rgb color) {
-    forBlock(x, y, width, height, [color](Rgb& p) { p = color; });
+    forBlock(x, y, width, height, [color](Rgb& p, std::int32_t, std::int32_t) { p = color; });
+}
+
+void TestCanvas::patternBlocks(std::span<const Rect> blocks, Rgb color) {
+    for (const Rect& r : blocks) fillRect(r, color);
+}
+
+void TestCanvas::hatchBlocks(std::span<const Rect> blocks, Rgb color, Rgb background) {
+    for (const Rect& r : blocks)
+        forBlock(r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 [color, background](Rgb& p, std::int32_t x, std::int32_t y) {
+                     p = onDiagonalCross(x, y) ? color : background;
+                 });
 }
 
 void TestCanvas::invertBlock(std::int32_t x, std::int32_t y, std::int32_t width,
                              std::int32_t height, Rgb color) {
-    forBlock(x, y, width, height, [color](Rgb& p) { p ^= color; });
+    forBlock(x, y, width, height, [color](Rgb& p, std::int32_t, std::int32_t) { p ^= color; });
 }
 
 void TestCanvas::polyline(std::span<const Point> points, Rgb color) {

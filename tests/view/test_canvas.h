@@ -35,6 +35,8 @@ public:
     void fillRect(const Rect& rect, Rgb color) override;
     void patternBlock(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                       Rgb color) override;
+    void patternBlocks(std::span<const Rect> blocks, Rgb color) override;
+    void hatchBlocks(std::span<const Rect> blocks, Rgb color, Rgb background) override;
     void invertBlock(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                      Rgb color) override;
     void polyline(std::span<const Point> points, Rgb color) override;
@@ -43,6 +45,7 @@ public:
     void copyFrom(const Canvas& offscreen, std::int32_t x, std::int32_t y) override;
 
 private:
+    // paint(pixel, x, y) for each pixel of the block on the surface.
     template <typename Paint>
     void forBlock(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                   Paint paint);

@@ -20,6 +20,7 @@ inline constexpr int Description = 32794;
 inline constexpr int PrintSetup = 57606;
 inline constexpr int PrintPreview = 57609;
 inline constexpr int Print = 57607;
+inline constexpr int PrintDirect = 57608; // Print without the dialog; no menu entry
 inline constexpr int RecentFile = 57616;
 inline constexpr int Exit = 57665;
 inline constexpr int Undo = 57643;
@@ -72,6 +73,11 @@ inline constexpr int RunFromPoint = 32852;
 inline constexpr int ContextHelp = 57669;
 inline constexpr int PreviousPane = 57681;
 inline constexpr int ToggleDecoderBar = 32795;
+inline constexpr int SelectDecoder = 32797;
+inline constexpr int DecoderSetup = 32832;
+inline constexpr int NameChannelsFromPins = 32800;
+inline constexpr int DecoderOptions = 32804;
+inline constexpr int Configuration = 32843;
 } // namespace cmd
 
 // Every command of the menus, toolbar and keys.

@@ -5,10 +5,12 @@
 #include "menu_commands.h"
 #include "remarks.h"
 #include "remarks_list_dialog.h"
+#include "resample_dialog.h"
 #include "sample_buffer.h"
 #include "scope_doc.h"
 #include "scope_view.h"
 #include "search_state_dialog.h"
+#include "select_signal_dialog.h"
 #include "settings_record.h"
 #include "state_search.h"
 #include "view_state.h"
@@ -73,6 +75,16 @@ void registerEditCommands(CommandTable& c, CMainFrame& frame) {
         c.setHandler(entry.first, Owner::Frame, [&frame, edit] { frame.finishEdit(edit()); });
     }
     c.setHandler(cmd::Crop, Owner::Frame, [&frame] { cropCapture(frame); });
+    const std::pair<int, SignalKind> signalFills[] = {{cmd::FillSinus, SignalKind::Sinus},
+                                                      {cmd::FillMeander, SignalKind::Meander},
+                                                      {cmd::FillTriangle, SignalKind::Triangle}};
+    for (const auto& entry : signalFills) {
+        const SignalKind kind = entry.second;
+        c.setHandler(entry.first, Owner::Frame,
+                     [&frame, kind] { frame.finishEdit(fillWithSignalDialog(&frame, kind)); });
+    }
+    c.setHandler(cmd::Resample, Owner::Frame,
+                 [&frame] { frame.finishEdit(resampleWithDialog(&frame)); });
 
     c.setHandler(cmd::Remarks, Owner::Frame, [&frame] { listRemarksDialog(frame); });
     c.setHandler(cmd::Search, Owner::Frame, [&frame] { runSearch(frame); });

@@ -1,7 +1,13 @@
 #include "command_ids.h"
+#include "description_dialog.h"
 #include "main_frame.h"
 #include "menu_commands.h"
 #include "scope_doc.h"
+#include "view_printing.h"
+
+#include <QPrinter>
+
+#include <memory>
 
 void registerFileCommands(CommandTable& c, CMainFrame& frame, CScopeDoc& doc) {
     using Owner = CommandOwner;
@@ -10,11 +16,28 @@ void registerFileCommands(CommandTable& c, CMainFrame& frame, CScopeDoc& doc) {
     // The numbered entries open the files; the placeholder only stands in for an empty list.
     c.setHandler(cmd::RecentFile, Owner::Application, [] {});
     c.setEnableRule(cmd::RecentFile, [&doc] { return !doc.recentFiles().empty(); });
+    // One printer for the run: what Print Setup chose holds for Print and Print Preview.
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    c.setHandler(cmd::PrintSetup, Owner::Application,
+                 [&frame, printer] { printSetup(&frame, *printer); });
+    c.setHandler(cmd::Print, Owner::View,
+                 [&frame, printer] { printCapture(&frame, *printer, true); });
+    c.setHandler(cmd::PrintDirect, Owner::View,
+                 [&frame, printer] { printCapture(&frame, *printer, false); });
+    c.setHandler(cmd::PrintPreview, Owner::View,
+                 [&frame, printer] { printPreview(&frame, *printer); });
 
+    // The description belongs to the capture: storing it is a change to be saved.
+    c.setHandler(cmd::Description, Owner::Frame, [&frame, &doc] {
+        if (runDescriptionDialog(&frame)) doc.setModified(true);
+    });
     c.setHandler(cmd::FileOpen, Owner::Document, [&doc] { doc.fileOpen(); });
     c.setHandler(cmd::FileSave, Owner::Document, [&doc] { doc.fileSave(); });
     c.setHandler(cmd::FileSaveAs, Owner::Document, [&doc] { doc.fileSaveAs(); });
     c.setHandler(cmd::Export, Owner::Document, [&doc] { doc.fileExport(); });
     c.setHandler(cmd::JoinFile, Owner::Document, [&doc] { doc.joinFile(); });
     c.setHandler(cmd::AppendFile, Owner::Document, [&doc] { doc.appendFile(); });
+
+    c.setHandler(cmd::SaveLog, Owner::Frame, [&frame] { saveLog(frame); });
+    c.setHandler(cmd::OpenLog, Owner::Frame, [&frame] { openLog(frame); });
 }

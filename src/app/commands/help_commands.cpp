@@ -1,3 +1,4 @@
+#include "about_dialog.h"
 #include "app_paths.h"
 #include "command_ids.h"
 #include "main_frame.h"
@@ -13,4 +14,6 @@ void registerHelpCommands(CommandTable& c, CMainFrame& frame) {
                 QUrl::fromLocalFile(QString::fromStdString(helpFilePath(theAppPaths.programPath))));
         });
     });
+    // The About box does not pause the acquisition.
+    c.setHandler(cmd::About, CommandOwner::Application, [&frame] { runAboutDialog(&frame); });
 }

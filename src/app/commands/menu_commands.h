@@ -10,4 +10,6 @@ void registerFileCommands(CommandTable& table, CMainFrame& frame, CScopeDoc& doc
 void registerEditCommands(CommandTable& table, CMainFrame& frame);
 void registerViewCommands(CommandTable& table, CMainFrame& frame);
 void registerToolsCommands(CommandTable& table, CMainFrame& frame);
+void registerOptionsCommands(CommandTable& table, CMainFrame& frame);
 void registerHelpCommands(CommandTable& table, CMainFrame& frame);
+void registerDecoderCommands(CommandTable& table, CMainFrame& frame);

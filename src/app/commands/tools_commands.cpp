@@ -1,4 +1,5 @@
 #include "command_ids.h"
+#include "frequency_dialog.h"
 #include "main_frame.h"
 #include "menu_commands.h"
 #include "scope_doc.h"
@@ -15,6 +16,8 @@ void registerToolsCommands(CommandTable& c, CMainFrame& frame) {
         frame.invalidateView();
     });
     c.setHandler(cmd::Stop, Owner::Frame, [&acquisition] { acquisition.stopAcquisition(); });
+    // The meter reads the running acquisition, so it does not pause it.
+    c.setHandler(cmd::Frequency, Owner::Frame, [&frame] { runFrequencyDialog(&frame); });
     // The device and decoding-engine commands are present and do nothing.
     for (int id : {cmd::Generator, cmd::GetRam, cmd::PutRam, cmd::RunFromPoint, cmd::Decode})
         c.setHandler(id, Owner::Frame, [] {});

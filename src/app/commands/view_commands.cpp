@@ -2,6 +2,7 @@
 #include "main_frame.h"
 #include "menu_commands.h"
 #include "scope_view.h"
+#include "spectrum_bar.h"
 
 #include <QDockWidget>
 #include <QStatusBar>
@@ -28,8 +29,12 @@ void registerViewCommands(CommandTable& c, CMainFrame& frame) {
     toggle(cmd::ToggleToolBar, frame.toolBar());
     toggle(cmd::ToggleStatusBar, frame.statusBar());
     toggle(cmd::ToggleModeBar, frame.modeBar());
-    toggle(cmd::ToggleSpectrum, frame.spectrumBar());
-    // No menu item sends it; the bar's own close button hides it too.
-    c.setHandler(cmd::ToggleDecoderBar, Owner::Frame,
-                 [&frame] { frame.toggleBar(frame.decoderBar()); });
+    // Showing and hiding both recompute the spectrum.
+    CSpectrumBar* spectrum = frame.spectrumBar();
+    c.setHandler(cmd::ToggleSpectrum, Owner::Frame, [&frame, spectrum] {
+        frame.toggleBar(spectrum);
+        spectrum->refreshSpectrum();
+    });
+    c.setCheckRule(cmd::ToggleSpectrum, [spectrum] { return spectrum->isVisible(); });
+    toggle(cmd::ToggleDecoderBar, frame.decoderBar());
 }

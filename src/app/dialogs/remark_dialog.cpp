@@ -30,6 +30,8 @@ CRemarkDialog::CRemarkDialog(SampleBuffer& buffer, std::uint32_t menuSample, QWi
     text_ = controls.get<QLineEdit>(kText);
     connect(controls.get<QPushButton>(kNext), &QPushButton::clicked, this, &CRemarkDialog::next);
     showRemark();
+    // The position is only shown: typing goes straight into the remark.
+    text_->setFocus();
 }
 
 void CRemarkDialog::next() {

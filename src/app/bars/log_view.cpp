@@ -1,0 +1,370 @@
+#include "log_view.h"
+
+#include "dialog_builder.h"
+#include "field_form_dialog.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+// The blue that marks search matches.
+const QColor kMatchColour(0, 0, 239);
+
+LogKey logKey(int key) {
+    switch (key) {
+    case Qt::Key_Insert:
+        return LogKey::Insert;
+    case Qt::Key_A:
+        return LogKey::A;
+    case Qt::Key_C:
+        return LogKey::C;
+    case Qt::Key_F:
+        return LogKey::F;
+    case Qt::Key_V:
+        return LogKey::V;
+    default:
+        return LogKey::Other;
+    }
+}
+
+int keyCommand(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    return logKeyCommand(logKey(event.key()), modifiers.testFlag(Qt::ControlModifier),
+                         modifiers.testFlag(Qt::ShiftModifier));
+}
+
+bool hasFormatAttribute(const QTextCharFormat& format, int id) {
+    switch (id) {
+    case logcmd::Bold:
+        return format.fontWeight() > QFont::Normal;
+    case logcmd::Italic:
+        return format.fontItalic();
+    default:
+        return format.fontUnderline();
+    }
+}
+
+void setFormatAttribute(QTextCharFormat& format, int id, bool on) {
+    switch (id) {
+    case logcmd::Bold:
+        format.setFontWeight(on ? QFont::Bold : QFont::Normal);
+        break;
+    case logcmd::Italic:
+        format.setFontItalic(on);
+        break;
+    default:
+        format.setFontUnderline(on);
+        break;
+    }
+}
+
+struct AttributeState {
+    bool uniform = true;
+    bool current = false; // at the start of the selection
+};
+
+AttributeState attributeOver(const QTextDocument& document, int start, int end, int id) {
+    AttributeState state;
+    std::optional<bool> first;
+    for (QTextBlock block = document.findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.position() + fragment.length() <= start || fragment.position() >= end)
+                continue;
+            const bool value = hasFormatAttribute(fragment.charFormat(), id);
+            if (!first)
+                first = value;
+            else if (*first != value)
+                state.uniform = false;
+        }
+    }
+    state.current = first.value_or(false);
+    return state;
+}
+
+// Text the program puts into the log is no step the user could undo.
+class UndoPause {
+public:
+    explicit UndoPause(QTextDocument& document)
+        : document_(document), enabled_(document.isUndoRedoEnabled()) {
+        document_.setUndoRedoEnabled(false);
+    }
+    ~UndoPause() { document_.setUndoRedoEnabled(enabled_); }
+    UndoPause(const UndoPause&) = delete;
+    UndoPause& operator=(const UndoPause&) = delete;
+
+private:
+    QTextDocument& document_;
+    bool enabled_;
+};
+
+QString lineEndString(int blockState) {
+    const LineEnd end = static_cast<LineEnd>(blockState);
+    if (end != LineEnd::CrLf && end != LineEnd::Cr) return QStringLiteral("\n");
+    return QString::fromLatin1(lineEndText(end));
+}
+
+} // namespace
+
+CLogView::CLogView(QWidget* parent) : QTextEdit(parent) {
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+}
+
+void CLogView::markLineEnds(QTextBlock block, const QString& text) {
+    // Each paragraph remembers the line end that closed it, so that a saved log has the line
+    // ends of the file it was opened from. The document breaks paragraphs at the same ends.
+    const std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()),
+                                    static_cast<std::size_t>(text.size()));
+    for (const LogLine& line : splitLogLines(units)) {
+        if (line.end == LineEnd::None) break;
+        block.setUserState(static_cast<int>(line.end));
+        block = block.next();
+    }
+}
+
+void CLogView::setText(const QString& text) {
+    // A fresh document is laid out lazily, as far as it is shown. Replacing the text of the
+    // shown one would lay all of it out at once, to bring the caret back to its start.
+    auto* fresh = new QTextDocument(this);
+    fresh->setDefaultFont(font());
+    fresh->setPlainText(text);
+    markLineEnds(fresh->begin(), text);
+    // The control deletes the document it made itself; the ones made here are ours.
+    QTextDocument* ours = document()->parent() == this ? document() : nullptr;
+    setDocument(fresh);
+    delete ours;
+}
+
+void CLogView::appendText(const QString& text) {
+    setUpdatesEnabled(false);
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    // A caret at the end moves on with the text; any other is put there.
+    const QTextCursor caret = textCursor();
+    const bool caretAtEnd = !caret.hasSelection() && caret.position() == cursor.position();
+    const QTextBlock first = cursor.block();
+    {
+        const UndoPause noUndo(*document());
+        cursor.setCharFormat(QTextCharFormat());
+        cursor.insertText(text);
+    }
+    markLineEnds(first, text);
+    if (caretAtEnd)
+        ensureCursorVisible();
+    else
+        setTextCursor(cursor);
+    setUpdatesEnabled(true);
+    scrollToEnd();
+}
+
+QString CLogView::getAllText() {
+    QString text;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        text += block.text();
+        if (block.next().isValid()) text += lineEndString(block.userState());
+    }
+    // A line break typed with Shift+Enter is one inside a paragraph.
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
+}
+
+int CLogView::lineCount() const {
+    return document()->blockCount();
+}
+
+int CLogView::firstVisibleLine() const {
+    // One pixel down: at the top edge itself the line above still counts as hit.
+    return cursorForPosition(QPoint(0, 1)).blockNumber();
+}
+
+LogScrollState CLogView::scrollState() const {
+    const QScrollBar* bar = verticalScrollBar();
+    const int page = bar->pageStep();
+    // The bar's maximum is its last position; the content reaches a page further.
+    return {bar->minimum(), bar->maximum() + page - 1, page, bar->value()};
+}
+
+void CLogView::scrollLines(int n) {
+    const QTextDocument* doc = document();
+    const int target = std::clamp(firstVisibleLine() + n, 0, doc->blockCount() - 1);
+    const QRectF box = doc->documentLayout()->blockBoundingRect(doc->findBlockByNumber(target));
+    verticalScrollBar()->setValue(static_cast<int>(std::ceil(box.top())));
+}
+
+void CLogView::scrollToEnd() {
+    setUpdatesEnabled(false);
+    const int lines = linesToEnd(scrollState(), lineCount());
+    if (lines > 0) scrollLines(lines);
+    setUpdatesEnabled(true);
+    viewport()->update();
+}
+
+void CLogView::scrollLineIntoView(int line) {
+    const int lines = linesToShow(line, firstVisibleLine(), scrollState(), lineCount());
+    if (lines != 0) scrollLines(lines);
+}
+
+std::unique_ptr<QMenu> CLogView::createContextMenu() {
+    auto menu = std::make_unique<QMenu>(QString::fromUtf8(kLogMenuTitle));
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    const LogEditState state{isReadOnly(), textCursor().hasSelection(),
+                             clipboard && clipboard->hasText()};
+    for (const LogMenuItem& item : kLogMenu) {
+        if (item.id == 0) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(QString::fromUtf8(item.text));
+        action->setData(item.id);
+        action->setEnabled(logCommandEnabled(item.id, state));
+        connect(action, &QAction::triggered, this, [this, id = item.id] { runCommand(id); });
+    }
+    return menu;
+}
+
+void CLogView::contextMenuEvent(QContextMenuEvent* event) {
+    createContextMenu()->exec(event->globalPos());
+}
+
+void CLogView::runCommand(int id) {
+    switch (id) {
+    case logcmd::Cut:
+        cut();
+        break;
+    case logcmd::Copy:
+        copy();
+        break;
+    case logcmd::Paste:
+        paste();
+        break;
+    case logcmd::Search:
+        search();
+        break;
+    case logcmd::SelectAll:
+        selectAllText();
+        break;
+    case logcmd::Bold:
+    case logcmd::Italic:
+    case logcmd::Underline:
+        toggleAttribute(id);
+        break;
+    case logcmd::Color:
+        chooseColour();
+        break;
+    default:
+        break;
+    }
+}
+
+void CLogView::keyPressEvent(QKeyEvent* event) {
+    if (const int command = keyCommand(*event)) {
+        runCommand(command);
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void CLogView::selectAllText() {
+    setFocus();
+    selectAll();
+}
+
+void CLogView::search() {
+    std::array<char, kMaxSearchText + 1> text{};
+    std::memcpy(text.data(), searchText_.data(), std::min(searchText_.size(), kMaxSearchText));
+    std::array<FieldSpec, 2> fields{};
+    fields[0].type = 'S';
+    fields[0].width = kMaxSearchText;
+    fields[0].text = text.data();
+    fields[1].type = 'C';
+    fields[1].width = 1;
+    std::strcpy(fields[1].items, "Color Selection");
+    CFieldForm form(this, fields, QStringLiteral("Search"));
+    if (form.exec() != QDialog::Accepted) return;
+    searchText_ = text.data();
+    if (searchText_.empty()) return;
+
+    const QString needle = latin1Text(searchText_);
+    if (fields[1].value & 1u) {
+        colourMatches(needle);
+        return;
+    }
+    const QTextCursor match = document()->find(needle, 0);
+    if (match.isNull()) return;
+    setFocus();
+    setTextCursor(match);
+    scrollLineIntoView(document()->findBlock(match.selectionStart()).blockNumber());
+}
+
+void CLogView::colourMatches(const QString& needle) {
+    setUpdatesEnabled(false);
+    QTextCharFormat match;
+    match.setForeground(kMatchColour);
+    markAllMatches(
+        [&](int from) -> std::optional<TextRange> {
+            const QTextCursor found = document()->find(needle, from);
+            if (found.isNull()) return std::nullopt;
+            return TextRange{found.selectionStart(), found.selectionEnd()};
+        },
+        [&](TextRange range) {
+            QTextCursor cursor(document());
+            cursor.setPosition(range.start);
+            cursor.setPosition(range.end, QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(match);
+        });
+    // Text typed or added after the matches is plain again.
+    moveCursor(QTextCursor::End);
+    QTextCharFormat plain;
+    plain.setForeground(Qt::black);
+    plain.setFontWeight(QFont::Normal);
+    plain.setFontUnderline(false);
+    mergeCurrentCharFormat(plain);
+    setUpdatesEnabled(true);
+    viewport()->update();
+}
+
+void CLogView::toggleAttribute(int id) {
+    const QTextCursor cursor = textCursor();
+    const AttributeState state =
+        cursor.hasSelection()
+            ? attributeOver(*document(), cursor.selectionStart(), cursor.selectionEnd(), id)
+            : AttributeState{true, hasFormatAttribute(currentCharFormat(), id)};
+    QTextCharFormat change;
+    setFormatAttribute(change, id, toggledAttribute(state.uniform, state.current));
+    mergeCurrentCharFormat(change);
+}
+
+void CLogView::chooseColour() {
+    // The colour of the selection's first character; a cancelled choice fixes it explicitly.
+    QTextCursor first = textCursor();
+    if (first.hasSelection()) {
+        first.setPosition(first.selectionStart());
+        first.movePosition(QTextCursor::NextCharacter);
+    }
+    const QTextCharFormat format = first.charFormat();
+    QColor colour = format.foreground().style() == Qt::NoBrush ? palette().color(QPalette::Text)
+                                                               : format.foreground().color();
+    QColorDialog dialog(Qt::black, this);
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    if (dialog.exec() == QDialog::Accepted) colour = dialog.selectedColor();
+    QTextCharFormat change;
+    change.setForeground(colour);
+    mergeCurrentCharFormat(change);
+}

@@ -1,0 +1,61 @@
+// The decoder's log window: an editable rich-text box with its own context menu, keys, search
+// with match colouring and formatting commands. The rules it follows live in log_window.h.
+#pragma once
+
+#include "log_window.h"
+
+#include <QTextEdit>
+
+#include <memory>
+#include <string>
+
+class QMenu;
+class QTextBlock;
+
+// At most this many characters are searched for.
+inline constexpr std::size_t kMaxSearchText = 32;
+
+class CLogView : public QTextEdit {
+    Q_OBJECT
+
+public:
+    explicit CLogView(QWidget* parent = nullptr);
+
+    // Replaces the whole content with plain text, shown from the top with the caret there.
+    void setText(const QString& text);
+    // Adds plain text at the end without an undo step, leaves the caret at the end and
+    // scrolls there.
+    void appendText(const QString& text);
+    // The whole content as plain text, each line with the line end it arrived with (a line
+    // feed for lines typed or pasted). Caret and selection stay as they are.
+    QString getAllText();
+
+    // Lines here are paragraphs; the scroll state is the vertical scroll bar's, in pixels.
+    void scrollToEnd();
+    void scrollLineIntoView(int line);
+    // Positive: towards the end. The caret stays where it is.
+    void scrollLines(int n);
+    int firstVisibleLine() const;
+    int lineCount() const;
+
+    // The "&Edit" popup with its items enabled as the log's state allows right now.
+    std::unique_ptr<QMenu> createContextMenu();
+    void runCommand(int id);
+
+    const std::string& searchText() const { return searchText_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    static void markLineEnds(QTextBlock block, const QString& text);
+    LogScrollState scrollState() const;
+    void search();
+    void colourMatches(const QString& needle);
+    void toggleAttribute(int id);
+    void chooseColour();
+    void selectAllText();
+
+    std::string searchText_; // bytes, as the search form edits them
+};

@@ -1,0 +1,66 @@
+#include "buffer_setup.h"
+
+#include "chip_size.h"
+#include "sample_buffer.h"
+#include "settings_record.h"
+#include "waveform_generators.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+constexpr std::uint32_t kMinBufferSize = 1024;
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(text[i])) !=
+            std::toupper(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
+
+// The number at the start of a text, a sign allowed; 0 when there is none.
+std::int64_t signedNumber(std::string_view text) {
+    return static_cast<std::int32_t>(leadingNumber(text));
+}
+
+} // namespace
+
+std::uint32_t bufferSizeFromText(std::string_view text) {
+    std::int64_t size = signedNumber(text);
+    if (!text.empty() && std::toupper(static_cast<unsigned char>(text.back())) == 'K') size *= 1024;
+    // As an unsigned number a negative size is above every limit.
+    if (size < 0) return kMaxSamples;
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(size, kMinBufferSize, kMaxSamples));
+}
+
+BufferSetup::BufferSetup()
+    : initialSize(editSpan()), channelsText(std::to_string(theSettings.channelCount)) {}
+
+int BufferSetup::initialChannelsEntry() const {
+    for (std::size_t i = 0; i < kChannelEntries.size(); ++i)
+        if (startsWith(kChannelEntries[i], channelsText)) return static_cast<int>(i);
+    return -1;
+}
+
+SizeList BufferSetup::sizeList() {
+    initialSize = std::clamp(initialSize, kMinBufferSize, kMaxSamples);
+    const unsigned channels = leadingNumber(channelsText);
+    const std::uint32_t limit = channels <= 4 ? 0x20000 : channels <= 8 ? 0x10000 : 0x8000;
+    SizeList list;
+    std::uint32_t size = 1024;
+    for (int i = 0; i < 8 && size <= limit; ++i, size *= 2) {
+        list.entries.push_back(std::to_string(size / 1024) + "K");
+        if (initialSize >= size) list.selected = i;
+    }
+    return list;
+}
+
+void BufferSetup::store(std::string_view sizeText) const {
+    const std::uint32_t size = bufferSizeFromText(sizeText);
+    theSettings.bufferSize = size;
+    theSampleBuffer.length = size;
+    theSettings.channelCount = theSampleBuffer.setChannels(leadingNumber(channelsText));
+}

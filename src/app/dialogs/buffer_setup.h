@@ -1,0 +1,45 @@
+// What the "Buffer setup" dialog edits: the number of channels and the buffer size. The size
+// the dialog started with decides which entry of the size list is selected, also after the
+// list is rebuilt for another channel count.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr std::array<const char*, 4> kChannelEntries{"1", "2", "4", "8"};
+
+// The size list's entries ("1K", "2K", ...) and the one to select.
+struct SizeList {
+    std::vector<std::string> entries;
+    int selected = 0;
+};
+
+// The buffer size a size text asks for: its number, times 1024 when it ends in "K" or "k",
+// forced into 1024..0x80000; a negative number counts as above the range.
+std::uint32_t bufferSizeFromText(std::string_view text);
+
+class BufferSetup {
+public:
+    // Copies theSettings.bufferSize (0 read as the full capacity) and channelCount.
+    BufferSetup();
+
+    // The Channels entry to select at initialisation: the first that starts with channelsText
+    // (letter case aside), -1 when none does.
+    int initialChannelsEntry() const;
+
+    // The size list for channelsText: sizes from 1K doubling up to 128K (64K above 4
+    // channels, 32K above 8), the largest not above initialSize selected. Forces
+    // initialSize into 1024..0x80000 first.
+    SizeList sizeList();
+
+    // OK, with the size box's text: sets bufferSize and the capture length to the size asked
+    // for and the channel count to what setChannels makes of channelsText's number.
+    void store(std::string_view sizeText) const;
+
+    std::uint32_t initialSize;
+    // The Channels entry's text, "" when none is selected; "%u" of channelCount until read back.
+    std::string channelsText;
+};

@@ -1,0 +1,55 @@
+#include "buffer_setup_dialog.h"
+
+#include "dialog_builder.h"
+
+#include <QComboBox>
+
+namespace {
+
+using namespace buffer_setup_dialog;
+
+const DialogTemplate kTemplate{
+    "Buffer setup",
+    140,
+    79,
+    {
+        {kNoControlId, TemplateKind::Label, {8, 10, 52, 19}, "Channels"},
+        {kChannels, TemplateKind::DropDownList, {56, 8, 130, 60}},
+        {kNoControlId, TemplateKind::Label, {8, 30, 52, 39}, "Buffer size"},
+        {kSize, TemplateKind::DropDownBox, {56, 28, 130, 100}},
+        {kIdOk, TemplateKind::Button, {12, 56, 67, 70}, "OK", 0, true, true},
+        {kIdCancel, TemplateKind::Button, {73, 56, 128, 70}, "Cancel"},
+    }};
+
+} // namespace
+
+CBufferSetupDialog::CBufferSetupDialog(QWidget* parent) : QDialog(parent) {
+    const DialogControls controls = buildTemplate(*this, kTemplate);
+    channels_ = controls.get<QComboBox>(kChannels);
+    sizes_ = controls.get<QComboBox>(kSize);
+    for (const char* entry : kChannelEntries) channels_->addItem(QString::fromLatin1(entry));
+    channels_->setCurrentIndex(setup_.initialChannelsEntry());
+    fillSizes();
+    connect(channels_, &QComboBox::currentIndexChanged, this, [this] {
+        setup_.channelsText = latin1Bytes(channels_->currentText());
+        fillSizes();
+    });
+}
+
+void CBufferSetupDialog::fillSizes() {
+    const SizeList list = setup_.sizeList();
+    sizes_->clear();
+    for (const std::string& entry : list.entries) sizes_->addItem(latin1Text(entry));
+    sizes_->setCurrentIndex(list.selected);
+}
+
+void CBufferSetupDialog::accept() {
+    setup_.channelsText = latin1Bytes(channels_->currentText());
+    setup_.store(latin1Bytes(sizes_->currentText()));
+    QDialog::accept();
+}
+
+bool runBufferSetupDialog(QWidget* parent) {
+    CBufferSetupDialog dialog(parent);
+    return dialog.exec() == QDialog::Accepted;
+}

@@ -1,0 +1,191 @@
+#include "buffer_setup_dialog.h"
+
+#include "dialog_builder.h"
+#include "dialog_driver.h"
+#include "fresh_capture.h"
+#include "scripted_boxes.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace buffer_setup_dialog;
+
+TEST(BufferSizeFromTextTest, ReadsTheNumberAndAKAndForcesTheRange) {
+    const struct {
+        const char* text;
+        std::uint32_t size;
+    } cases[] = {
+        {"64K", 65536},
+        {"5k", 5120},
+        {" +2K", 2048},
+        {"3000", 3000},
+        {"100", 1024},
+        {"", 1024},
+        {"K", 1024},
+        {"abc", 1024},
+        {"600000", 0x80000},
+        {"-5", 0x80000},
+        {"-0", 1024},
+        {"512K", 0x80000},
+        {"2K ", 1024}, // only a K at the very end counts
+        {"99999999999999999999999K", 0x80000},
+    };
+    for (const auto& c : cases) EXPECT_EQ(bufferSizeFromText(c.text), c.size) << c.text;
+}
+
+TEST(BufferSetupSizeListTest, OffersSizesUpToTheChannelsLimit) {
+    const struct {
+        const char* channels;
+        std::uint32_t initialSize;
+        const char* last;
+        int selected;
+        std::uint32_t forced;
+    } cases[] = {
+        {"8", 0x80000, "64K", 6, 0x80000},  {"4", 3000, "128K", 1, 3000},
+        {"1", 0x20000, "128K", 7, 0x20000}, {"2", 100, "128K", 0, 1024},
+        {"3", 2048, "128K", 1, 2048},       {"", 0x90000, "128K", 7, 0x80000},
+        {"16", 0x80000, "32K", 5, 0x80000},
+    };
+    for (const auto& c : cases) {
+        BufferSetup setup;
+        setup.channelsText = c.channels;
+        setup.initialSize = c.initialSize;
+        const SizeList list = setup.sizeList();
+        ASSERT_FALSE(list.entries.empty());
+        EXPECT_EQ(list.entries.front(), "1K");
+        EXPECT_EQ(list.entries.back(), c.last) << c.channels;
+        EXPECT_EQ(list.selected, c.selected) << c.channels << " " << c.initialSize;
+        EXPECT_EQ(setup.initialSize, c.forced);
+    }
+}
+
+QStringList entries(const QComboBox& list) {
+    QStringList texts;
+    for (int i = 0; i < list.count(); ++i) texts << list.itemText(i);
+    return texts;
+}
+
+class BufferSetupDialogTest : public FreshCapture {
+protected:
+    static QComboBox* channels(const QWidget& dialog) {
+        return dialogControl<QComboBox>(dialog, kChannels);
+    }
+    static QComboBox* sizes(const QWidget& dialog) {
+        return dialogControl<QComboBox>(dialog, kSize);
+    }
+
+    const QStringList upTo64K{"1K", "2K", "4K", "8K", "16K", "32K", "64K"};
+    ScriptedBoxes boxes;
+};
+
+TEST_F(BufferSetupDialogTest, EightChannelsOfAFullBufferGive64K) {
+    theSettings.channelCount = 8;
+    theSettings.bufferSize = 0x80000;
+    CBufferSetupDialog dialog(nullptr);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "Buffer setup");
+    EXPECT_EQ(dialog.size(), dialogUnits(dialog.font()).size(140, 79));
+    QStringList labels;
+    for (QLabel* label : directChildren<QLabel>(dialog)) labels << label->text();
+    EXPECT_EQ(labels, QStringList({"Channels", "Buffer size"}));
+    EXPECT_EQ(entries(*channels(dialog)), QStringList({"1", "2", "4", "8"}));
+    EXPECT_FALSE(channels(dialog)->isEditable());
+    EXPECT_EQ(channels(dialog)->currentText(), "8");
+    EXPECT_TRUE(sizes(dialog)->isEditable());
+    EXPECT_EQ(entries(*sizes(dialog)), upTo64K);
+    EXPECT_EQ(sizes(dialog)->currentText(), "64K");
+    EXPECT_TRUE(dialogButton(dialog, "OK")->isDefault());
+
+    QTest::keyClick(sizes(dialog), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(std::uint32_t{theSettings.bufferSize}, 65536u);
+    EXPECT_EQ(theSampleBuffer.length, 65536u);
+    EXPECT_EQ(std::uint32_t{theSettings.channelCount}, 8u);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(BufferSetupDialogTest, AChannelsChangeRebuildsTheListForTheStartingSize) {
+    theSettings.channelCount = 4;
+    theSettings.bufferSize = 3000;
+    CBufferSetupDialog dialog(nullptr);
+    dialog.show();
+    EXPECT_EQ(sizes(dialog)->count(), 8);
+    EXPECT_EQ(sizes(dialog)->currentText(), "2K");
+    sizes(dialog)->setCurrentIndex(7);
+    EXPECT_EQ(sizes(dialog)->currentText(), "128K");
+
+    channels(dialog)->setCurrentIndex(3);
+    EXPECT_EQ(entries(*sizes(dialog)), upTo64K);
+    EXPECT_EQ(sizes(dialog)->currentText(), "2K");
+    EXPECT_EQ(std::uint32_t{theSettings.channelCount}, 4u); // nothing is written before OK
+
+    sizes(dialog)->setCurrentIndex(3);
+    dialogButton(dialog, "OK")->click();
+    EXPECT_EQ(std::uint32_t{theSettings.bufferSize}, 8192u);
+    EXPECT_EQ(theSampleBuffer.length, 8192u);
+    EXPECT_EQ(std::uint32_t{theSettings.channelCount}, 8u);
+}
+
+TEST_F(BufferSetupDialogTest, TypedSizesAreReadAtOk) {
+    const struct {
+        const char* typed;
+        std::uint32_t size;
+    } cases[] = {{"5k", 5120}, {"100", 1024}, {"600000", 0x80000}, {"-5", 0x80000}};
+    for (const auto& c : cases) {
+        whenModal([&c](QWidget& dialog) {
+            QLineEdit* edit = sizes(dialog)->lineEdit();
+            edit->clear();
+            QTest::keyClicks(edit, c.typed);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        EXPECT_TRUE(runBufferSetupDialog(nullptr));
+        EXPECT_EQ(std::uint32_t{theSettings.bufferSize}, c.size) << c.typed;
+        EXPECT_EQ(theSampleBuffer.length, c.size) << c.typed;
+    }
+}
+
+TEST_F(BufferSetupDialogTest, AChannelCountNotInTheListPassesZero) {
+    theSettings.channelCount = 3;
+    theSettings.bufferSize = 4096;
+    whenModal([](QWidget& dialog) {
+        EXPECT_EQ(channels(dialog)->currentIndex(), -1);
+        EXPECT_EQ(sizes(dialog)->count(), 8);
+        EXPECT_EQ(sizes(dialog)->currentText(), "4K");
+        closeDialog(dialog, DialogClose::Ok);
+    });
+    EXPECT_TRUE(runBufferSetupDialog(nullptr));
+    EXPECT_EQ(std::uint32_t{theSettings.channelCount}, 0u);
+    EXPECT_EQ(std::uint32_t{theSettings.bufferSize}, 4096u);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(BufferSetupDialogTest, AZeroBufferSizeStartsAtTheFullCapacity) {
+    theSettings.channelCount = 1;
+    theSettings.bufferSize = 0;
+    CBufferSetupDialog dialog(nullptr);
+    EXPECT_EQ(sizes(dialog)->currentText(), "128K");
+}
+
+TEST_F(BufferSetupDialogTest, OnlyOkWritesTheSettingsAndTheLength) {
+    for (DialogClose how : {DialogClose::Cancel, DialogClose::Escape, DialogClose::CloseBox}) {
+        theSettings.channelCount = 2;
+        theSettings.bufferSize = 0x10000;
+        theSampleBuffer.length = 777;
+        whenModal([how](QWidget& dialog) {
+            channels(dialog)->setCurrentIndex(3);
+            sizes(dialog)->setCurrentIndex(0);
+            closeDialog(dialog, how);
+        });
+        EXPECT_FALSE(runBufferSetupDialog(nullptr));
+        EXPECT_EQ(std::uint32_t{theSettings.channelCount}, 2u);
+        EXPECT_EQ(std::uint32_t{theSettings.bufferSize}, 0x10000u);
+        EXPECT_EQ(theSampleBuffer.length, 777u);
+    }
+}
+
+} // namespace

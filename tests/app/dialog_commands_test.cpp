@@ -1,0 +1,106 @@
+// The menu commands that open dialogs: each reaches its dialog, and the acquisition is paused
+// and resumed around it as the command demands.
+#include "command_ids.h"
+#include "main_frame.h"
+#include "scope_app.h"
+#include "scope_doc.h"
+
+#include "dialog_driver.h"
+#include "fresh_capture.h"
+#include "temp_dir.h"
+
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class DialogCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetCaptureState();
+        app = std::make_unique<CScopeApp>();
+        ASSERT_TRUE(app->startUp(dir.file("scope"), "", {}));
+    }
+    void TearDown() override {
+        app.reset();
+        resetCaptureState();
+    }
+    CMainFrame& frame() { return *app->frame(); }
+    bool running() { return frame().acquisitionTimer().timer().isActive(); }
+
+    // Runs the command, leaves its dialog the given way; returns the dialog's caption and
+    // whether the acquisition ran while the dialog was open.
+    std::pair<QString, bool> runAndClose(int id, DialogClose how) {
+        QString caption;
+        bool runningInside = false;
+        whenModal([&](QWidget& dialog) {
+            caption = dialog.windowTitle();
+            runningInside = running();
+            closeDialog(dialog, how);
+        });
+        EXPECT_TRUE(frame().commands().execute(id)) << id;
+        return {caption, runningInside};
+    }
+
+    TempDir dir;
+    std::unique_ptr<CScopeApp> app;
+};
+
+TEST_F(DialogCommandsTest, EachCommandOpensItsDialogAndPausesAsItShould) {
+    struct Case {
+        int id;
+        const char* caption;
+        bool pauses;
+        bool resumesAfterCancel;
+    };
+    const Case cases[] = {
+        {cmd::BufferOptions, "Buffer setup", true, true},
+        {cmd::RecorderOptions, "Recorder Options", true, true},
+        {cmd::GeneratorOptions, "Generator Options", true, true},
+        {cmd::HardwareOptions, "Device Setup", true, false},
+        {cmd::ViewOptions, "View Options", true, true},
+        {cmd::ColorOptions, "Colors Setup", true, true},
+        {cmd::Description, "Edit", false, true},
+        {cmd::Frequency, "Frequency", false, true},
+        {cmd::About, "About Scope", false, true},
+        {cmd::FillSinus, "Select Signal", false, true},
+        {cmd::FillMeander, "Select Signal", false, true},
+        {cmd::FillTriangle, "Select Signal", false, true},
+        {cmd::Resample, "Resample", false, true},
+    };
+    for (const Case& c : cases) {
+        frame().commands().execute(cmd::Scope);
+        const auto [caption, runningInside] = runAndClose(c.id, DialogClose::Escape);
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_EQ(runningInside, !c.pauses) << c.caption;
+        EXPECT_EQ(running(), c.resumesAfterCancel) << c.caption;
+        frame().commands().execute(cmd::Stop);
+    }
+    EXPECT_FALSE(app->document()->isModified()) << "nothing was stored";
+}
+
+TEST_F(DialogCommandsTest, DeviceSetupResumesOnlyAfterOk) {
+    frame().commands().execute(cmd::Scope);
+    runAndClose(cmd::HardwareOptions, DialogClose::Ok);
+    EXPECT_TRUE(running());
+}
+
+TEST_F(DialogCommandsTest, AStoredDescriptionOrSignalIsAChangeToSave) {
+    whenModal([](QWidget& dialog) {
+        directChildren<QPlainTextEdit>(dialog).first()->setPlainText("bench run");
+        closeDialog(dialog, DialogClose::Ok);
+    });
+    frame().commands().execute(cmd::Description);
+    EXPECT_EQ(captureDescription, "bench run");
+    EXPECT_TRUE(app->document()->isModified());
+
+    app->document()->setModified(false);
+    theSettings.clockHz = 1000000;
+    runAndClose(cmd::FillMeander, DialogClose::Ok);
+    EXPECT_NE(theSampleBuffer.sample(0), theSampleBuffer.sample(1)) << "the meander alternates";
+    EXPECT_TRUE(app->document()->isModified());
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+#include "command_ids.h"
+#include "main_frame.h"
+#include "scope_app.h"
+
+#include "dialog_driver.h"
+#include "fresh_capture.h"
+#include "temp_dir.h"
+
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace {
+
+class PrintCommandsTest : public FreshCapture {
+protected:
+    void SetUp() override {
+        FreshCapture::SetUp();
+        app = std::make_unique<CScopeApp>();
+        ASSERT_TRUE(app->startUp(dir.file("scope"), "", {}));
+    }
+    void TearDown() override {
+        app.reset();
+        FreshCapture::TearDown();
+    }
+    CommandTable& commands() { return app->frame()->commands(); }
+
+    TempDir dir;
+    std::unique_ptr<CScopeApp> app;
+};
+
+TEST_F(PrintCommandsTest, PrintAndPreviewUseThePrinterOfPrintSetup) {
+    for (int id : {cmd::PrintSetup, cmd::Print, cmd::PrintDirect, cmd::PrintPreview})
+        EXPECT_TRUE(commands().isEnabled(id)) << id;
+    EXPECT_EQ(commands().action(cmd::Print)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+
+    QPrinter* chosen = nullptr;
+    whenModal([&chosen](QWidget& dialog) {
+        auto* setup = qobject_cast<QPageSetupDialog*>(&dialog);
+        ASSERT_NE(setup, nullptr);
+        chosen = setup->printer();
+        setup->reject();
+    });
+    EXPECT_TRUE(commands().execute(cmd::PrintSetup));
+    ASSERT_NE(chosen, nullptr);
+
+    QPrinter* previewed = nullptr;
+    whenModal([&previewed](QWidget& dialog) {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog);
+        ASSERT_NE(preview, nullptr);
+        previewed = preview->printer();
+        preview->close();
+    });
+    EXPECT_TRUE(commands().execute(cmd::PrintPreview));
+    EXPECT_EQ(previewed, chosen);
+
+    QPrinter* printed = nullptr;
+    whenModal([&printed](QWidget& dialog) {
+        auto* print = qobject_cast<QPrintDialog*>(&dialog);
+        ASSERT_NE(print, nullptr);
+        printed = print->printer();
+        print->reject();
+    });
+    EXPECT_TRUE(commands().execute(cmd::Print));
+    EXPECT_EQ(printed, chosen);
+}
+
+} // namespace
