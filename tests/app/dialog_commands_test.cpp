@@ -6,8 +6,7 @@
 #include "scope_doc.h"
 
 #include "dialog_driver.h"
-#include "fresh_capture.h"
-#include "temp_dir.h"
+#include "started_program.h"
 
 #include <QPlainTextEdit>
 
@@ -16,18 +15,8 @@
 
 namespace {
 
-class DialogCommandsTest : public ::testing::Test {
+class DialogCommandsTest : public StartedProgram {
 protected:
-    void SetUp() override {
-        resetCaptureState();
-        app = std::make_unique<CScopeApp>();
-        ASSERT_TRUE(app->startUp(dir.file("scope"), "", {}));
-    }
-    void TearDown() override {
-        app.reset();
-        resetCaptureState();
-    }
-    CMainFrame& frame() { return *app->frame(); }
     bool running() { return frame().acquisitionTimer().timer().isActive(); }
 
     // Runs the command, leaves its dialog the given way; returns the dialog's caption and
@@ -40,12 +29,9 @@ protected:
             runningInside = running();
             closeDialog(dialog, how);
         });
-        EXPECT_TRUE(frame().commands().execute(id)) << id;
+        EXPECT_TRUE(commands().execute(id)) << id;
         return {caption, runningInside};
     }
-
-    TempDir dir;
-    std::unique_ptr<CScopeApp> app;
 };
 
 TEST_F(DialogCommandsTest, EachCommandOpensItsDialogAndPausesAsItShould) {

@@ -5,10 +5,8 @@
 #include "scope_app.h"
 #include "scope_doc.h"
 
-#include "fresh_capture.h"
 #include "scripted_boxes.h"
-#include "scripted_prompt.h"
-#include "temp_dir.h"
+#include "started_program.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -18,22 +16,8 @@
 
 namespace {
 
-class DocumentTest : public ::testing::Test {
+class DocumentTest : public StartedProgram {
 protected:
-    void SetUp() override {
-        resetCaptureState();
-        app = std::make_unique<CScopeApp>();
-        ASSERT_TRUE(app->startUp(dir.file("scope"), "", {}));
-        auto scripted = std::make_unique<ScriptedPrompt>();
-        prompt = scripted.get();
-        doc().setFilePrompt(std::move(scripted));
-    }
-    void TearDown() override {
-        app.reset();
-        resetCaptureState();
-    }
-    CScopeDoc& doc() { return *app->document(); }
-    CommandTable& commands() { return app->frame()->commands(); }
     void answerSave(const std::string& name) {
         prompt->answers.push_back(FileChoice{QString::fromStdString(dir.file(name)), 1});
     }
@@ -42,10 +26,6 @@ protected:
         ASSERT_TRUE(commands().execute(cmd::Fill0));
         theSampleBuffer.setSample(5, 77);
     }
-
-    TempDir dir;
-    std::unique_ptr<CScopeApp> app;
-    ScriptedPrompt* prompt = nullptr;
 };
 
 TEST_F(DocumentTest, ChangesSetTheFlagAndOpenAndSaveClearIt) {

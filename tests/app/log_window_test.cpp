@@ -7,10 +7,8 @@
 #include "scope_doc.h"
 
 #include "dialog_driver.h"
-#include "fresh_capture.h"
 #include "scripted_boxes.h"
-#include "scripted_prompt.h"
-#include "temp_dir.h"
+#include "started_program.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -29,24 +27,17 @@
 
 namespace {
 
-class LogViewTest : public ::testing::Test {
+class LogViewTest : public StartedProgram {
 protected:
     void SetUp() override {
-        resetCaptureState();
-        app = std::make_unique<CScopeApp>();
-        ASSERT_TRUE(app->startUp(dir.file("scope"), "", {}));
+        StartedProgram::SetUp();
+        // From here on the script answers the log's own file dialogs.
         auto scripted = std::make_unique<ScriptedPrompt>();
         prompt = scripted.get();
         bar().setFilePrompt(std::move(scripted));
         log().setText(QString());
         QGuiApplication::clipboard()->clear();
     }
-    void TearDown() override {
-        app.reset();
-        resetCaptureState();
-    }
-
-    CMainFrame& frame() { return *app->frame(); }
     CDecoderBar& bar() { return *frame().decoderBar(); }
     CLogView& log() { return *bar().logView(); }
     void run(int id) { frame().commands().action(id)->trigger(); }
@@ -73,10 +64,6 @@ protected:
         });
         log().runCommand(logcmd::Search);
     }
-
-    TempDir dir;
-    std::unique_ptr<CScopeApp> app;
-    ScriptedPrompt* prompt = nullptr;
 };
 
 TEST_F(LogViewTest, TheDecoderBarHoldsTheLogInAFixedWidthFontAndToggles) {

@@ -3,8 +3,7 @@
 #include "scope_app.h"
 
 #include "dialog_driver.h"
-#include "fresh_capture.h"
-#include "temp_dir.h"
+#include "started_program.h"
 
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -13,22 +12,7 @@
 
 namespace {
 
-class PrintCommandsTest : public FreshCapture {
-protected:
-    void SetUp() override {
-        FreshCapture::SetUp();
-        app = std::make_unique<CScopeApp>();
-        ASSERT_TRUE(app->startUp(dir.file("scope"), "", {}));
-    }
-    void TearDown() override {
-        app.reset();
-        FreshCapture::TearDown();
-    }
-    CommandTable& commands() { return app->frame()->commands(); }
-
-    TempDir dir;
-    std::unique_ptr<CScopeApp> app;
-};
+using PrintCommandsTest = StartedProgram;
 
 TEST_F(PrintCommandsTest, PrintAndPreviewUseThePrinterOfPrintSetup) {
     for (int id : {cmd::PrintSetup, cmd::Print, cmd::PrintDirect, cmd::PrintPreview})

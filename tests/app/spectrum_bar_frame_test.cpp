@@ -6,8 +6,7 @@
 #include "spectrum.h"
 #include "spectrum_bar.h"
 
-#include "fresh_capture.h"
-#include "temp_dir.h"
+#include "started_program.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -17,12 +16,10 @@
 
 namespace {
 
-class SpectrumBarFrameTest : public ::testing::Test {
+class SpectrumBarFrameTest : public StartedProgram {
 protected:
     void SetUp() override {
-        resetCaptureState();
-        app = std::make_unique<CScopeApp>();
-        ASSERT_TRUE(app->startUp(dir.file("scope"), "", {}));
+        StartedProgram::SetUp();
         frame().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
         ASSERT_TRUE(bar().isVisible());
@@ -30,10 +27,8 @@ protected:
     }
     void TearDown() override {
         refreshes.reset();
-        app.reset();
-        resetCaptureState();
+        StartedProgram::TearDown();
     }
-    CMainFrame& frame() { return *app->frame(); }
     CSpectrumBar& bar() { return *frame().spectrumBar(); }
     bool execute(int id) { return frame().commands().execute(id); }
     bool checked() {
@@ -48,8 +43,6 @@ protected:
                           bar().plot()->spectrum().values.begin());
     }
 
-    TempDir dir;
-    std::unique_ptr<CScopeApp> app;
     std::unique_ptr<QSignalSpy> refreshes;
 };
 

@@ -9,8 +9,7 @@
 #include "view_state.h"
 
 #include "dialog_driver.h"
-#include "fresh_capture.h"
-#include "temp_dir.h"
+#include "started_program.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -24,37 +23,22 @@
 
 namespace {
 
-class TraceWorkTest : public ::testing::Test {
+class TraceWorkTest : public StartedProgram {
 protected:
     void SetUp() override {
-        resetCaptureState();
-        app = std::make_unique<CScopeApp>();
-        ASSERT_TRUE(app->startUp(dir.file("scope"), "", {}));
+        StartedProgram::SetUp();
         frame().show();
         frame().resize(900, 500);
         for (std::uint32_t i = 0; i < 1000; ++i) theSampleBuffer.setSample(i, i % 251);
         theSampleBuffer.length = 1000;
         frame().refreshAll();
     }
-    void TearDown() override {
-        app.reset();
-        resetCaptureState();
-    }
-    CMainFrame& frame() { return *app->frame(); }
     CScopeView& view() { return *frame().view(); }
-    CommandTable& commands() { return frame().commands(); }
-    bool enabled(int id) {
-        commands().updateStates();
-        return commands().action(id)->isEnabled();
-    }
     static void select(int begin, int end) {
         theViewState.selBegin = begin;
         theViewState.selEnd = end;
         theViewState.selActive = 1;
     }
-
-    TempDir dir;
-    std::unique_ptr<CScopeApp> app;
 };
 
 TEST_F(TraceWorkTest, CopyAndPasteTravelAsABlockOnTheSystemClipboard) {
