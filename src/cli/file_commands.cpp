@@ -6,8 +6,10 @@
 #include "sample_buffer.h"
 #include "settings_record.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -21,13 +23,25 @@ unsigned remarkTextCount() {
     return count;
 }
 
+const char* fileKind(const std::string& path, const CaptureFileHeader& header) {
+    switch (importFormatOf(path)) {
+    case ImportFormat::Vcd:
+        return "vcd";
+    case ImportFormat::Session:
+        return "sr";
+    case ImportFormat::None:
+        break;
+    }
+    return std::memcmp(header.magic, "KTA", 3) == 0 ? "native" : "raw";
+}
+
 int runInfo(const CliArgs& args) {
     expectPositional(args, 1);
     startSession(args);
-    if (openCapture(args.positional()[0]) != 0) return kExitFailed;
+    const std::string& path = args.positional()[0];
+    if (openCapture(path) != 0) return kExitFailed;
     const CaptureFileHeader& header = lastFileHeader;
-    const bool native = std::memcmp(header.magic, "KTA", 3) == 0;
-    std::printf("file: %s\n", native ? "native" : "raw");
+    std::printf("file: %s\n", fileKind(path, header));
     std::printf("version: %u\n", header.version);
     std::printf("channels: %u\n", header.channelCount);
     std::printf("bits: %u\n", header.bitsPerSample);
@@ -53,9 +67,12 @@ int runConvert(const CliArgs& args) {
 int runExport(const CliArgs& args) {
     expectPositional(args, 2);
     std::optional<std::string> format = args.value("--format");
-    if (!format) throw UsageError("--format raw|csv|txt is required");
-    int filter = *format == "raw" ? 1 : *format == "csv" ? 2 : *format == "txt" ? 3 : 0;
-    if (filter == 0) throw UsageError("--format must be raw, csv or txt");
+    if (!format) throw UsageError("--format raw|csv|txt|vcd|sr is required");
+    // In the order of the Export dialog's filters.
+    static constexpr const char* formats[] = {"raw", "csv", "txt", "vcd", "sr"};
+    const auto found = std::find(std::begin(formats), std::end(formats), *format);
+    if (found == std::end(formats)) throw UsageError("--format must be raw, csv, txt, vcd or sr");
+    const int filter = static_cast<int>(found - std::begin(formats)) + 1;
     startSession(args);
     if (int status = openInput(args.positional()[0], args)) return status;
     return exportCapture(args.positional()[1], filter) == 0 ? kExitOk : kExitFailed;
@@ -75,6 +92,7 @@ const CliCommand infoCommand{
     "info FILE [--remarks] [--yes]",
     "show the header, channels and length of a capture file",
     "Reads FILE as the windowed program's Open does and prints its header as key: value lines.\n"
+    "A .vcd or .sr file is imported and shows \"file: vcd\" or \"file: sr\".\n"
     "  --remarks  read the remark block and print the number of remark texts\n"
     "  --yes      answer OK to \"File too large,continue?\"",
     {{}, {"--remarks", "--yes"}},
@@ -95,13 +113,13 @@ const CliCommand convertCommand{
 
 const CliCommand exportCommand{
     "export",
-    "export INPUT OUTPUT --format raw|csv|txt [--channels N] [--clock HZ] [--remarks] "
+    "export INPUT OUTPUT --format raw|csv|txt|vcd|sr [--channels N] [--clock HZ] [--remarks] "
     "[--description TEXT] [--yes]",
-    "export a capture as raw bytes, CSV values or a text picture",
+    "export a capture as raw bytes, CSV values, a text picture, VCD or a sigrok session",
     std::string(
         "Reads INPUT as Open does, then exports it as Export does; the extension of OUTPUT\n"
-        "is replaced by the format's own (.raw, .csv, .txt).\n"
-        "  --format F          raw, csv or txt\n") +
+        "is replaced by the format's own (.raw, .csv, .txt, .vcd, .sr).\n"
+        "  --format F          raw, csv, txt, vcd (value change dump) or sr (sigrok session)\n") +
         kCaptureOptionsHelp,
     captureOptions({"--format"}),
     runExport,

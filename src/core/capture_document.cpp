@@ -7,8 +7,12 @@
 #include "report_box.h"
 #include "sample_buffer.h"
 #include "settings_record.h"
+#include "sigrok_session.h"
+#include "vcd_file.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 void newCapture() {
     captureDescription.clear();
@@ -17,9 +21,47 @@ void newCapture() {
     for (ChannelSettings& channel : theChannelSettings) channel.enabled = 1;
 }
 
+ImportFormat importFormatOf(const std::string& path) {
+    const std::string extension = extensionOf(path);
+    if (equalsIgnoreCase(extension, "vcd") && looksLikeVcd(path)) return ImportFormat::Vcd;
+    if (equalsIgnoreCase(extension, "sr") && looksLikeSession(path)) return ImportFormat::Session;
+    return ImportFormat::None;
+}
+
+namespace {
+std::string withExtension(std::string name, std::string_view extension) {
+    replaceExtension(name, extension);
+    return name;
+}
+
+int readImport(const std::string& path, ImportFormat format, SampleBuffer& buffer,
+               CaptureFileHeader& header) {
+    return format == ImportFormat::Vcd ? readVcdFile(path, buffer, header)
+                                       : readSessionFile(path, buffer, header);
+}
+
+// The reader fills a scratch buffer, which replaces the capture's samples only once the whole
+// file was read.
+int importCapture(const std::string& path, ImportFormat format) {
+    SampleBuffer scratch(theSampleBuffer.capacity);
+    if (!scratch.samples) return 1;
+    CaptureFileHeader header{};
+    if (readImport(path, format, scratch, header) != 0) return 1;
+    std::swap(theSampleBuffer.samples, scratch.samples);
+    theSampleBuffer.clearRemarks();
+    captureDescription.clear();
+    lastFileHeader = header;
+    return 0;
+}
+} // namespace
+
 int openCapture(const std::string& path) {
-    theSampleBuffer.clear();
-    if (readCaptureFile(path, theSampleBuffer, lastFileHeader) != 0) return 1;
+    if (const ImportFormat format = importFormatOf(path); format != ImportFormat::None) {
+        if (importCapture(path, format) != 0) return 1;
+    } else {
+        theSampleBuffer.clear();
+        if (readCaptureFile(path, theSampleBuffer, lastFileHeader) != 0) return 1;
+    }
     // Header fields are packed: copied before std::min and std::clamp take references.
     const std::uint32_t stored = lastFileHeader.sampleCount;
     const std::uint32_t clock = lastFileHeader.clockHz;
@@ -41,6 +83,11 @@ int saveModeFor(const std::string& path) {
 }
 
 int saveCapture(const std::string& path) {
+    // A capture opened from an interchange file is saved back in that format, not as raw bytes
+    // under its name.
+    const std::string extension = extensionOf(path);
+    if (equalsIgnoreCase(extension, "vcd")) return writeVcdFile(path);
+    if (equalsIgnoreCase(extension, "sr")) return writeSessionFile(path);
     return writeCaptureFile(path, saveModeFor(path));
 }
 
@@ -59,6 +106,10 @@ int exportCapture(const std::string& name, int filterIndex) {
         return exportCsv(name);
     case 3:
         return exportText(name);
+    case 4:
+        return writeVcdFile(withExtension(name, ".vcd"));
+    case 5:
+        return writeSessionFile(withExtension(name, ".sr"));
     default:
         ReportBox(box::IconError, "Unknown file type!");
         return 1;
@@ -66,9 +117,11 @@ int exportCapture(const std::string& name, int filterIndex) {
 }
 
 namespace {
-// Reads a second file into a temporary buffer for Join and Append.
+// Reads a second file into a temporary buffer for Join and Append, as Open would read it.
 bool readSecondFile(const std::string& path, SampleBuffer& other, CaptureFileHeader& header) {
     if (!other.samples) return false;
+    if (const ImportFormat format = importFormatOf(path); format != ImportFormat::None)
+        return readImport(path, format, other, header) == 0;
     return readCaptureFile(path, other, header) == 0;
 }
 } // namespace

@@ -11,12 +11,14 @@ TEST(FilePrompt, StoredFiltersBecomeNameFiltersWithTheirPatternsOnce) {
         QStringList shown;
     } cases[] = {
         {kOpenFilter,
-         {"All Supported Files (*.kta *.raw)", "Scope data Files (*.kta)", "All Files (*.*)"}},
+         {"All Supported Files (*.kta *.raw *.vcd *.sr)", "Scope data Files (*.kta)",
+          "All Files (*.*)"}},
         {kSaveAsFilter,
          {"scope data Files (*.kta)", "RAW data Files (*.raw)", "Text Files (*.txt)",
           "All Files (*.*)"}},
         {kExportFilter,
-         {"RAW data Files (*.raw)", "Text CSV Files (*.csv)", "Text Binary Files (*.txt)"}},
+         {"RAW data Files (*.raw)", "Text CSV Files (*.csv)", "Text Binary Files (*.txt)",
+          "VCD (*.vcd)", "sigrok session (*.sr)"}},
         // The name already shows its pattern.
         {kTemplateFilter, {"scope Files (*.kta)"}},
     };

@@ -76,7 +76,7 @@ TEST_F(ExchangeFormatsTest, EmptyCaptureIsRefusedWithoutAFile) {
     ScriptedBoxes boxes;
     EXPECT_EQ(exportCsv(dir.file("e")), 1);
     EXPECT_EQ(exportText(dir.file("e")), 1);
-    EXPECT_EQ(exportCapture(dir.file("e"), 4), 1);
+    EXPECT_EQ(exportCapture(dir.file("e"), 6), 1);
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"No data in buffer", "No data in buffer",
                                                        "Unknown file type!"}));
     for (const BoxRequest& request : boxes.shown) EXPECT_EQ(request.type, box::IconError);

@@ -1,0 +1,128 @@
+// Feeds arbitrary bytes to the session file reader as Open meets a ".sr" file, then writes the
+// capture it read as a session and reads that back.
+//
+// Byte 0 chooses how the file is met; the rest is the file:
+//   bit 0  questions are answered OK (else Cancel)
+#include "capture_file.h"
+#include "fuzz_support.h"
+#include "report_box.h"
+#include "sample_buffer.h"
+#include "settings_record.h"
+#include "sigrok_session.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::uint8_t kUntouched = 0xA5;
+
+bool writeFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    bool ok = std::fwrite(data, 1, size, file) == size;
+    return std::fclose(file) == 0 && ok;
+}
+
+struct Boxes {
+    std::vector<std::string> shown;
+    bool answerOk = false;
+};
+
+Boxes& boxes() {
+    static Boxes instance;
+    return instance;
+}
+
+bool isKnownBox(const std::string& text) {
+    static const std::array<const char*, 2> known = {"Error read file", "File too large,continue?"};
+    if (text.starts_with("The file has ") && text.ends_with(" channels: channels 1 to 8 are kept"))
+        return true;
+    return std::find(known.begin(), known.end(), text) != known.end();
+}
+
+SampleBuffer& scratch() {
+    static SampleBuffer buffer(kMaxSamples);
+    return buffer;
+}
+
+// The scratch buffer as each run starts.
+const std::vector<std::uint8_t>& untouched() {
+    static const std::vector<std::uint8_t> bytes(scratch().areaSize(), kUntouched);
+    return bytes;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setBoxSink([](const BoxRequest& request) {
+        boxes().shown.push_back(request.text);
+        if (!box::isQuestion(request.type)) return box::IdOk;
+        return boxes().answerOk ? box::IdOk : box::IdCancel;
+    });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::string path = scratchFolder() + "/in.sr";
+    if (!writeFile(path, data + 1, size - 1)) return 0;
+
+    boxes().shown.clear();
+    boxes().answerOk = data[0] & 1;
+    setDefaultSettings(theSettings);
+    theSettings.clockHz = 1000000;
+    resetChannelSettings();
+    SampleBuffer& buffer = scratch();
+    std::memcpy(buffer.samples.get(), untouched().data(), untouched().size());
+    CaptureFileHeader header{};
+    header.clockHz = 77;
+
+    const int result = readSessionFile(path, buffer, header);
+    for (const std::string& text : boxes().shown) FUZZ_CHECK(isKnownBox(text));
+    if (result != 0) {
+        // Nothing of the capture changes on failure.
+        FUZZ_CHECK(header.clockHz == 77);
+        FUZZ_CHECK(std::memcmp(buffer.samples.get(), untouched().data(), untouched().size()) == 0);
+        for (unsigned i = 0; i < kChannelCount; ++i)
+            FUZZ_CHECK(theChannelSettings[i].name == "C" + std::to_string(i + 1));
+        return 0;
+    }
+    FUZZ_CHECK(looksLikeSession(path));
+    const std::uint32_t count = header.sampleCount;
+    FUZZ_CHECK(count <= kMaxSamples);
+    FUZZ_CHECK(header.channelCount >= 1 && header.channelCount <= kChannelCount);
+    FUZZ_CHECK(std::memcmp(buffer.samples.get() + count, untouched().data(),
+                           untouched().size() - count) == 0);
+    for (const ChannelSettings& channel : theChannelSettings) {
+        FUZZ_CHECK(!channel.name.empty() && channel.name.size() <= kMaxChannelName);
+        for (char c : channel.name) FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20);
+    }
+
+    // What was read is written and read back unchanged.
+    if (theSampleBuffer.capacity != kMaxSamples) theSampleBuffer.construct(kMaxSamples);
+    std::memcpy(theSampleBuffer.samples.get(), buffer.samples.get(), count);
+    theSampleBuffer.length = count;
+    theSettings.clockHz = header.clockHz;
+    const std::array<ChannelSettings, kChannelCount> names = theChannelSettings;
+    const std::string copy = scratchFolder() + "/out.sr";
+    boxes().shown.clear();
+    FUZZ_CHECK(writeSessionFile(copy) == 0);
+    resetChannelSettings();
+    theSettings.clockHz = 1;
+    CaptureFileHeader again{};
+    std::memset(buffer.samples.get(), kUntouched, count);
+    FUZZ_CHECK(readSessionFile(copy, buffer, again) == 0);
+    FUZZ_CHECK(boxes().shown.empty());
+    FUZZ_CHECK(again.sampleCount == count && again.clockHz == header.clockHz);
+    FUZZ_CHECK(again.channelCount == kChannelCount);
+    FUZZ_CHECK(std::memcmp(buffer.samples.get(), theSampleBuffer.samples.get(), count) == 0);
+    for (unsigned i = 0; i < kChannelCount; ++i)
+        FUZZ_CHECK(theChannelSettings[i].name == names[i].name);
+    return 0;
+}

@@ -1,0 +1,130 @@
+// Feeds arbitrary bytes to the VCD reader as Open meets them, then writes what it read as VCD
+// and reads that back.
+//
+// Byte 0 chooses how the file is met; the rest is the file:
+//   bit 0  questions are answered OK (else Cancel)
+#include "capture_file.h"
+#include "fuzz_support.h"
+#include "measure_text.h"
+#include "report_box.h"
+#include "sample_buffer.h"
+#include "settings_record.h"
+#include "vcd_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool writeFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    bool ok = std::fwrite(data, 1, size, file) == size;
+    return std::fclose(file) == 0 && ok;
+}
+
+bool isKnownBox(const std::string& text) {
+    static const std::string kept = " channels: channels 1 to 8 are kept";
+    return text == "Error read file" || text == "File too large,continue?" ||
+           (text.rfind("The file has ", 0) == 0 && text.size() > kept.size() &&
+            text.compare(text.size() - kept.size(), kept.size(), kept) == 0);
+}
+
+struct Boxes {
+    std::vector<std::string> shown;
+    bool answerOk = false;
+};
+
+Boxes& boxes() {
+    static Boxes instance;
+    return instance;
+}
+
+void resetState() {
+    setDefaultSettings(theSettings);
+    theSettings.clockHz = 1000000;
+    theSettings.bufferSize = kMaxSamples;
+    theSettings.channelCount = 8;
+    theSampleBuffer.valueMask = 0xFF;
+    theSampleBuffer.clear();
+    theSampleBuffer.length = kMaxSamples;
+    resetChannelSettings();
+    captureDescription = "before";
+}
+
+bool isWireName(const std::string& name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+               c == '_';
+    });
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setBoxSink([](const BoxRequest& request) {
+        boxes().shown.push_back(request.text);
+        if (!box::isQuestion(request.type)) return box::IdOk;
+        return boxes().answerOk ? box::IdOk : box::IdCancel;
+    });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::string path = scratchFolder() + "/in.vcd";
+    if (!writeFile(path, data + 1, size - 1)) return 0;
+    static SampleBuffer scratch(kMaxSamples);
+    boxes().shown.clear();
+    boxes().answerOk = data[0] & 1;
+    resetState();
+    std::memset(scratch.samples.get(), 0x55, kMaxSamples);
+
+    (void)looksLikeVcd(path);
+    CaptureFileHeader header{};
+    header.version = 99;
+    const int result = readVcdFile(path, scratch, header);
+    for (const std::string& text : boxes().shown) FUZZ_CHECK(isKnownBox(text));
+    if (result != 0) {
+        // Nothing of the capture is touched.
+        FUZZ_CHECK(header.version == 99);
+        FUZZ_CHECK(captureDescription == "before");
+        for (unsigned i = 0; i < kChannelCount; ++i)
+            FUZZ_CHECK(theChannelSettings[i].name == "C" + std::to_string(i + 1));
+        return 0;
+    }
+    const std::uint32_t count = header.sampleCount;
+    const unsigned channels = header.channelCount;
+    FUZZ_CHECK(count <= kMaxSamples);
+    FUZZ_CHECK(channels >= 1 && channels <= kChannelCount);
+    FUZZ_CHECK(header.version == 0 && header.bitsPerSample == 0);
+    FUZZ_CHECK(captureDescription.empty());
+    for (const ChannelSettings& channel : theChannelSettings)
+        FUZZ_CHECK(!channel.name.empty() && channel.name.size() <= kMaxChannelName);
+    for (std::uint32_t pos = 0; pos < count; ++pos)
+        FUZZ_CHECK(scratch.sample(pos) >> channels == 0);
+
+    // What was read, written and read again, comes back unchanged.
+    std::memcpy(theSampleBuffer.samples.get(), scratch.samples.get(), count);
+    theSampleBuffer.length = count;
+    const std::uint32_t clock = header.clockHz;
+    theSettings.clockHz = std::clamp<std::uint32_t>(clock, 1, kMaxClockHz);
+    const std::string copy = scratchFolder() + "/out.vcd";
+    boxes().shown.clear();
+    FUZZ_CHECK(writeVcdFile(copy) == 0);
+    FUZZ_CHECK(looksLikeVcd(copy));
+    std::memset(scratch.samples.get(), 0x55, kMaxSamples);
+    FUZZ_CHECK(readVcdFile(copy, scratch, header) == 0);
+    FUZZ_CHECK(boxes().shown.empty());
+    FUZZ_CHECK(header.sampleCount == count);
+    FUZZ_CHECK(header.clockHz == theSettings.clockHz);
+    FUZZ_CHECK(header.channelCount == kChannelCount);
+    FUZZ_CHECK(std::memcmp(scratch.samples.get(), theSampleBuffer.samples.get(), count) == 0);
+    for (const ChannelSettings& channel : theChannelSettings) FUZZ_CHECK(isWireName(channel.name));
+    return 0;
+}

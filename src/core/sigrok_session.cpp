@@ -1,0 +1,441 @@
+#include "sigrok_session.h"
+
+#include "report_box.h"
+#include "safe_file.h"
+#include "settings_record.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <map>
+#include <sys/stat.h>
+#include <vector>
+#include <zip.h>
+
+namespace {
+
+constexpr const char* kMetadataName = "metadata";
+constexpr const char* kVersionName = "version";
+constexpr const char* kCaptureName = "logic-1";
+// Far beyond any real metadata (a few hundred bytes), small enough to read whole.
+constexpr zip_uint64_t kMaxMetadataBytes = 64 * 1024;
+constexpr zip_uint64_t kMaxVersionBytes = 16;
+constexpr unsigned kMaxUnitSize = 4;
+
+// ---- Writing ------------------------------------------------------------------------------
+
+std::string probeName(unsigned index) {
+    std::string name = theChannelSettings[index].name.substr(0, kMaxChannelName);
+    // One line per key: a line break would start a key of its own.
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    if (name.find_first_not_of(' ') == std::string::npos) name = "C" + std::to_string(index + 1);
+    return name;
+}
+
+std::string metadataText() {
+    std::string text = "[device 1]\ncapturefile=";
+    text += kCaptureName;
+    text += "\ntotal probes=8\nsamplerate=" + sessionRateText(theSettings.clockHz) +
+            "\ntotal analog=0\n";
+    for (unsigned i = 0; i < kChannelCount; ++i)
+        text += "probe" + std::to_string(i + 1) + "=" + probeName(i) + "\n";
+    text += "unitsize=1\n";
+    return text;
+}
+
+// The buffers must outlive the archive: libzip reads them only when it is closed.
+bool addEntry(zip_t* archive, const char* name, const void* data, std::size_t size) {
+    zip_source_t* source = zip_source_buffer(archive, data, size, 0);
+    if (!source) return false;
+    if (zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8) < 0) {
+        zip_source_free(source);
+        return false;
+    }
+    return true;
+}
+
+// The whole archive built in memory, so that the file itself goes through the safe writer.
+bool buildArchive(const std::string& metadata, std::vector<std::uint8_t>& bytes) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_error_fini(&error);
+    if (!memory) return false;
+    zip_source_keep(memory);
+    zip_error_init(&error);
+    zip_t* archive = zip_open_from_source(memory, ZIP_TRUNCATE, &error);
+    zip_error_fini(&error);
+    if (!archive) {
+        zip_source_free(memory);
+        return false;
+    }
+    static constexpr char version[] = "2";
+    bool ok = addEntry(archive, kVersionName, version, 1) &&
+              addEntry(archive, kMetadataName, metadata.data(), metadata.size()) &&
+              addEntry(archive, (std::string(kCaptureName) + "-1").c_str(),
+                       theSampleBuffer.samples.get(), theSampleBuffer.length);
+    if (!ok || zip_close(archive) != 0) {
+        zip_discard(archive);
+        zip_source_free(memory);
+        return false;
+    }
+    zip_stat_t info;
+    zip_stat_init(&info);
+    ok = zip_source_stat(memory, &info) == 0 && (info.valid & ZIP_STAT_SIZE) &&
+         zip_source_open(memory) == 0;
+    if (ok) {
+        bytes.resize(info.size);
+        ok =
+            zip_source_read(memory, bytes.data(), info.size) == static_cast<zip_int64_t>(info.size);
+        zip_source_close(memory);
+    }
+    zip_source_free(memory);
+    return ok;
+}
+
+// ---- Reading ------------------------------------------------------------------------------
+
+class Archive {
+public:
+    enum class Status { Ok, CannotOpen, NotZip };
+
+    explicit Archive(const std::string& path) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        struct stat info {};
+        if (!file || ::fstat(::fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
+            if (file) std::fclose(file);
+            return;
+        }
+        status_ = Status::NotZip;
+        zip_error_t error;
+        zip_error_init(&error);
+        // The source owns the file from here on.
+        zip_source_t* source = zip_source_filep_create(file, 0, -1, &error);
+        if (!source) {
+            std::fclose(file);
+        } else if (!(archive_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error))) {
+            zip_source_free(source);
+        } else {
+            status_ = Status::Ok;
+        }
+        zip_error_fini(&error);
+    }
+    ~Archive() {
+        if (archive_) zip_discard(archive_);
+    }
+    Archive(const Archive&) = delete;
+    Archive& operator=(const Archive&) = delete;
+
+    Status status() const { return status_; }
+
+    // The index of an entry of exactly this name.
+    std::optional<zip_uint64_t> locate(const std::string& name) const {
+        zip_int64_t index = zip_name_locate(archive_, name.c_str(), ZIP_FL_ENC_RAW);
+        if (index < 0) return std::nullopt;
+        return static_cast<zip_uint64_t>(index);
+    }
+
+    // The uncompressed size the directory states; nothing when it states none.
+    std::optional<zip_uint64_t> size(zip_uint64_t index) const {
+        zip_stat_t info;
+        zip_stat_init(&info);
+        if (zip_stat_index(archive_, index, 0, &info) != 0 || !(info.valid & ZIP_STAT_SIZE))
+            return std::nullopt;
+        return info.size;
+    }
+
+    // Appends the first count bytes of the entry; false when fewer can be read. Reading the
+    // whole entry also reads its end, where a wrong checksum or a longer content than stated
+    // shows.
+    bool read(zip_uint64_t index, zip_uint64_t count, bool whole,
+              std::vector<std::uint8_t>& out) const {
+        zip_file_t* entry = zip_fopen_index(archive_, index, 0);
+        if (!entry) return false;
+        const std::size_t start = out.size();
+        out.resize(start + count);
+        zip_uint64_t done = 0;
+        while (done < count) {
+            zip_int64_t n = zip_fread(entry, out.data() + start + done, count - done);
+            if (n <= 0) break;
+            done += static_cast<zip_uint64_t>(n);
+        }
+        char beyond = 0;
+        const bool ended = !whole || (done == count && zip_fread(entry, &beyond, 1) == 0);
+        zip_fclose(entry);
+        out.resize(start + done);
+        return done == count && ended;
+    }
+
+    // A whole entry of at most limit bytes as text.
+    std::optional<std::string> text(const std::string& name, zip_uint64_t limit) const {
+        std::optional<zip_uint64_t> index = locate(name);
+        if (!index) return std::nullopt;
+        std::optional<zip_uint64_t> bytes = size(*index);
+        std::vector<std::uint8_t> content;
+        if (!bytes || *bytes > limit || !read(*index, *bytes, true, content)) return std::nullopt;
+        return std::string(content.begin(), content.end());
+    }
+
+private:
+    zip_t* archive_ = nullptr;
+    Status status_ = Status::CannotOpen;
+};
+
+std::string trimmed(const std::string& text) {
+    const char* blanks = " \t\r\n";
+    std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// A decimal count, saturating far above anything a session holds.
+std::optional<std::uint64_t> parseCount(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = std::min<std::uint64_t>(value * 10 + static_cast<unsigned>(c - '0'), 1ull << 40);
+    }
+    return value;
+}
+
+using Section = std::map<std::string, std::string>;
+
+// The first "device" section that names a capture file; the sigrok tools write one.
+std::optional<Section> deviceSection(const std::string& metadata) {
+    std::vector<std::pair<std::string, Section>> sections;
+    std::size_t at = 0;
+    while (at < metadata.size()) {
+        std::size_t end = metadata.find('\n', at);
+        if (end == std::string::npos) end = metadata.size();
+        std::string line = trimmed(metadata.substr(at, end - at));
+        at = end + 1;
+        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+        if (line.front() == '[' && line.back() == ']') {
+            sections.emplace_back(trimmed(line.substr(1, line.size() - 2)), Section{});
+            continue;
+        }
+        std::size_t equals = line.find('=');
+        if (equals == std::string::npos || sections.empty()) continue;
+        sections.back().second.emplace(trimmed(line.substr(0, equals)),
+                                       trimmed(line.substr(equals + 1)));
+    }
+    for (auto& [name, keys] : sections)
+        if (name.rfind("device", 0) == 0 && keys.count("capturefile")) return keys;
+    return std::nullopt;
+}
+
+std::string channelName(const Section& device, unsigned index) {
+    auto found = device.find("probe" + std::to_string(index + 1));
+    std::string name;
+    if (found != device.end())
+        for (char c : found->second)
+            if (static_cast<unsigned char>(c) >= 0x20) name.push_back(c);
+    // Trimmed after the cut too, so that the name reads back the same once written.
+    name = trimmed(trimmed(name).substr(0, kMaxChannelName));
+    return name.empty() ? "C" + std::to_string(index + 1) : name;
+}
+
+// What the metadata tells about the samples.
+struct Layout {
+    std::string captureFile;
+    unsigned unitSize = 1;
+    std::uint64_t probes = 0;
+    std::optional<std::uint32_t> rate;
+};
+
+std::optional<Layout> readLayout(const Section& device) {
+    Layout layout;
+    layout.captureFile = device.at("capturefile");
+    if (auto found = device.find("unitsize"); found != device.end()) {
+        std::optional<std::uint64_t> size = parseCount(found->second);
+        if (!size || *size < 1 || *size > kMaxUnitSize) return std::nullopt;
+        layout.unitSize = static_cast<unsigned>(*size);
+    }
+    layout.probes = layout.unitSize * 8;
+    if (auto found = device.find("total probes"); found != device.end()) {
+        std::optional<std::uint64_t> probes = parseCount(found->second);
+        if (!probes || *probes == 0) return std::nullopt;
+        layout.probes = *probes;
+    }
+    if (auto found = device.find("samplerate"); found != device.end()) {
+        layout.rate = parseSessionRate(found->second);
+        if (!layout.rate) return std::nullopt;
+    }
+    return layout;
+}
+
+// The entries that hold the samples, in order: chunks NAME-1, NAME-2, ... or one file NAME.
+std::vector<zip_uint64_t> sampleEntries(const Archive& archive, const std::string& name) {
+    std::vector<zip_uint64_t> entries;
+    for (unsigned chunk = 1;; ++chunk) {
+        std::optional<zip_uint64_t> index = archive.locate(name + "-" + std::to_string(chunk));
+        if (!index) break;
+        entries.push_back(*index);
+    }
+    if (entries.empty())
+        if (std::optional<zip_uint64_t> index = archive.locate(name)) entries.push_back(*index);
+    return entries;
+}
+
+int failRead() {
+    ReportBox(box::Ok, "Error read file");
+    return 1;
+}
+
+} // namespace
+
+std::string sessionRateText(std::uint32_t hz) {
+    static constexpr std::array<std::pair<std::uint32_t, const char*>, 4> units = {{
+        {1000000000, " GHz"},
+        {1000000, " MHz"},
+        {1000, " kHz"},
+        {1, " Hz"},
+    }};
+    for (auto [unit, suffix] : units) {
+        if (hz < unit && unit != 1) continue;
+        std::string text = std::to_string(hz / unit);
+        if (std::uint32_t rest = hz % unit; rest != 0) {
+            std::string digits = std::to_string(rest);
+            digits.insert(0, std::to_string(unit).size() - 1 - digits.size(), '0');
+            text += "." + digits.substr(0, digits.find_last_not_of('0') + 1);
+        }
+        return text + suffix;
+    }
+    return {};
+}
+
+std::optional<std::uint32_t> parseSessionRate(const std::string& raw) {
+    const std::string text = trimmed(raw);
+    std::size_t at = 0;
+    auto digitAt = [&](std::size_t i) {
+        return i < text.size() && text[i] >= '0' && text[i] <= '9';
+    };
+    if (!digitAt(0)) return std::nullopt;
+    std::uint64_t whole = 0;
+    for (; digitAt(at); ++at)
+        whole =
+            std::min<std::uint64_t>(whole * 10 + static_cast<unsigned>(text[at] - '0'), 1ull << 33);
+    // Ten places are exact for every multiplier; any further ones cannot change whole hertz
+    // by more than the rounding does.
+    std::uint64_t fraction = 0;
+    std::uint64_t scale = 1;
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        if (!digitAt(at)) return std::nullopt;
+        for (; digitAt(at); ++at) {
+            if (scale == 10000000000ull) continue;
+            fraction = fraction * 10 + static_cast<unsigned>(text[at] - '0');
+            scale *= 10;
+        }
+    }
+    while (at < text.size() && text[at] == ' ') ++at;
+    std::uint64_t multiplier = 1;
+    if (at < text.size()) {
+        switch (text[at]) {
+        case 'k':
+        case 'K':
+            multiplier = 1000;
+            ++at;
+            break;
+        case 'm':
+        case 'M':
+            multiplier = 1000000;
+            ++at;
+            break;
+        case 'g':
+        case 'G':
+            multiplier = 1000000000;
+            ++at;
+            break;
+        default:
+            break;
+        }
+    }
+    std::string unit = text.substr(at);
+    if (!unit.empty() && unit != "Hz" && unit != "hz" && unit != "HZ") return std::nullopt;
+    const std::uint64_t hz = whole * multiplier + (fraction * multiplier + scale / 2) / scale;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(hz, 0xFFFFFFFFu));
+}
+
+int writeSessionFile(const std::string& path) {
+    SafeFileWriter out(path);
+    if (!out.isOpen()) {
+        ReportBox(box::IconError, "Error open file");
+        return 1;
+    }
+    std::vector<std::uint8_t> bytes;
+    bool ok = buildArchive(metadataText(), bytes) && out.write(bytes.data(), bytes.size());
+    if (!out.commit() || !ok) {
+        ReportBox(box::Ok, "Error write file");
+        return 1;
+    }
+    return 0;
+}
+
+bool looksLikeSession(const std::string& path) {
+    Archive archive(path);
+    return archive.status() == Archive::Status::Ok && archive.locate(kMetadataName).has_value();
+}
+
+int readSessionFile(const std::string& path, SampleBuffer& buffer, CaptureFileHeader& header) {
+    Archive archive(path);
+    if (archive.status() == Archive::Status::CannotOpen) {
+        ReportBox(box::IconError, "Error open file:\n%s", path.c_str());
+        return 1;
+    }
+    if (archive.status() != Archive::Status::Ok) return failRead();
+
+    std::optional<std::string> version = archive.text(kVersionName, kMaxVersionBytes);
+    if (!version || (trimmed(*version) != "1" && trimmed(*version) != "2")) return failRead();
+    std::optional<std::string> metadata = archive.text(kMetadataName, kMaxMetadataBytes);
+    if (!metadata) return failRead();
+    std::optional<Section> device = deviceSection(*metadata);
+    if (!device) return failRead();
+    std::optional<Layout> layout = readLayout(*device);
+    if (!layout) return failRead();
+
+    const std::vector<zip_uint64_t> entries = sampleEntries(archive, layout->captureFile);
+    if (entries.empty()) return failRead();
+    std::vector<zip_uint64_t> sizes;
+    std::uint64_t total = 0;
+    for (zip_uint64_t index : entries) {
+        std::optional<zip_uint64_t> size = archive.size(index);
+        if (!size) return failRead();
+        sizes.push_back(*size);
+        total =
+            std::min<std::uint64_t>(total + std::min<zip_uint64_t>(*size, 1ull << 40), 1ull << 50);
+    }
+    const std::uint64_t samples = total / layout->unitSize;
+    if (samples > kMaxSamples && ReportBox(box::OkCancel, "File too large,continue?") != box::IdOk)
+        return 1;
+
+    // Only the bytes of the samples that fit are inflated, whatever the entries claim.
+    const std::uint32_t kept = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>({samples, kMaxSamples, buffer.capacity}));
+    std::uint64_t wanted = static_cast<std::uint64_t>(kept) * layout->unitSize;
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(wanted);
+    for (std::size_t i = 0; i < entries.size() && wanted > 0; ++i) {
+        const zip_uint64_t count = std::min<zip_uint64_t>(sizes[i], wanted);
+        if (!archive.read(entries[i], count, count == sizes[i], bytes)) return failRead();
+        wanted -= count;
+    }
+
+    // Bit n of the low byte is probe n + 1; higher probes do not fit the capture.
+    for (std::uint32_t pos = 0; pos < kept; ++pos)
+        buffer.setSample(pos, bytes[static_cast<std::size_t>(pos) * layout->unitSize]);
+    const std::uint32_t preset = theSettings.clockHz; // packed: copied before value_or binds it
+    header = {};
+    header.clockHz = layout->rate.value_or(preset);
+    header.sampleCount = kept;
+    header.channelCount =
+        static_cast<std::uint8_t>(std::min<std::uint64_t>(layout->probes, kChannelCount));
+    for (unsigned i = 0; i < header.channelCount; ++i)
+        theChannelSettings[i].name = channelName(*device, i);
+    if (layout->probes > kChannelCount)
+        ReportBox(box::IconWarning, "The file has %llu channels: channels 1 to 8 are kept",
+                  static_cast<unsigned long long>(layout->probes));
+    return 0;
+}

@@ -1,0 +1,81 @@
+# Runs scope-cli export --format vcd|sr and reads the results back with info, convert, export
+# and edit, end to end.
+# cmake -DCLI=<scope-cli> -DFIXTURES=<tests/fixtures> -DWORK=<scratch folder> -P interchange_cli_test.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/../support/cli_run.cmake)
+
+function(expect text expected what)
+  if(NOT text STREQUAL expected)
+    message(FATAL_ERROR "${what}:\n${text}\nexpected:\n${expected}")
+  endif()
+endfunction()
+
+# Ten samples on two named channels at a clock above the limit (stored clamped at 20 MHz); the
+# description, remarks and enabled flags are not carried over.
+set(fixture ${FIXTURES}/two_channels.kta)
+run(0 export ${fixture} ${WORK}/two.kta --format vcd --channels 2 --remarks)
+run(0 export ${fixture} ${WORK}/two --format sr --channels 2)
+file(READ ${WORK}/two.vcd vcd)
+string(FIND "${vcd}" "$timescale" at)
+if(NOT at EQUAL 0)
+  message(FATAL_ERROR "not a dump:\n${vcd}")
+endif()
+
+run(0 edit ${fixture} ${WORK}/inverted.raw invert --channels 2)
+file(SHA256 ${WORK}/inverted.raw inverted)
+
+# A dump has a wire per channel of the capture, a session always eight probes.
+set(vcd_channels 2)
+set(vcd_more "")
+set(sr_channels 8)
+set(sr_more "")
+foreach(n RANGE 3 8)
+  string(APPEND sr_more "channel ${n}: C${n} enabled=1 highlighted=0\n")
+endforeach()
+
+foreach(kind vcd sr)
+  run(0 info ${WORK}/two.${kind} --remarks)
+  expect("${out}" "file: ${kind}
+version: 0
+channels: ${${kind}_channels}
+bits: 0
+clock: 20000000
+samples: 10
+description: 
+remarks: 0
+channel 1: Clock enabled=1 highlighted=0
+channel 2: Data enabled=1 highlighted=0
+${${kind}_more}" "${kind} info")
+
+  # The samples come back as they were exported.
+  run(0 export ${WORK}/two.${kind} ${WORK}/from-${kind} --format csv)
+  file(READ ${WORK}/from-${kind}.csv csv)
+  expect("${csv}" "0,1,2,3,3,2,1,0,1,1," "${kind} samples")
+
+  # convert and edit read the imports too.
+  run(0 convert ${WORK}/two.${kind} ${WORK}/back-${kind}.kta --channels 2)
+  run(0 info ${WORK}/back-${kind}.kta)
+  string(REGEX MATCH "file: native\nversion: 17\nchannels: 2\n" found "${out}")
+  expect("${found}" "file: native\nversion: 17\nchannels: 2\n" "${kind} converted")
+  run(0 edit ${WORK}/two.${kind} ${WORK}/inverted-${kind}.raw invert --channels 2)
+  file(SHA256 ${WORK}/inverted-${kind}.raw edited)
+  expect("${edited}" "${inverted}" "${kind} edited")
+endforeach()
+
+# A .vcd name whose content is no dump opens as raw bytes, as before.
+file(WRITE ${WORK}/plain.vcd "abc")
+run(0 info ${WORK}/plain.vcd)
+string(REGEX MATCH "^file: raw\nversion: 0\nchannels: 8\nbits: 0\nclock: 1000000\nsamples: 3\n"
+       found "${out}")
+expect("${found}" "file: raw\nversion: 0\nchannels: 8\nbits: 0\nclock: 1000000\nsamples: 3\n" "plain")
+
+# A dump that breaks off fails with the reader's message.
+file(WRITE ${WORK}/cut.vcd "$timescale 1 ns $end\n$var wire 1 ! a")
+run(1 info ${WORK}/cut.vcd)
+string(FIND "${err}" "Error read file" at)
+if(at LESS 0)
+  message(FATAL_ERROR "cut dump: ${err}")
+endif()
+
+run(2 export ${fixture} ${WORK}/bad --format wav)
+string(REGEX MATCH "^[^\n]*\n" first "${err}")
+expect("${first}" "scope-cli export: --format must be raw, csv, txt, vcd or sr\n" "bad format")
