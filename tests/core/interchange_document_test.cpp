@@ -83,10 +83,11 @@ TEST_F(InterchangeDocument, ExportedCaptureImportsWithItsSamplesClockAndNames) {
         EXPECT_EQ(theSampleBuffer.length, 10u);
         EXPECT_EQ(theSampleBuffer.sample(10), kEmptySample) << "tail filled";
         EXPECT_EQ(theSampleBuffer.sample(12), kEmptySample);
-        EXPECT_EQ(theSettings.clockHz, 4000000u);
-        EXPECT_EQ(lastFileHeader.clockHz, 4000000u);
+        EXPECT_EQ(std::uint32_t{theSettings.clockHz}, 4000000u);
+        EXPECT_EQ(std::uint32_t{lastFileHeader.clockHz}, 4000000u);
         // A dump has a wire per channel of the capture, a session always eight probes.
-        EXPECT_EQ(theSettings.channelCount, filter == 4 ? 4u : 8u) << "raised to the file's";
+        EXPECT_EQ(std::uint32_t{theSettings.channelCount}, filter == 4 ? 4u : 8u)
+            << "raised to the file's";
         EXPECT_EQ(theChannelSettings[0].name, "Clock");
         EXPECT_EQ(theChannelSettings[1].name, "Data");
         EXPECT_EQ(captureDescription, "");
@@ -117,7 +118,7 @@ TEST_F(InterchangeDocument, FailedImportLeavesTheCaptureAsItWas) {
         EXPECT_EQ(firstSamples(12), before) << name;
         EXPECT_EQ(theSampleBuffer.length, 10u);
         EXPECT_EQ(theSampleBuffer.remarkText(3), "edge");
-        EXPECT_EQ(theSettings.clockHz, 3000u);
+        EXPECT_EQ(std::uint32_t{theSettings.clockHz}, 3000u);
         EXPECT_EQ(theChannelSettings[0].name, "Clock");
         EXPECT_EQ(captureDescription, "bench run");
     }
@@ -128,8 +129,8 @@ TEST_F(InterchangeDocument, ImportedClockIsClampedAsForAnyFile) {
     writeText(dir.file("fast.VCD"), "$timescale 1 ns $end\n$var wire 1 ! a $end\n"
                                     "$enddefinitions $end\n#0 0!\n#1 1!\n#2 0!\n#3\n");
     ASSERT_EQ(openCapture(dir.file("fast.VCD")), 0);
-    EXPECT_EQ(theSettings.clockHz, kMaxClockHz);
-    EXPECT_EQ(lastFileHeader.clockHz, kMaxClockHz);
+    EXPECT_EQ(std::uint32_t{theSettings.clockHz}, kMaxClockHz);
+    EXPECT_EQ(std::uint32_t{lastFileHeader.clockHz}, kMaxClockHz);
     EXPECT_EQ(firstSamples(3), (std::vector<unsigned>{0, 1, 0}));
     EXPECT_EQ(theSampleBuffer.length, 3u);
 }
@@ -157,7 +158,7 @@ TEST_F(InterchangeDocument, NameOrContentThatDoesNotMatchOpensAsBefore) {
         EXPECT_EQ(importFormatOf(dir.file(c.name)), ImportFormat::None) << c.name;
         ASSERT_EQ(openCapture(dir.file(c.name)), 0) << c.name;
         EXPECT_EQ(theSampleBuffer.length, c.length) << c.name << ": read as raw bytes";
-        EXPECT_EQ(theSettings.clockHz, 3000u) << c.name;
+        EXPECT_EQ(std::uint32_t{theSettings.clockHz}, 3000u) << c.name;
     }
     EXPECT_EQ(theSampleBuffer.sample(0), static_cast<unsigned>('$'));
 }

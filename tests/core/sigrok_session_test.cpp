@@ -76,7 +76,7 @@ protected:
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{message});
         for (std::uint32_t i = 0; i < 64; ++i) ASSERT_EQ(scratch.sample(i), 0xA5u) << i;
         EXPECT_EQ(theChannelSettings[0].name, "C1");
-        EXPECT_EQ(header.clockHz, 77u);
+        EXPECT_EQ(std::uint32_t{header.clockHz}, 77u);
     }
 
     TempDir dir;
@@ -112,8 +112,8 @@ TEST_F(SigrokSessionTest, FullCaptureRoundTrips) {
     ScriptedBoxes boxes;
     ASSERT_EQ(read(dir.file("full.sr")), 0);
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_EQ(header.clockHz, 1234567u);
-    EXPECT_EQ(header.sampleCount, kMaxSamples);
+    EXPECT_EQ(std::uint32_t{header.clockHz}, 1234567u);
+    EXPECT_EQ(std::uint32_t{header.sampleCount}, kMaxSamples);
     EXPECT_EQ(header.channelCount, 8);
     EXPECT_EQ(header.version, 0);
     EXPECT_EQ(theChannelSettings[7].name, "last one");
@@ -151,8 +151,8 @@ TEST_F(SigrokSessionTest, VersionOneWithBlanksAndWithoutRateKeepsThePresetClock)
                            "total probes = 3\nprobe1 = Chip select\nprobe3 =  MOSI \n"},
               {"logic-1", ramp(10)}});
     ASSERT_EQ(read(dir.file("v1.sr")), 0);
-    EXPECT_EQ(header.clockHz, 250000u);
-    EXPECT_EQ(header.sampleCount, 10u);
+    EXPECT_EQ(std::uint32_t{header.clockHz}, 250000u);
+    EXPECT_EQ(std::uint32_t{header.sampleCount}, 10u);
     EXPECT_EQ(header.channelCount, 3);
     EXPECT_EQ(theChannelSettings[0].name, "Chip select");
     EXPECT_EQ(theChannelSettings[1].name, "C2");
@@ -168,8 +168,8 @@ TEST_F(SigrokSessionTest, ChunksAreJoinedInNumberOrderWhateverTheirPlaceInTheZip
                                      {"logic-1-1", "\x01\x02"},
                                      {"logic-1-5", "\x09"}});
     ASSERT_EQ(read(dir.file("chunks.sr")), 0);
-    EXPECT_EQ(header.sampleCount, 5u);
-    EXPECT_EQ(header.clockHz, 1000000u);
+    EXPECT_EQ(std::uint32_t{header.sampleCount}, 5u);
+    EXPECT_EQ(std::uint32_t{header.clockHz}, 1000000u);
     for (unsigned i = 0; i < 5; ++i) EXPECT_EQ(scratch.sample(i), i + 1);
     EXPECT_EQ(theChannelSettings[0].name, "A");
     EXPECT_EQ(theChannelSettings[2].name, "C3");
@@ -188,7 +188,7 @@ TEST_F(SigrokSessionTest, WideUnitsKeepTheFirstEightChannels) {
     ASSERT_EQ(read(dir.file("wide.sr")), 0);
     EXPECT_EQ(boxes.texts(),
               std::vector<std::string>{"The file has 16 channels: channels 1 to 8 are kept"});
-    EXPECT_EQ(header.sampleCount, 6u);
+    EXPECT_EQ(std::uint32_t{header.sampleCount}, 6u);
     EXPECT_EQ(header.channelCount, 8);
     EXPECT_EQ(scratch.sample(5), 0x15u);
 
@@ -197,7 +197,7 @@ TEST_F(SigrokSessionTest, WideUnitsKeepTheFirstEightChannels) {
               {"metadata", metadata("capturefile=logic-1\ntotal probes=3\nunitsize=4\n")},
               {"logic-1-1", std::string("\x07\xFF\xFF\xFF\x02\0\0\0", 8)}});
     ASSERT_EQ(read(dir.file("four.sr")), 0);
-    EXPECT_EQ(header.sampleCount, 2u);
+    EXPECT_EQ(std::uint32_t{header.sampleCount}, 2u);
     EXPECT_EQ(header.channelCount, 3);
     EXPECT_EQ(scratch.sample(0), 7u);
     EXPECT_EQ(scratch.sample(1), 2u);
@@ -213,7 +213,7 @@ TEST_F(SigrokSessionTest, LongSessionsAskAndAreCutAtTheCapacity) {
     ScriptedBoxes boxes;
     boxes.answer(box::IdOk);
     ASSERT_EQ(read(dir.file("long.sr")), 0);
-    EXPECT_EQ(header.sampleCount, kMaxSamples);
+    EXPECT_EQ(std::uint32_t{header.sampleCount}, kMaxSamples);
     EXPECT_EQ(scratch.sample(kMaxSamples - 1), 2u);
     EXPECT_EQ(scratch.sample(kMaxSamples), kEmptySample);
 }
@@ -352,9 +352,9 @@ TEST_F(SigrokCliRoundTrip, SessionsOfTheSigrokToolsAreRead) {
         ScriptedBoxes boxes;
         ASSERT_EQ(read(out), 0);
         EXPECT_TRUE(boxes.shown.empty());
-        EXPECT_EQ(header.clockHz, hz);
+        EXPECT_EQ(std::uint32_t{header.clockHz}, hz);
         EXPECT_EQ(header.channelCount, 8);
-        ASSERT_EQ(header.sampleCount, samples.size());
+        ASSERT_EQ(std::uint32_t{header.sampleCount}, samples.size());
         EXPECT_EQ(std::memcmp(scratch.samples.get(), samples.data(), samples.size()), 0);
     }
 }

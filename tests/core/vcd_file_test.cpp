@@ -107,7 +107,7 @@ TEST_F(VcdFileTest, EmptyCaptureIsJustTheDefinitionsAndTheEnd) {
     const std::string text = ::readText(dir.file("e.vcd"));
     EXPECT_EQ(text.substr(text.find("$enddefinitions")), "$enddefinitions $end\n#0\n");
     EXPECT_EQ(read(dir.file("e.vcd")), 0);
-    EXPECT_EQ(header.sampleCount, 0u);
+    EXPECT_EQ(std::uint32_t{header.sampleCount}, 0u);
 }
 
 TEST_F(VcdFileTest, WriteFailureIsReported) {
@@ -130,9 +130,9 @@ TEST_F(VcdFileTest, FullCapturesRoundTripAtAnyClock) {
         ScriptedBoxes boxes;
         ASSERT_EQ(read(dir.file("full.vcd")), 0);
         EXPECT_TRUE(boxes.shown.empty());
-        EXPECT_EQ(header.clockHz, hz);
+        EXPECT_EQ(std::uint32_t{header.clockHz}, hz);
         EXPECT_EQ(header.channelCount, 8);
-        ASSERT_EQ(header.sampleCount, kMaxSamples);
+        ASSERT_EQ(std::uint32_t{header.sampleCount}, kMaxSamples);
         EXPECT_EQ(std::memcmp(scratch.samples.get(), theSampleBuffer.samples.get(), kMaxSamples),
                   0);
         EXPECT_EQ(theChannelSettings[7].name, "last_one");
@@ -169,7 +169,7 @@ TEST_F(VcdFileTest, OddButValidDumpsAreRead) {
     ASSERT_EQ(readText(text), 0);
     EXPECT_TRUE(boxes.shown.empty());
     // One sample per 20 units of 10 ns: 5 MHz; the last time holds a change, so it is a sample.
-    EXPECT_EQ(header.clockHz, 5000000u);
+    EXPECT_EQ(std::uint32_t{header.clockHz}, 5000000u);
     EXPECT_EQ(header.channelCount, 3);
     EXPECT_EQ(scratchSamples(), (std::vector<unsigned>{5, 4, 2, 2, 2, 3}));
     EXPECT_EQ(theChannelSettings[0].name, "clk");
@@ -196,12 +196,12 @@ TEST_F(VcdFileTest, ClockFollowsTheTimesWhenTheFileDoesNotNameIt) {
                            " $end $var wire 1 ! a $end $enddefinitions $end " + c.times),
                   0);
         EXPECT_EQ(std::clamp<std::uint32_t>(header.clockHz, 1, 20000000), c.hz);
-        EXPECT_EQ(header.sampleCount, c.samples);
+        EXPECT_EQ(std::uint32_t{header.sampleCount}, c.samples);
     }
     // No times at all: one sample, and the clock stays at its preset.
     theSettings.clockHz = 1234;
     ASSERT_EQ(readText(kDefinitions + "1!"), 0);
-    EXPECT_EQ(header.clockHz, 1234u);
+    EXPECT_EQ(std::uint32_t{header.clockHz}, 1234u);
     EXPECT_EQ(scratchSamples(), std::vector<unsigned>{1});
 }
 
@@ -209,7 +209,7 @@ TEST_F(VcdFileTest, DumpsOfTheSigrokToolsKeepTheirClock) {
     // sigrok-cli's own line before the dump names the clock; its times are rounded to 1 ns.
     ASSERT_TRUE(looksLikeVcd(SCOPE_FIXTURES "/vcd/sigrok_3mhz.vcd"));
     ASSERT_EQ(read(SCOPE_FIXTURES "/vcd/sigrok_3mhz.vcd"), 0);
-    EXPECT_EQ(header.clockHz, 3000000u);
+    EXPECT_EQ(std::uint32_t{header.clockHz}, 3000000u);
     EXPECT_EQ(header.channelCount, 3);
     EXPECT_EQ(scratchSamples(), (std::vector<unsigned>{0, 1, 3, 3, 2, 7, 0, 0, 0, 1}));
     EXPECT_EQ(theChannelSettings[0].name, "0");
@@ -241,7 +241,7 @@ TEST_F(VcdFileTest, LongDumpsAreCutAfterTheQuestion) {
     ScriptedBoxes boxes;
     boxes.answer(box::IdOk);
     ASSERT_EQ(readText(text), 0);
-    ASSERT_EQ(header.sampleCount, kMaxSamples);
+    ASSERT_EQ(std::uint32_t{header.sampleCount}, kMaxSamples);
     EXPECT_EQ(scratch.sample(kMaxSamples - 1), 1u);
     // Far past any buffer, a time still costs nothing.
     boxes.answer(box::IdOk);
@@ -249,7 +249,7 @@ TEST_F(VcdFileTest, LongDumpsAreCutAfterTheQuestion) {
                        "$var wire 1 ! a $end $enddefinitions $end #0 1! #3 0! "
                        "#18446744073709551615"),
               0);
-    EXPECT_EQ(header.sampleCount, kMaxSamples);
+    EXPECT_EQ(std::uint32_t{header.sampleCount}, kMaxSamples);
     EXPECT_EQ(scratch.sample(2), 1u);
     EXPECT_EQ(scratch.sample(kMaxSamples - 1), 0u);
 }
@@ -289,7 +289,7 @@ TEST_F(VcdFileTest, UnreadableDumpsLeaveEverythingAsItWas) {
     EXPECT_EQ(readText(kDefinitions + "b" + std::string(100000, '1') + " !"), 1);
     EXPECT_EQ(theChannelSettings[0].name, "mine");
     EXPECT_EQ(scratch.sample(0), 0x55u);
-    EXPECT_EQ(header.clockHz, 0u);
+    EXPECT_EQ(std::uint32_t{header.clockHz}, 0u);
 }
 
 TEST_F(VcdFileTest, MissingFilesAreReportedAsNotOpened) {
@@ -377,9 +377,9 @@ TEST_F(VcdSigrokCliTest, DumpsOfTheSigrokToolsAreRead) {
         ScriptedBoxes boxes;
         ASSERT_EQ(read(out), 0);
         EXPECT_TRUE(boxes.shown.empty());
-        EXPECT_EQ(header.clockHz, hz);
+        EXPECT_EQ(std::uint32_t{header.clockHz}, hz);
         EXPECT_EQ(header.channelCount, 8);
-        ASSERT_EQ(header.sampleCount, samples.size());
+        ASSERT_EQ(std::uint32_t{header.sampleCount}, samples.size());
         EXPECT_EQ(std::memcmp(scratch.samples.get(), samples.data(), samples.size()), 0);
     }
 }
