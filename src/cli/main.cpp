@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
         printOverview(stdout);
         return kExitOk;
     }
+#ifdef SCOPE_CLI_PRINT_PROGRAM
+    if (words[0] == printCommand.name) return runPrintProgram(argv);
+#endif
     const CliCommand* command = nullptr;
     for (const CliCommand* candidate : commands())
         if (candidate->name == words[0]) command = candidate;

@@ -3,7 +3,11 @@
 #include "cli_session.h"
 #include "settings_record.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
 
 #ifdef SCOPE_CLI_PDF
 #include "pdf_pages.h"
@@ -48,6 +52,23 @@ int runPrint(const CliArgs& args) {
 }
 
 } // namespace
+
+#ifdef SCOPE_CLI_PRINT_PROGRAM
+int runPrintProgram(char** argv) {
+    // The companion lies beside this executable: found through the running program, never PATH.
+    std::string self(4096, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
+    std::string program = SCOPE_CLI_PRINT_PROGRAM;
+    if (n > 0) {
+        self.resize(static_cast<std::size_t>(n));
+        program = self.substr(0, self.rfind('/') + 1) + program;
+    }
+    ::execv(program.c_str(), argv);
+    std::fprintf(stderr, "scope-cli print: cannot run %s: %s\n", program.c_str(),
+                 std::strerror(errno));
+    return kExitFailed;
+}
+#endif
 
 const CliCommand printCommand{
     "print",
