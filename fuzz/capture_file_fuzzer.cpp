@@ -25,13 +25,6 @@
 
 namespace {
 
-bool writeFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    bool ok = std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && ok;
-}
-
 // Every text the reader, the writer and the file commands may show.
 bool isKnownBox(const std::string& text, const std::string& path) {
     static const std::array<const char*, 11> known = {
@@ -42,16 +35,6 @@ bool isKnownBox(const std::string& text, const std::string& path) {
     };
     if (text == "Error open file:\n" + path) return true;
     return std::find(known.begin(), known.end(), text) != known.end();
-}
-
-struct Boxes {
-    std::vector<std::string> shown;
-    bool answerOk = false;
-};
-
-Boxes& boxes() {
-    static Boxes instance;
-    return instance;
 }
 
 // The program's start-up state, with the choices of the control byte.
@@ -111,11 +94,7 @@ void checkOpened(bool raw, const std::uint8_t* file, std::size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setBoxSink([](const BoxRequest& request) {
-        boxes().shown.push_back(request.text);
-        if (!box::isQuestion(request.type)) return box::IdOk;
-        return boxes().answerOk ? box::IdOk : box::IdCancel;
-    });
+    recordBoxes();
     return 0;
 }
 

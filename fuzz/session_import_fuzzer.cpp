@@ -22,23 +22,6 @@ namespace {
 
 constexpr std::uint8_t kUntouched = 0xA5;
 
-bool writeFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    bool ok = std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && ok;
-}
-
-struct Boxes {
-    std::vector<std::string> shown;
-    bool answerOk = false;
-};
-
-Boxes& boxes() {
-    static Boxes instance;
-    return instance;
-}
-
 bool isKnownBox(const std::string& text) {
     static const std::array<const char*, 2> known = {"Error read file", "File too large,continue?"};
     if (text.starts_with("The file has ") && text.ends_with(" channels: channels 1 to 8 are kept"))
@@ -60,11 +43,7 @@ const std::vector<std::uint8_t>& untouched() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setBoxSink([](const BoxRequest& request) {
-        boxes().shown.push_back(request.text);
-        if (!box::isQuestion(request.type)) return box::IdOk;
-        return boxes().answerOk ? box::IdOk : box::IdCancel;
-    });
+    recordBoxes();
     return 0;
 }
 

@@ -24,13 +24,6 @@ const std::string& settingsFile() {
     return path;
 }
 
-void writeFile(const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(settingsFile().c_str(), "wb");
-    if (!file) std::abort();
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
-}
-
 std::vector<std::uint8_t> readFile() {
     std::vector<std::uint8_t> bytes;
     if (std::FILE* file = std::fopen(settingsFile().c_str(), "rb")) {
@@ -114,7 +107,7 @@ void checkRepairs(const Bytes& read, const Bytes& loaded) {
 }
 
 void loadOnce(const std::uint8_t* data, std::size_t size) {
-    writeFile(data, size);
+    if (!writeFile(settingsFile(), data, size)) std::abort();
     Bytes expected;
     const bool valid = readsValid(data, size, expected);
 

@@ -21,28 +21,11 @@
 
 namespace {
 
-bool writeFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    bool ok = std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && ok;
-}
-
 bool isKnownBox(const std::string& text) {
     static const std::string kept = " channels: channels 1 to 8 are kept";
     return text == "Error read file" || text == "File too large,continue?" ||
            (text.rfind("The file has ", 0) == 0 && text.size() > kept.size() &&
             text.compare(text.size() - kept.size(), kept.size(), kept) == 0);
-}
-
-struct Boxes {
-    std::vector<std::string> shown;
-    bool answerOk = false;
-};
-
-Boxes& boxes() {
-    static Boxes instance;
-    return instance;
 }
 
 void resetState() {
@@ -67,11 +50,7 @@ bool isWireName(const std::string& name) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setBoxSink([](const BoxRequest& request) {
-        boxes().shown.push_back(request.text);
-        if (!box::isQuestion(request.type)) return box::IdOk;
-        return boxes().answerOk ? box::IdOk : box::IdCancel;
-    });
+    recordBoxes();
     return 0;
 }
 
