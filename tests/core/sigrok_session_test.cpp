@@ -2,6 +2,7 @@
 
 #include "fresh_capture.h"
 #include "scripted_boxes.h"
+#include "sigrok_cli.h"
 #include "temp_dir.h"
 
 #include <cstdlib>
@@ -296,14 +297,6 @@ TEST_F(SigrokSessionTest, WriteFailuresAreReported) {
 
 // ---- Round trips through sigrok-cli -------------------------------------------------------
 
-bool haveSigrokCli() {
-    return std::system("command -v sigrok-cli >/dev/null 2>&1") == 0;
-}
-
-int run(const std::string& command) {
-    return std::system((command + " >/dev/null 2>&1").c_str());
-}
-
 class SigrokCliRoundTrip : public SigrokSessionTest {
 protected:
     void SetUp() override {
@@ -334,8 +327,9 @@ TEST_F(SigrokCliRoundTrip, TheSigrokToolsReadOurSessions) {
     theSettings.clockHz = 2500000;
     theChannelSettings[0].name = "Clock in";
     ASSERT_EQ(writeSessionFile(dir.file("ours.sr")), 0);
-    ASSERT_EQ(run("sigrok-cli -i " + dir.file("ours.sr") + " -O binary -o " + dir.file("out.bin")),
-              0);
+    ASSERT_EQ(
+        runQuietly("sigrok-cli -i " + dir.file("ours.sr") + " -O binary -o " + dir.file("out.bin")),
+        0);
     EXPECT_EQ(readText(dir.file("out.bin")), samples);
 }
 
@@ -345,8 +339,8 @@ TEST_F(SigrokCliRoundTrip, SessionsOfTheSigrokToolsAreRead) {
     for (std::uint32_t hz : {4000000u, 1234567u, 50u}) {
         SCOPED_TRACE(hz);
         const std::string out = dir.file("cli" + std::to_string(hz) + ".sr");
-        ASSERT_EQ(run("sigrok-cli -I binary:numchannels=8:samplerate=" + std::to_string(hz) +
-                      " -i " + dir.file("dump.bin") + " -o " + out),
+        ASSERT_EQ(runQuietly("sigrok-cli -I binary:numchannels=8:samplerate=" + std::to_string(hz) +
+                             " -i " + dir.file("dump.bin") + " -o " + out),
                   0);
         ASSERT_TRUE(looksLikeSession(out));
         ScriptedBoxes boxes;

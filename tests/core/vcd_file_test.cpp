@@ -2,6 +2,7 @@
 
 #include "fresh_capture.h"
 #include "scripted_boxes.h"
+#include "sigrok_cli.h"
 #include "temp_dir.h"
 
 #include <cstdlib>
@@ -321,14 +322,10 @@ TEST_F(VcdFileTest, SniffLooksAtTheFirstWord) {
 
 // ---- Round trips through sigrok-cli -------------------------------------------------------
 
-int run(const std::string& command) {
-    return std::system((command + " >/dev/null 2>&1").c_str());
-}
-
 class VcdSigrokCliTest : public VcdFileTest {
 protected:
     void SetUp() override {
-        if (run("command -v sigrok-cli") != 0) GTEST_SKIP() << "sigrok-cli is not installed";
+        if (!haveSigrokCli()) GTEST_SKIP() << "sigrok-cli is not installed";
         VcdFileTest::SetUp();
     }
 
@@ -358,8 +355,8 @@ TEST_F(VcdSigrokCliTest, TheSigrokToolsReadOurDumps) {
     theSettings.clockHz = 1000000;
     theChannelSettings[0].name = "Clock in";
     ASSERT_EQ(writeVcdFile(dir.file("ours.vcd")), 0);
-    ASSERT_EQ(run("sigrok-cli -I vcd -i " + dir.file("ours.vcd") + " -O binary -o " +
-                  dir.file("out.bin")),
+    ASSERT_EQ(runQuietly("sigrok-cli -I vcd -i " + dir.file("ours.vcd") + " -O binary -o " +
+                         dir.file("out.bin")),
               0);
     EXPECT_EQ(withoutMetaLine(::readText(dir.file("out.bin"))), samples);
 }
@@ -370,8 +367,8 @@ TEST_F(VcdSigrokCliTest, DumpsOfTheSigrokToolsAreRead) {
     for (std::uint32_t hz : {1000000u, 4000000u, 1234567u, 50u}) {
         SCOPED_TRACE(hz);
         const std::string out = dir.file("cli" + std::to_string(hz) + ".vcd");
-        ASSERT_EQ(run("sigrok-cli -I binary:numchannels=8:samplerate=" + std::to_string(hz) +
-                      " -i " + dir.file("dump.bin") + " -O vcd -o " + out),
+        ASSERT_EQ(runQuietly("sigrok-cli -I binary:numchannels=8:samplerate=" + std::to_string(hz) +
+                             " -i " + dir.file("dump.bin") + " -O vcd -o " + out),
                   0);
         ASSERT_TRUE(looksLikeVcd(out));
         ScriptedBoxes boxes;
