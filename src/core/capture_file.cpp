@@ -1,5 +1,6 @@
 #include "capture_file.h"
 
+#include "input_file.h"
 #include "path_text.h"
 #include "report_box.h"
 #include "safe_file.h"
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <sys/stat.h>
 
 CaptureFileHeader lastFileHeader{};
 std::string captureDescription;
@@ -17,38 +17,6 @@ namespace {
 constexpr char kMagic[4] = {'K', 'T', 'A', '\0'};
 constexpr char kDataMark[2] = {'D', 'B'};
 constexpr std::uint32_t kReadChunk = 4096;
-
-class InputFile {
-public:
-    // A folder opens for reading here but holds no bytes: it counts as a file that cannot be
-    // opened, not as an empty capture.
-    explicit InputFile(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {
-        struct stat info {};
-        if (!file_ || ::fstat(::fileno(file_), &info) != 0) return;
-        if (S_ISDIR(info.st_mode)) {
-            std::fclose(file_);
-            file_ = nullptr;
-        } else if (S_ISREG(info.st_mode)) {
-            size_ = static_cast<std::uint64_t>(info.st_size);
-        }
-    }
-    ~InputFile() {
-        if (file_) std::fclose(file_);
-    }
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
-
-    std::FILE* get() const { return file_; }
-    std::uint64_t size() const { return size_; }
-    std::uint64_t remaining() const {
-        long at = std::ftell(file_);
-        return at < 0 || static_cast<std::uint64_t>(at) > size_ ? 0 : size_ - at;
-    }
-
-private:
-    std::FILE* file_;
-    std::uint64_t size_ = 0;
-};
 
 // A lying description length is read only as far as the file goes.
 std::string readDescription(InputFile& in, std::uint32_t length) {

@@ -1,5 +1,6 @@
 #include "sigrok_session.h"
 
+#include "input_file.h"
 #include "report_box.h"
 #include "safe_file.h"
 #include "settings_record.h"
@@ -8,7 +9,6 @@
 #include <array>
 #include <cstdio>
 #include <map>
-#include <sys/stat.h>
 #include <vector>
 #include <zip.h>
 
@@ -101,12 +101,9 @@ public:
     enum class Status { Ok, CannotOpen, NotZip };
 
     explicit Archive(const std::string& path) {
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        struct stat info {};
-        if (!file || ::fstat(::fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
-            if (file) std::fclose(file);
-            return;
-        }
+        InputFile in(path);
+        if (!in.get()) return;
+        std::FILE* file = in.release();
         status_ = Status::NotZip;
         zip_error_t error;
         zip_error_init(&error);

@@ -1,5 +1,6 @@
 #include "vcd_file.h"
 
+#include "input_file.h"
 #include "report_box.h"
 #include "safe_file.h"
 #include "settings_record.h"
@@ -15,7 +16,6 @@
 #include <numeric>
 #include <optional>
 #include <string_view>
-#include <sys/stat.h>
 #include <unordered_map>
 #include <vector>
 
@@ -372,26 +372,6 @@ private:
     std::uint64_t unitFs_;
     std::uint64_t rateHz_;
     std::uint64_t gcd_;
-};
-
-class InputFile {
-public:
-    explicit InputFile(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {
-        struct stat info {};
-        if (file_ && (::fstat(::fileno(file_), &info) != 0 || S_ISDIR(info.st_mode))) {
-            std::fclose(file_);
-            file_ = nullptr;
-        }
-    }
-    ~InputFile() {
-        if (file_) std::fclose(file_);
-    }
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
-    std::FILE* get() const { return file_; }
-
-private:
-    std::FILE* file_;
 };
 
 } // namespace

@@ -1,13 +1,12 @@
 #include "log_window.h"
 
+#include "input_file.h"
 #include "path_text.h"
 #include "report_box.h"
 #include "safe_file.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
-#include <sys/stat.h>
 
 const std::array<LogMenuItem, 10> kLogMenu = {{
     {logcmd::Cut, "Cu&t\tCtrl+X"},
@@ -112,10 +111,8 @@ int writeLogFile(const std::string& path, std::string_view bytes) {
 }
 
 std::optional<std::string> readLogFile(const std::string& path) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                         &std::fclose);
-    struct stat info {};
-    if (!file || ::fstat(::fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode)) {
+    InputFile file(path);
+    if (!file.get()) {
         ReportBox(box::IconError, "Error open file:\n%s", path.c_str());
         return std::nullopt;
     }
@@ -123,8 +120,7 @@ std::optional<std::string> readLogFile(const std::string& path) {
         ReportBox(box::IconError, "Log file too large");
         return std::nullopt;
     };
-    if (S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) > kMaxLogFileSize)
-        return tooLarge();
+    if (file.size() > kMaxLogFileSize) return tooLarge();
     // A device or pipe has no size to check first: one byte past the limit tells.
     std::string text(kMaxLogFileSize + 1, '\0');
     const std::size_t read = std::fread(text.data(), 1, text.size(), file.get());
