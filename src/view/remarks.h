@@ -14,6 +14,7 @@
 struct RemarkEntry {
     std::uint32_t position;
     std::string text;
+    bool operator==(const RemarkEntry&) const = default;
 };
 
 // One entry per maximal run of non-zero bytes in 0..capacity-1, in position order; the text

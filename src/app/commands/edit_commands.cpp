@@ -16,8 +16,6 @@
 #include "view_state.h"
 #include "waveform_generators.h"
 
-#include <algorithm>
-
 #include <utility>
 
 namespace {
@@ -32,16 +30,10 @@ void cropCapture(CMainFrame& frame) {
     frame.finishEdit(redraw);
 }
 
-bool sameRemarks(const std::vector<RemarkEntry>& a, const std::vector<RemarkEntry>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
-        return x.position == y.position && x.text == y.text;
-    });
-}
-
 void listRemarksDialog(CMainFrame& frame) {
     const std::vector<RemarkEntry> before = listRemarks(theSampleBuffer);
     runRemarksListDialog(&frame, theSampleBuffer);
-    if (!sameRemarks(before, listRemarks(theSampleBuffer))) frame.document().setModified(true);
+    if (before != listRemarks(theSampleBuffer)) frame.document().setModified(true);
     frame.refreshAll();
 }
 
