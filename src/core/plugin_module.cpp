@@ -1,0 +1,36 @@
+#include "plugin_module.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <string_view>
+
+namespace {
+// Colon-separated folders, set by the build.
+constexpr std::string_view kModuleFolders = SCOPE_MODULE_DIRS;
+} // namespace
+
+PluginModule::~PluginModule() {
+    ::dlclose(handle_);
+}
+
+std::unique_ptr<PluginModule> PluginModule::load(const std::string& fileName, std::string& error) {
+    std::string_view folders = kModuleFolders;
+    while (!folders.empty()) {
+        const std::size_t end = folders.find(':');
+        const std::string path = std::string(folders.substr(0, end)) + '/' + fileName;
+        folders = end == std::string_view::npos ? std::string_view{} : folders.substr(end + 1);
+        if (::access(path.c_str(), F_OK) != 0) continue;
+        // RTLD_LOCAL keeps the engine's libraries out of the program's symbol space.
+        if (void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
+            return std::unique_ptr<PluginModule>(new PluginModule(handle));
+        error = ::dlerror();
+        return nullptr;
+    }
+    error = fileName + " not found";
+    return nullptr;
+}
+
+void* PluginModule::symbol(const char* name) const {
+    return ::dlsym(handle_, name);
+}
