@@ -1,4 +1,5 @@
-// Reading and writing a full capture at each packed width, and the text exports.
+// Reading and writing a full capture at each packed width, the text exports and the change
+// searches they start with.
 #include "capture_document.h"
 #include "capture_file.h"
 #include "exchange_formats.h"
@@ -63,10 +64,23 @@ void BM_ExportText(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kMaxSamples);
 }
 
+// lastChange and activeSpan over a cleared buffer: both scan all 0x80000 positions, as every
+// export and edit of a short capture does.
+void BM_ChangeSearches(benchmark::State& state) {
+    theSampleBuffer.clear();
+    for (auto _ : state) {
+        std::uint32_t start = 0;
+        benchmark::DoNotOptimize(theSampleBuffer.lastChange());
+        benchmark::DoNotOptimize(theSampleBuffer.activeSpan(start));
+    }
+    state.SetItemsProcessed(state.iterations() * kMaxSamples * 2);
+}
+
 } // namespace
 
 BENCHMARK(BM_WriteNative)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadNative)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangeSearches)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

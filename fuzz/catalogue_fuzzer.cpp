@@ -2,6 +2,7 @@
 // chip list a dialog would show must stay inside the tables.
 #include "chip_catalogue.h"
 #include "chip_selection.h"
+#include "decoder_stack.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -46,6 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(listed == theChipCount);
         for (std::uint32_t c = 0; c < theChipCount; ++c)
             check(theChips[c].group < theChipGroupCount);
+    }
+    // Each chip's decoder stack parses into named decoders or gives a reason.
+    for (std::uint32_t c = 0; c < theChipCount; ++c) {
+        std::string error;
+        const std::optional<DecoderStack> stack = parseDecoderStack(theChips[c].param, error);
+        check(stack ? !stack->empty() : !error.empty());
+        if (stack)
+            for (const StackDecoder& decoder : *stack) check(!decoder.id.empty());
     }
     ChipSelection selection;
     selection.selectChip(0);

@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev libzip-dev sigrok-cli
+  qt6-base-dev libzip-dev sigrok-cli libsigrok-dev
+  libsigrokdecode-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format
   clang libclang-rt-14-dev llvm

@@ -7,6 +7,7 @@
 #include "menu_layout.h"
 #include "mode_bar_panel.h"
 #include "remark_dialog.h"
+#include "report_box.h"
 #include "sample_buffer.h"
 #include "scope_doc.h"
 #include "scope_view.h"
@@ -32,11 +33,11 @@ QString paneText(const char* format, std::uint32_t value) {
     return QString::asprintf(format, value);
 }
 
-// Sizes a pane to its text in the status bar's font.
+// Sizes a pane to its text in the status bar's font; a changed text repaints with the next
+// paint of the window, not at once (the timer's frames set it ten times a second).
 void setPane(QLabel* pane, const QString& text) {
     pane->setText(text);
     pane->setFixedWidth(pane->fontMetrics().horizontalAdvance(text));
-    pane->repaint();
 }
 } // namespace
 
@@ -68,6 +69,12 @@ CMainFrame::CMainFrame(CScopeDoc& doc, QWidget* parent)
         if (!text.keys.isEmpty()) addAction(commands_.action(text.id));
 
     connect(&timer_.timer(), &QTimer::timeout, this, &CMainFrame::acquisitionTick);
+    acquisition_.setSourceSelector([this](std::string& error) {
+        AcquisitionSource* source = deviceSources_.select(acquisition_.synthesizer(), error);
+        if (!deviceSources_.deviceChosen()) modeBarPanel_->showSourceClock({});
+        return source;
+    });
+    acquisition_.setFrameListener([this](const std::string& error) { deviceFrameArrived(error); });
     connectView();
     connect(view_, &CScopeView::firstSampleChanged, this, [this] { updateBeginPane(); });
     connect(view_, &CScopeView::readoutsChanged, this, [this] {
@@ -339,10 +346,24 @@ void CMainFrame::withAcquisitionPaused(const std::function<void()>& dialog) {
 void CMainFrame::acquisitionTick() {
     if (acquisition_.onTimerTick() != Redraw::Nothing) {
         doc_.setModified(true);
-        invalidateView();
+        view_->invalidateTrace();
         updateSizePane();
         if (spectrumBar_->isVisible()) spectrumBar_->refreshSpectrum();
     }
+}
+
+void CMainFrame::deviceFrameArrived(const std::string& error) {
+    if (!error.empty()) {
+        ReportBox(box::Ok | box::IconError, "%s", error.c_str());
+        return;
+    }
+    // The capture holds the device's rate, which the Mode Bar shows under its Clock list; a
+    // frame of bufferSize samples may change the length.
+    doc_.setModified(true);
+    reloadModeBar();
+    modeBarPanel_->showSourceClock(QString::fromStdString(rateText(theSettings.clockHz)));
+    refreshAll();
+    updateSizePane();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -5,6 +5,7 @@
 #include "acquisition.h"
 #include "command_table.h"
 #include "decoder_bar.h"
+#include "device_acquisition.h"
 #include "menu_layout.h"
 
 #include <QMainWindow>
@@ -93,6 +94,8 @@ private:
     void updateTitle();
     void scheduleStateUpdate();
     void acquisitionTick();
+    // A frame from a device arrived (error empty) or failed; the synthesiser's come at once.
+    void deviceFrameArrived(const std::string& error);
 
     CScopeDoc& doc_;
     CommandTable commands_;
@@ -110,6 +113,7 @@ private:
     QList<QAction*> decoderActions_;
     FrameAcquisitionTimer timer_;
     AcquisitionLoop acquisition_;
+    DeviceSources deviceSources_;
     std::function<void()> closeHandler_;
     bool stateUpdatePending_ = false;
 };

@@ -55,6 +55,9 @@ CModeBarPanel::CModeBarPanel(QWidget* parent) : QWidget(parent) {
     clockList_ = makeList(this, "clock1007", {});
     for (std::uint32_t hz : clockTable) clockList_->addItem(QString::fromStdString(clockText(hz)));
     layout->addWidget(clockList_);
+    sourceClock_ = makeLabel(this, "sourceClock", "");
+    sourceClock_->hide();
+    layout->addWidget(sourceClock_);
     layout->addWidget(makeLabel(this, "label1023", "Trigger"));
     triggerList_ = makeList(this, "trigger1009", {"Off", "Rise", "Fall"});
     layout->addWidget(triggerList_);
@@ -105,6 +108,11 @@ void CModeBarPanel::loadFromSettings() {
     // A stored gain without an entry leaves the list empty and is read back as -1.
     theSettings.gainIndex = static_cast<std::uint32_t>(gainList_->currentIndex());
     refreshReadouts();
+}
+
+void CModeBarPanel::showSourceClock(const QString& text) {
+    sourceClock_->setText(text);
+    sourceClock_->setVisible(!text.isEmpty());
 }
 
 void CModeBarPanel::refreshReadouts() {

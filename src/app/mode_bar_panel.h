@@ -22,6 +22,8 @@ public:
 
     void loadFromSettings();
     void refreshReadouts();
+    // The rate a device takes samples at, shown under the Clock list; empty hides it.
+    void showSourceClock(const QString& text);
 
     int readoutMode() const { return readoutMode_; }
     // The "Time" label was clicked: time, frequency, samples, then time again.
@@ -29,6 +31,7 @@ public:
 
     QComboBox* gainList() const { return gainList_; }
     QComboBox* clockList() const { return clockList_; }
+    QLabel* sourceClock() const { return sourceClock_; }
     QComboBox* triggerList() const { return triggerList_; }
     QComboBox* inputList() const { return inputList_; }
     QLineEdit* posBox() const { return posBox_; }
@@ -45,6 +48,7 @@ private:
     QComboBox* triggerList_;
     QComboBox* gainList_;
     QComboBox* clockList_;
+    QLabel* sourceClock_;
     QComboBox* inputList_;
     QLineEdit* posBox_;
     QLabel* posLabel_;

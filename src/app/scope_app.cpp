@@ -2,6 +2,7 @@
 
 #include "app_paths.h"
 #include "chip_catalogue.h"
+#include "device_setup.h"
 #include "main_frame.h"
 #include "measure_text.h"
 #include "message_box_sink.h"
@@ -133,6 +134,7 @@ void CScopeApp::loadIniSettings() {
     p.bottom = profile_.getInt(ini::NormalPosition, "bottom", 452);
     placement_ = p;
     doc_->lastFolder = profile_.getString(ini::Options, ini::Path);
+    readDeviceChoice(profile_);
 }
 
 void CScopeApp::applyPlacement() {
@@ -174,5 +176,6 @@ void CScopeApp::saveIniSettings() {
                        frame_->saveState().toBase64().toStdString());
     profile_.setString(ini::Options, ini::Path, doc_->lastFolder);
     doc_->recentFiles().write(profile_);
+    writeDeviceChoice(profile_);
     profile_.save();
 }

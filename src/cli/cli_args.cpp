@@ -21,7 +21,7 @@ CliArgs::CliArgs(const std::vector<std::string>& words, const OptionSpec& spec) 
             flags_.insert(word);
         } else if (contains(spec.valueOptions, word)) {
             if (i + 1 >= words.size()) throw UsageError("option " + word + " needs a value");
-            values_[word] = words[++i];
+            values_[word].push_back(words[++i]);
         } else {
             throw UsageError("unknown option " + word);
         }
@@ -31,7 +31,12 @@ CliArgs::CliArgs(const std::vector<std::string>& words, const OptionSpec& spec) 
 std::optional<std::string> CliArgs::value(const std::string& name) const {
     auto it = values_.find(name);
     if (it == values_.end()) return std::nullopt;
-    return it->second;
+    return it->second.back();
+}
+
+std::vector<std::string> CliArgs::values(const std::string& name) const {
+    auto it = values_.find(name);
+    return it == values_.end() ? std::vector<std::string>{} : it->second;
 }
 
 std::optional<std::uint32_t> CliArgs::number(const std::string& name) const {

@@ -27,14 +27,17 @@ public:
 
     const std::vector<std::string>& positional() const { return positional_; }
     bool flag(const std::string& name) const { return flags_.count(name) != 0; }
+    // The option's value; given more than once, the last one.
     std::optional<std::string> value(const std::string& name) const;
+    // Every value of an option that may be repeated, in the order given.
+    std::vector<std::string> values(const std::string& name) const;
     // The option as an unsigned decimal number; throws UsageError when it is not one.
     std::optional<std::uint32_t> number(const std::string& name) const;
 
 private:
     std::vector<std::string> positional_;
     std::set<std::string> flags_;
-    std::map<std::string, std::string> values_;
+    std::map<std::string, std::vector<std::string>> values_;
 };
 
 // Parses an unsigned decimal number (digits only, no sign, fits 32 bits); throws UsageError.

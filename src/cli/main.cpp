@@ -1,6 +1,8 @@
 // scope-cli: the capture core on files, for batch work and scripting.
 #include "catalogue_command.h"
 #include "cli_command.h"
+#include "decode_command.h"
+#include "device_commands.h"
 #include "file_commands.h"
 #include "print_command.h"
 #include "signal_commands.h"
@@ -15,9 +17,9 @@ namespace {
 // Every subcommand, in the order the overview lists them.
 const std::vector<const CliCommand*>& commands() {
     static const std::vector<const CliCommand*> list = {
-        &infoCommand,     &convertCommand, &exportCommand,    &printCommand,
-        &generateCommand, &editCommand,    &spectrumCommand,  &shootCommand,
-        &remarksCommand,  &searchCommand,  &catalogueCommand,
+        &infoCommand,      &convertCommand,  &exportCommand,  &printCommand,   &generateCommand,
+        &editCommand,      &spectrumCommand, &shootCommand,   &remarksCommand, &searchCommand,
+        &catalogueCommand, &decodeCommand,   &devicesCommand, &acquireCommand,
     };
     return list;
 }

@@ -1,14 +1,59 @@
 #include "acquisition.h"
 
+#include "measure_text.h"
 #include "sample_buffer.h"
 #include "settings_record.h"
 #include "waveform_generators.h"
+
+#include <algorithm>
 
 namespace {
 constexpr int kFrameStepEnd = 100;
 // Frequency divisor of the synthesiser: about k / 1600 cycles per sample at high clocks.
 constexpr std::uint32_t kFrequencyDivisor = 1600;
 } // namespace
+
+void SynthesizerSource::requestFrame(const AcquisitionRequest& request, FrameHandler done) {
+    AcquiredFrame frame;
+    const std::uint32_t clock = request.clockHz;
+    const auto k = static_cast<std::uint32_t>(frameStep_);
+    const float w = sineStep(k + k * clock / kFrequencyDivisor, clock);
+    frame.samples.resize(kFrameSamples);
+    for (std::uint32_t i = 0; i < kFrameSamples; ++i)
+        frame.samples[i] = static_cast<std::uint8_t>(sineSample(i, w, k));
+    frame.clockHz = clock;
+    if (++frameStep_ == kFrameStepEnd) frameStep_ = kFirstFrameStep;
+    done(std::move(frame));
+}
+
+AcquisitionRequest settingsRequest() {
+    // Copies first: the record is packed, and std::min and std::clamp take references.
+    const std::uint32_t bufferSize = theSettings.bufferSize;
+    const unsigned channels = theSettings.channelCount;
+    AcquisitionRequest request;
+    request.samples = std::min(bufferSize == 0 ? kMaxSamples : bufferSize, kMaxSamples);
+    request.clockHz = theSettings.clockHz;
+    request.channels = std::clamp<unsigned>(channels, 1, 8);
+    const std::uint32_t trigger = theSettings.triggerIndex;
+    request.trigger = trigger == 1   ? TriggerEdge::Rise
+                      : trigger == 2 ? TriggerEdge::Fall
+                                     : TriggerEdge::None;
+    return request;
+}
+
+void storeFrame(const AcquiredFrame& frame, bool average) {
+    SampleBuffer& buffer = theSampleBuffer;
+    const auto count =
+        static_cast<std::uint32_t>(std::min<std::size_t>(frame.samples.size(), kMaxSamples));
+    for (std::uint32_t i = 0; i < count; ++i) {
+        unsigned v = frame.samples[i];
+        if (average) v = blendSamples(buffer.sample(i), v);
+        buffer.setSample(i, v);
+    }
+    buffer.length = count;
+    theSettings.clockHz =
+        static_cast<std::uint32_t>(std::clamp<std::uint64_t>(frame.clockHz, 1, kMaxClockHz));
+}
 
 void AcquisitionLoop::setAcquisitionMode(int mode) {
     if (mode == AcquisitionStopped) {
@@ -23,31 +68,83 @@ void AcquisitionLoop::stopAcquisition() {
     if (mode_ > AcquisitionStopped) timer_.stop();
     mode_ = AcquisitionStopped;
     savedMode_ = AcquisitionStopped;
+    endFrameUnderWay();
 }
 
 void AcquisitionLoop::pauseAcquisition() {
     savedMode_ = mode_;
     mode_ = AcquisitionStopped;
     timer_.stop();
+    endFrameUnderWay();
 }
 
 void AcquisitionLoop::resumeAcquisition() {
     setAcquisitionMode(savedMode_);
 }
 
+void AcquisitionLoop::endFrameUnderWay() {
+    if (!underWay_) return;
+    underWay_ = false;
+    ++generation_;
+    active_->cancel();
+}
+
 int AcquisitionLoop::produceFrame(bool blend) {
-    SampleBuffer& buffer = theSampleBuffer;
-    const std::uint32_t clock = theSettings.clockHz;
-    const auto k = static_cast<std::uint32_t>(frameStep_);
-    const float w = sineStep(k + k * clock / kFrequencyDivisor, clock);
-    for (std::uint32_t i = 0; i < kFrameSamples; ++i) {
-        unsigned v = sineSample(i, w, k);
-        if (blend) v = blendSamples(buffer.sample(i), v);
-        buffer.setSample(i, v);
+    storedAtOnce_ = false;
+    failedAtOnce_ = false;
+    if (underWay_) return 0;
+    std::string error;
+    AcquisitionSource* source = selector_ ? selector_(error) : &synthesizer_;
+    if (!source) {
+        if (listener_) listener_("Acquisition failed: " + error);
+        return 1;
     }
-    buffer.length = kFrameSamples;
-    if (++frameStep_ == kFrameStepEnd) frameStep_ = kFirstFrameStep;
-    return 0;
+    const bool average = blend && source->averagesRuns();
+    active_ = source;
+    underWay_ = true;
+    requesting_ = true;
+    AcquisitionRequest request = settingsRequest();
+    // The synthesiser's frames are shaped by the stored clock itself; a device samples at the
+    // Clock list's entry, the nearest one when the stored clock has none (1 Hz on a fresh start).
+    if (source != &synthesizer_) request.clockHz = clockTable[clockIndex()];
+    requestedSamples_ = request.samples;
+    source->requestFrame(request, [this, average, generation = generation_](AcquiredFrame frame) {
+        if (generation != generation_) return;
+        underWay_ = false;
+        if (requesting_)
+            frameAtOnce(frame, average);
+        else
+            frameArrived(frame, average);
+    });
+    requesting_ = false;
+    return failedAtOnce_ ? 1 : 0;
+}
+
+std::string AcquisitionLoop::failureText(const AcquiredFrame& frame) const {
+    return "Acquisition failed (" + stepText(frame.failedStep, requestedSamples_) +
+           "): " + frame.error;
+}
+
+void AcquisitionLoop::frameAtOnce(const AcquiredFrame& frame, bool average) {
+    if (frame.ok()) {
+        storeFrame(frame, average);
+        storedAtOnce_ = true;
+        return;
+    }
+    failedAtOnce_ = true;
+    if (listener_) listener_(failureText(frame));
+}
+
+void AcquisitionLoop::frameArrived(const AcquiredFrame& frame, bool average) {
+    if (!frame.ok()) {
+        stopAcquisition();
+        if (listener_) listener_(failureText(frame));
+        return;
+    }
+    storeFrame(frame, average);
+    if (listener_) listener_({});
+    // A device run takes its frames back to back; the timer only starts it.
+    if (mode_ == AcquisitionRunning) produceFrame(true);
 }
 
 Redraw AcquisitionLoop::onTimerTick() {
@@ -56,5 +153,5 @@ Redraw AcquisitionLoop::onTimerTick() {
         stopAcquisition();
         return Redraw::Nothing;
     }
-    return Redraw::Repaint;
+    return storedAtOnce_ ? Redraw::Repaint : Redraw::Nothing;
 }

@@ -8,30 +8,101 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr std::uint32_t kTextBlock = 64;
 
-// Writes text through a safe writer with the exchange formats' messages.
-int writeExchangeFile(const std::string& name, const std::string& content) {
-    SafeFileWriter out(name);
-    if (!out.isOpen()) {
-        ReportBox(box::IconError, "Error open file");
-        return 1;
+// Streams an export through a safe writer, in pieces small enough to stay in the cache, with
+// the exchange formats' messages. Nothing is formatted when the file cannot be created.
+class ExchangeWriter {
+public:
+    static constexpr std::size_t kPiece = 64 * 1024;
+
+    explicit ExchangeWriter(const std::string& name) : out_(name) {
+        if (!out_.isOpen()) ReportBox(box::IconError, "Error open file");
     }
-    bool ok = out.write(content.data(), content.size());
-    if (!out.commit() || !ok) {
-        ReportBox(box::Ok, "Error write file");
-        return 1;
+    bool isOpen() const { return out_.isOpen(); }
+
+    // Where the next at most `room` bytes (up to kPiece) go; advance() says how many were put.
+    char* next(std::size_t room) {
+        if (kPiece - used_ < room) flush();
+        return piece_.data() + used_;
     }
-    return 0;
-}
+    void advance(const char* end) { used_ = static_cast<std::size_t>(end - piece_.data()); }
+
+    void write(const char* data, std::size_t size) {
+        if (size <= kPiece) {
+            advance(std::copy_n(data, size, next(size)));
+            return;
+        }
+        flush();
+        ok_ = out_.write(data, size) && ok_;
+    }
+
+    // 0, or 1 after the message.
+    int finish() {
+        flush();
+        if (!out_.commit() || !ok_) {
+            ReportBox(box::Ok, "Error write file");
+            return 1;
+        }
+        return 0;
+    }
+
+private:
+    void flush() {
+        ok_ = out_.write(piece_.data(), used_) && ok_;
+        used_ = 0;
+    }
+
+    SafeFileWriter out_;
+    std::array<char, kPiece> piece_;
+    std::size_t used_ = 0;
+    bool ok_ = true;
+};
 
 unsigned countedChannels() {
     const unsigned count = theSettings.channelCount; // packed: copied before std::min
     return std::min<unsigned>(count, kChannelCount);
+}
+
+// Four bytes per value, its decimal digits and a comma, and how many of them count: each value
+// is then one fixed-size copy.
+struct CsvValue {
+    std::array<char, 4> text;
+    std::uint8_t size;
+};
+
+constexpr std::array<CsvValue, 256> csvValues() {
+    std::array<CsvValue, 256> values{};
+    for (unsigned v = 0; v < values.size(); ++v) {
+        CsvValue& value = values[v];
+        char* out = value.text.data();
+        if (v >= 100) *out++ = static_cast<char>('0' + v / 100);
+        if (v >= 10) *out++ = static_cast<char>('0' + v / 10 % 10);
+        *out++ = static_cast<char>('0' + v % 10);
+        *out++ = ',';
+        value.size = static_cast<std::uint8_t>(out - value.text.data());
+    }
+    return values;
+}
+
+// The picture of one channel over 64 samples, eight at a time: the channel's bit of eight
+// samples lands in the low bit of each byte, and '_' - 0x32 is '-'.
+char* drawChannel(char* out, const std::uint8_t* samples, unsigned channel) {
+    constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
+    for (std::uint32_t k = 0; k < kTextBlock; k += 8) {
+        std::uint64_t bits;
+        std::memcpy(&bits, samples + k, sizeof bits);
+        const std::uint64_t chars = '_' * kEveryByte - ((bits >> channel) & kEveryByte) * 0x32;
+        std::memcpy(out + k, &chars, sizeof chars);
+    }
+    return out + kTextBlock;
 }
 
 } // namespace
@@ -39,8 +110,10 @@ unsigned countedChannels() {
 int exportRaw(std::string name) {
     replaceExtension(name, ".raw");
     std::uint32_t n = theSampleBuffer.usedLength();
-    const char* bytes = reinterpret_cast<const char*>(theSampleBuffer.samples.get());
-    return writeExchangeFile(name, std::string(bytes, n));
+    ExchangeWriter out(name);
+    if (!out.isOpen()) return 1;
+    out.write(reinterpret_cast<const char*>(theSampleBuffer.samples.get()), n);
+    return out.finish();
 }
 
 int exportCsv(std::string name) {
@@ -50,19 +123,23 @@ int exportCsv(std::string name) {
         ReportBox(box::IconError, "No data in buffer");
         return 1;
     }
-    // The 256 decimal texts once, instead of formatting every sample.
-    static const std::array<std::string, 256> decimal = [] {
-        std::array<std::string, 256> texts;
-        for (unsigned v = 0; v < texts.size(); ++v) texts[v] = std::to_string(v);
-        return texts;
-    }();
-    std::string text;
-    text.reserve(static_cast<std::size_t>(n) * 4);
-    for (std::uint32_t pos = 0; pos < n; ++pos) {
-        text += decimal[theSampleBuffer.sample(pos)];
-        text.push_back(pos % 16 == 15 ? '\n' : ',');
+    ExchangeWriter out(name);
+    if (!out.isOpen()) return 1;
+    static constexpr std::array<CsvValue, 256> values = csvValues();
+    constexpr std::uint32_t kLine = 16;
+    const std::uint8_t* samples = theSampleBuffer.samples.get();
+    for (std::uint32_t pos = 0; pos < n; pos += kLine) {
+        const std::uint32_t count = std::min(kLine, n - pos);
+        char* text = out.next(kLine * 4);
+        for (std::uint32_t k = 0; k < count; ++k) {
+            const CsvValue& value = values[samples[pos + k]];
+            std::memcpy(text, value.text.data(), value.text.size());
+            text += value.size;
+        }
+        if (count == kLine) text[-1] = '\n';
+        out.advance(text);
     }
-    return writeExchangeFile(name, text);
+    return out.finish();
 }
 
 int exportText(std::string name) {
@@ -77,22 +154,31 @@ int exportText(std::string name) {
     for (unsigned i = 0; i < countedChannels(); ++i)
         if (theChannelSettings[i].enabled)
             width = std::max(width, theChannelSettings[i].name.size());
-
-    std::string text;
-    for (std::uint32_t block = start; block < start + count; block += kTextBlock) {
-        for (unsigned i = 0; i < countedChannels(); ++i) {
-            const ChannelSettings& channel = theChannelSettings[i];
-            if (!channel.enabled) continue;
-            if (width > 0) {
-                text += channel.name;
-                text.append(width - channel.name.size(), ' ');
-                text += ": ";
-            }
-            for (std::uint32_t pos = block; pos < block + kTextBlock; ++pos)
-                text.push_back(theSampleBuffer.bit(pos, i) ? '-' : '_');
-            text.push_back('\n');
-        }
-        text.push_back('\n');
+    // One line per enabled channel, led by its name padded to the widest and ": ".
+    struct Line {
+        std::string label;
+        unsigned channel;
+    };
+    std::vector<Line> lines;
+    for (unsigned i = 0; i < countedChannels(); ++i) {
+        const ChannelSettings& channel = theChannelSettings[i];
+        if (!channel.enabled) continue;
+        std::string label;
+        if (width > 0) label = channel.name + std::string(width - channel.name.size(), ' ') + ": ";
+        lines.push_back({std::move(label), i});
     }
-    return writeExchangeFile(name, text);
+
+    ExchangeWriter out(name);
+    if (!out.isOpen()) return 1;
+    const std::uint8_t* samples = theSampleBuffer.samples.get();
+    for (std::uint32_t block = start; block < start + count; block += kTextBlock) {
+        for (const Line& line : lines) {
+            out.write(line.label.data(), line.label.size());
+            char* text = drawChannel(out.next(kTextBlock + 1), samples + block, line.channel);
+            *text++ = '\n';
+            out.advance(text);
+        }
+        out.write("\n", 1);
+    }
+    return out.finish();
 }

@@ -21,8 +21,10 @@ std::unique_ptr<PluginModule> PluginModule::load(const std::string& fileName, st
         const std::string path = std::string(folders.substr(0, end)) + '/' + fileName;
         folders = end == std::string_view::npos ? std::string_view{} : folders.substr(end + 1);
         if (::access(path.c_str(), F_OK) != 0) continue;
-        // RTLD_LOCAL keeps the engine's libraries out of the program's symbol space.
-        if (void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
+        // RTLD_LOCAL keeps the engine's libraries out of the program's symbol space;
+        // RTLD_NODELETE keeps them mapped after dlclose: the interpreter and the device
+        // library keep threads and state that do not survive being unloaded.
+        if (void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE))
             return std::unique_ptr<PluginModule>(new PluginModule(handle));
         error = ::dlerror();
         return nullptr;

@@ -27,8 +27,11 @@ bool packedWidth(unsigned bits) {
 
 void SampleBuffer::construct(std::uint32_t newCapacity) {
     valueMask = 0xFF;
-    samples.reset(new (std::nothrow) std::uint8_t[newCapacity + kSlackBytes]());
-    remarks.reset(new (std::nothrow) std::uint8_t[newCapacity + kSlackBytes]());
+    // Not value-initialised: clear() writes most of both areas anyway, and zeroing them first
+    // would write the whole megabyte twice at every start. The slack clear() leaves alone is
+    // zeroed below.
+    samples.reset(new (std::nothrow) std::uint8_t[newCapacity + kSlackBytes]);
+    remarks.reset(new (std::nothrow) std::uint8_t[newCapacity + kSlackBytes]);
     if (!samples || !remarks) {
         destroy();
         memoryError();
@@ -36,6 +39,9 @@ void SampleBuffer::construct(std::uint32_t newCapacity) {
     }
     capacity = newCapacity;
     clear();
+    std::memset(samples.get() + capacity + kClearedSlack, 0, kSlackBytes - kClearedSlack);
+    std::memset(remarks.get() + capacity + kClearedRemarkSlack, 0,
+                kSlackBytes - kClearedRemarkSlack);
 }
 
 void SampleBuffer::destroy() {
@@ -61,31 +67,49 @@ void SampleBuffer::fillTail(std::uint32_t n) {
 }
 
 namespace {
-template <typename Value> std::uint32_t lastDifference(std::uint32_t limit, Value value) {
-    for (std::uint32_t i = limit; i-- > 1;)
-        if (value(i) != value(i - 1)) return i;
+// The change searches compare eight neighbouring pairs at once, a word against the same word
+// one byte earlier, and look at single bytes only inside a word that differs: the buffer is
+// scanned whole on every export and edit, mostly over long runs of one value.
+constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
+
+std::uint64_t word(const std::uint8_t* bytes) {
+    std::uint64_t value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+// The largest i, 1 <= i < limit, whose byte differs from the one before it in the bits of
+// mask; 0 when there is none.
+std::uint32_t lastDifference(const std::uint8_t* s, std::uint32_t limit, std::uint8_t mask) {
+    const std::uint64_t wordMask = mask * kEveryByte;
+    std::uint32_t i = limit; // positions below i are still to be searched
+    while (i >= 9 && ((word(s + i - 8) ^ word(s + i - 9)) & wordMask) == 0) i -= 8;
+    for (; i-- > 1;)
+        if ((s[i] ^ s[i - 1]) & mask) return i;
+    return 0;
+}
+
+// The smallest i, 1 <= i < limit, whose byte differs from the one before it; 0 when none.
+std::uint32_t firstDifference(const std::uint8_t* s, std::uint32_t limit) {
+    std::uint32_t i = 1; // positions from i on are still to be searched
+    while (i + 8 <= limit && word(s + i) == word(s + i - 1)) i += 8;
+    for (; i < limit; ++i)
+        if (s[i] != s[i - 1]) return i;
     return 0;
 }
 } // namespace
 
 std::uint32_t SampleBuffer::lastChange() const {
-    return lastDifference(std::min(kMaxSamples, capacity),
-                          [this](std::uint32_t i) { return samples[i]; });
+    return lastDifference(samples.get(), std::min(kMaxSamples, capacity), 0xFF);
 }
 
 std::uint32_t SampleBuffer::lastMaskedChange() const {
-    return lastDifference(std::min(kMaxSamples, capacity),
-                          [this](std::uint32_t i) { return maskedSample(i); });
+    return lastDifference(samples.get(), std::min(kMaxSamples, capacity),
+                          static_cast<std::uint8_t>(valueMask));
 }
 
 std::uint32_t SampleBuffer::activeSpan(std::uint32_t& start) const {
-    std::uint32_t limit = std::min(kMaxSamples, capacity);
-    std::uint32_t first = 0;
-    for (std::uint32_t i = 1; i < limit; ++i)
-        if (samples[i] != samples[i - 1]) {
-            first = i;
-            break;
-        }
+    std::uint32_t first = firstDifference(samples.get(), std::min(kMaxSamples, capacity));
     if (first == 0) {
         start = 0;
         return 0;

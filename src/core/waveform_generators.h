@@ -37,7 +37,9 @@ std::uint32_t editSpan();
 
 // The sine step per sample, frequency x 6.2832 / clockHz rounded to single precision.
 float sineStep(std::uint32_t frequency, std::uint32_t clockHz);
-// sin(i x w) x amplitude% of 127 around 127, truncated toward zero and clamped to 0..255.
+// sin(i x w) x amplitude% of 127 around 127, truncated toward zero and clamped to 0..255: the
+// synthesiser's sample. Computed in double precision, it gives the bytes of Fill Sinus's
+// extended precision wherever i is below 2^29 and the amplitude at most 100 percent.
 unsigned sineSample(std::uint32_t i, float w, std::uint32_t amplitudePercent);
 // The 1:1 average of an old and a new sample, from their integer halves.
 inline unsigned blendSamples(unsigned oldValue, unsigned newValue) {

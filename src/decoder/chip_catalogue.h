@@ -10,6 +10,8 @@
 struct ChipRegister;
 
 inline constexpr std::size_t kChipNameSize = 28;
+// Decoder stacks are longer than names: at most 95 characters, a longer field is cut.
+inline constexpr std::size_t kChipParamSize = 96;
 inline constexpr std::uint32_t kMaxChips = 4999;
 inline constexpr std::uint32_t kMaxChipGroups = 99;
 
@@ -31,9 +33,9 @@ struct ChipEntry {
     char name[kChipNameSize]; // NUL-terminated
     ChipHandler handler;      // null for chips read from the file
     std::uint32_t pinCount;
-    std::uint32_t width;       // data width in bits
-    std::uint32_t size;        // capacity in bytes
-    char param[kChipNameSize]; // third field of the chip's line, for the decoding engine
+    std::uint32_t width;        // data width in bits
+    std::uint32_t size;         // capacity in bytes
+    char param[kChipParamSize]; // the chip's decoder stack, third field of its line
     const ChipPin* pins;
     ChipRegister* registers; // list ended by a null name
 };

@@ -94,9 +94,8 @@ public:
     // literally (no mnemonics).
     virtual void text(const Rect& cell, std::string_view text, const TextStyle& style) = 0;
 
-    // A blank off-screen surface of the given size, of the same kind as this one.
-    virtual std::unique_ptr<Canvas> createOffscreen(std::int32_t width, std::int32_t height) = 0;
-    // Copies a surface made by createOffscreen of this canvas one to one, its top left at
-    // (x, y).
-    virtual void copyFrom(const Canvas& offscreen, std::int32_t x, std::int32_t y) = 0;
+    // The area of this surface as a surface of its own: its origin at the area's top left,
+    // its size the area's, everything drawn on it clipped to the area. This surface is not
+    // drawn on while the part lives.
+    virtual std::unique_ptr<Canvas> part(const Rect& area) = 0;
 };

@@ -13,28 +13,37 @@ QColor toQColor(Rgb color) {
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
-QtCanvas::QtCanvas(QPaintDevice& device, const QFont& font) : device_(&device), font_(font) {
-    startPainting();
+QtCanvas::QtCanvas(QPaintDevice& device, const QFont& font)
+    : painter_(&ownPainter_), size_(device.width(), device.height()), clip_(QPoint(0, 0), size_) {
+    painter_->begin(&device);
+    // A printer's pages reach a screen only in the preview, scaled down so far that aliased
+    // 1-pixel lines of a high-resolution page would mostly drop out; paper and PDF ignore it.
+    painter_->setRenderHint(QPainter::Antialiasing, device.devType() == QInternal::Printer);
+    painter_->setRenderHint(QPainter::TextAntialiasing, false);
+    painter_->setFont(font);
+    if (device.devType() == QInternal::Image) {
+        auto& image = static_cast<QImage&>(device);
+        if (image.format() == QImage::Format_RGB32) {
+            pixels_ = reinterpret_cast<QRgb*>(image.bits());
+            stride_ = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+        }
+    }
 }
 
-QtCanvas::QtCanvas(std::int32_t width, std::int32_t height, const QFont& font)
-    : ownImage_(std::make_unique<QImage>(width, height, QImage::Format_RGB32)),
-      device_(ownImage_.get()), font_(font) {
-    ownImage_->fill(Qt::white);
-    startPainting();
+QtCanvas::QtCanvas(QtCanvas& parent, const QRect& area)
+    : painter_(parent.painter_), size_(area.size()), origin_(parent.origin_ + area.topLeft()),
+      clip_(QRect(origin_, size_) & parent.clip_), pixels_(parent.pixels_), stride_(parent.stride_),
+      part_(true) {
+    painter_->save();
+    painter_->translate(area.topLeft());
+    painter_->setClipRect(QRect(QPoint(0, 0), size_), Qt::IntersectClip);
 }
 
 QtCanvas::~QtCanvas() {
-    painter_.end();
-}
-
-void QtCanvas::startPainting() {
-    painter_.begin(device_);
-    // A printer's pages reach a screen only in the preview, scaled down so far that aliased
-    // 1-pixel lines of a high-resolution page would mostly drop out; paper and PDF ignore it.
-    painter_.setRenderHint(QPainter::Antialiasing, device_->devType() == QInternal::Printer);
-    painter_.setRenderHint(QPainter::TextAntialiasing, false);
-    painter_.setFont(font_);
+    if (part_)
+        painter_->restore();
+    else
+        painter_->end();
 }
 
 void QtCanvas::fillRect(const Rect& rect, Rgb color) {
@@ -44,7 +53,7 @@ void QtCanvas::fillRect(const Rect& rect, Rgb color) {
 void QtCanvas::patternBlock(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                             Rgb color) {
     if (width <= 0 || height <= 0) return;
-    painter_.fillRect(QRect(x, y, width, height), toQColor(color));
+    painter_->fillRect(QRect(x, y, width, height), toQColor(color));
 }
 
 namespace {
@@ -59,10 +68,10 @@ QList<QRect> qRects(std::span<const Rect> blocks) {
 } // namespace
 
 void QtCanvas::fillRects(const QList<QRect>& rects, const QBrush& brush) {
-    painter_.setPen(Qt::NoPen);
-    painter_.setBrush(brush);
-    painter_.drawRects(rects.constData(), static_cast<int>(rects.size()));
-    painter_.setBrush(Qt::NoBrush);
+    painter_->setPen(Qt::NoPen);
+    painter_->setBrush(brush);
+    painter_->drawRects(rects.constData(), static_cast<int>(rects.size()));
+    painter_->setBrush(Qt::NoBrush);
 }
 
 void QtCanvas::patternBlocks(std::span<const Rect> blocks, Rgb color) {
@@ -82,46 +91,58 @@ void QtCanvas::hatchBlocks(std::span<const Rect> blocks, Rgb color, Rgb backgrou
 void QtCanvas::invertBlock(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                            Rgb color) {
     if (width <= 0 || height <= 0) return;
-    painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter_.fillRect(QRect(x, y, width, height), toQColor(color));
-    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter_->fillRect(QRect(x, y, width, height), toQColor(color));
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 void QtCanvas::polyline(std::span<const Point> points, Rgb color) {
     if (points.size() < 2) return;
     // Qt's aliased lines leave out the bottom or right end whichever way a segment runs, so a
     // rising segment would lose its start pixel and keep its end pixel: the pixels are worked
-    // out here, from each start up to but not including its end.
+    // out here, from each start up to but not including its end. On an RGB32 image they are
+    // stored straight into it, which is what drawing them as points would do.
+    if (pixels_) {
+        if (clip_.isEmpty()) return;
+        const QRgb value = toQColor(color).rgb();
+        // The clip in surface coordinates, as unsigned offsets from its top left.
+        const std::int32_t left = clip_.left() - origin_.x();
+        const std::int32_t top = clip_.top() - origin_.y();
+        const auto columns = static_cast<std::uint32_t>(clip_.width());
+        const auto rows = static_cast<std::uint32_t>(clip_.height());
+        QRgb* const start = pixels_ + clip_.top() * stride_ + clip_.left();
+        const qsizetype stride = stride_;
+        for (std::size_t i = 1; i < points.size(); ++i)
+            forEachSegmentPixel(points[i - 1], points[i], [=](std::int32_t x, std::int32_t y) {
+                const auto column = static_cast<std::uint32_t>(x - left);
+                const auto row = static_cast<std::uint32_t>(y - top);
+                if (column < columns && row < rows) start[row * stride + column] = value;
+            });
+        return;
+    }
     std::vector<QPoint> pixels;
     for (std::size_t i = 1; i < points.size(); ++i)
         forEachSegmentPixel(points[i - 1], points[i], [&pixels](std::int32_t x, std::int32_t y) {
             pixels.emplace_back(x, y);
         });
-    painter_.setPen(QPen(toQColor(color), 1));
-    painter_.drawPoints(pixels.data(), static_cast<int>(pixels.size()));
+    painter_->setPen(QPen(toQColor(color), 1));
+    painter_->drawPoints(pixels.data(), static_cast<int>(pixels.size()));
 }
 
 void QtCanvas::text(const Rect& cell, std::string_view text, const TextStyle& style) {
     const QRect box(cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top);
     if (box.isEmpty()) return;
-    painter_.save();
-    painter_.setClipRect(box);
-    painter_.setPen(toQColor(style.color));
-    painter_.setBackgroundMode(style.opaque ? Qt::OpaqueMode : Qt::TransparentMode);
-    painter_.setBackground(toQColor(style.background));
-    painter_.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                      QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-    painter_.restore();
+    painter_->save();
+    painter_->setClipRect(box, Qt::IntersectClip);
+    painter_->setPen(toQColor(style.color));
+    painter_->setBackgroundMode(style.opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+    painter_->setBackground(toQColor(style.background));
+    painter_->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                       QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    painter_->restore();
 }
 
-std::unique_ptr<Canvas> QtCanvas::createOffscreen(std::int32_t width, std::int32_t height) {
-    return std::unique_ptr<Canvas>(new QtCanvas(width, height, font_));
-}
-
-void QtCanvas::copyFrom(const Canvas& offscreen, std::int32_t x, std::int32_t y) {
-    const auto* source = dynamic_cast<const QtCanvas*>(&offscreen);
-    if (!source || !source->ownImage_) return;
-    painter_.setCompositionMode(QPainter::CompositionMode_Source);
-    painter_.drawImage(x, y, *source->ownImage_);
-    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+std::unique_ptr<Canvas> QtCanvas::part(const Rect& area) {
+    return std::unique_ptr<Canvas>(new QtCanvas(
+        *this, QRect(area.left, area.top, area.right - area.left, area.bottom - area.top)));
 }

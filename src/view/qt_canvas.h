@@ -22,8 +22,8 @@ public:
     QtCanvas(const QtCanvas&) = delete;
     QtCanvas& operator=(const QtCanvas&) = delete;
 
-    std::int32_t width() const override { return device_->width(); }
-    std::int32_t height() const override { return device_->height(); }
+    std::int32_t width() const override { return size_.width(); }
+    std::int32_t height() const override { return size_.height(); }
 
     void fillRect(const Rect& rect, Rgb color) override;
     void patternBlock(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
@@ -34,20 +34,25 @@ public:
                      Rgb color) override;
     void polyline(std::span<const Point> points, Rgb color) override;
     void text(const Rect& cell, std::string_view text, const TextStyle& style) override;
-    std::unique_ptr<Canvas> createOffscreen(std::int32_t width, std::int32_t height) override;
-    void copyFrom(const Canvas& offscreen, std::int32_t x, std::int32_t y) override;
+    std::unique_ptr<Canvas> part(const Rect& area) override;
 
 private:
-    // An off-screen canvas owns its image.
-    QtCanvas(std::int32_t width, std::int32_t height, const QFont& font);
-    void startPainting();
+    // A part paints through its parent's painter, moved to the area and clipped to it.
+    QtCanvas(QtCanvas& parent, const QRect& area);
     // One fill of all rects, no outline.
     void fillRects(const QList<QRect>& rects, const QBrush& brush);
 
-    std::unique_ptr<QImage> ownImage_;
-    QPaintDevice* device_;
-    QFont font_;
-    QPainter painter_;
+    QPainter ownPainter_;
+    QPainter* painter_;
+    QSize size_;
+    // Where the surface's origin is on the device, and what of the device it may paint.
+    QPoint origin_;
+    QRect clip_;
+    // The pixels of an RGB32 image device, which the trace is plotted into directly; null
+    // for other devices.
+    QRgb* pixels_ = nullptr;
+    qsizetype stride_ = 0; // pixels per row
+    bool part_ = false;
 };
 
 QColor toQColor(Rgb color);

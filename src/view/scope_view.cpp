@@ -123,7 +123,7 @@ void CScopeView::showCursorLine(std::int32_t x, std::int32_t y, bool show) {
     QtCanvas canvas(window_, labelFont_);
     cursor_.show(canvas, {client.left(), client.top(), client.right() + 1, client.bottom() + 1}, x,
                  y, show, theSettings.colors[ColorCursor]);
-    update();
+    update(client);
 }
 
 void CScopeView::initialUpdate() {
@@ -149,7 +149,14 @@ void CScopeView::refreshGeometry() {
 
 void CScopeView::invalidateView() {
     stale_ = true;
-    update();
+    // The scroll bar keeps its own picture.
+    update(clientRect());
+}
+
+void CScopeView::invalidateTrace() {
+    if (stale_) return; // a full repaint is already due
+    traceStale_ = true;
+    update(QRect(0, 0, width(), pictureRows_) & clientRect());
 }
 
 void CScopeView::zoomIn() {
@@ -239,7 +246,10 @@ void CScopeView::setChannelEditor(std::function<void(int)> editor) {
 }
 
 void CScopeView::paintEvent(QPaintEvent*) {
-    if (stale_ || window_.size() != clientRect().size()) renderWindow();
+    if (stale_ || window_.size() != clientRect().size())
+        renderWindow();
+    else if (traceStale_)
+        renderTrace();
     QPainter painter(this);
     painter.drawImage(0, 0, window_);
 }
@@ -552,7 +562,17 @@ void CScopeView::renderWindow() {
     const QRect client = clientRect();
     if (window_.size() != client.size()) window_ = QImage(client.size(), QImage::Format_RGB32);
     stale_ = false;
+    traceStale_ = false;
+    pictureRows_ = 0;
     if (window_.isNull()) return;
     QtCanvas canvas(window_, labelFont_);
-    drawTrace(canvas, viewPaintParams(geometry_, client.height(), cursor_));
+    pictureRows_ = drawTrace(canvas, viewPaintParams(geometry_, client.height(), cursor_));
+}
+
+void CScopeView::renderTrace() {
+    traceStale_ = false;
+    if (window_.isNull()) return;
+    QtCanvas canvas(window_, labelFont_);
+    const std::unique_ptr<Canvas> rows = canvas.part({0, 0, window_.width(), pictureRows_});
+    drawTrace(*rows, viewPaintParams(geometry_, window_.height(), cursor_));
 }

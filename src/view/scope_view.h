@@ -51,6 +51,9 @@ public slots:
     void refreshGeometry();
     // A repaint with the geometry as it is.
     void invalidateView();
+    // A repaint after new samples only (the acquisition's frames): the rows beneath the
+    // picture keep what they show.
+    void invalidateTrace();
 
     void zoomIn();
     void zoomOut();
@@ -123,6 +126,8 @@ private:
     void wheelTurned(int delta);
     void setZoom(std::uint32_t zoom);
     void renderWindow();
+    // Redraws the picture's rows of window_ only.
+    void renderTrace();
     // Where a pointer confined to the trace can go.
     QRect pointerConfinement() const;
     QPoint pointerPosition(const QMouseEvent* event) const;
@@ -135,6 +140,8 @@ private:
     QFont labelFont_;  // every text of the view
     QImage window_;    // the client area as last drawn
     bool stale_ = true;
+    bool traceStale_ = false;
+    int pictureRows_ = 0; // of window_, as its last full drawing returned them
     bool pointerClipped_ = false;
     AutoScrollClock autoScrollClock_;
     ViewInteraction interaction_;

@@ -10,6 +10,8 @@ CSpectrumPlot::CSpectrumPlot(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(2);
     setMinimumSize(120, 80);
+    // The edge and the plot cover every pixel, so a refresh leaves the bar beneath alone.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void CSpectrumPlot::refresh() {

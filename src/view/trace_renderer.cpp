@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,9 @@ constexpr std::int32_t kMinTraceColumns = 5;
 constexpr std::int32_t kRightMargin = 16;
 constexpr std::int32_t kScanMargin = 46;
 constexpr std::int32_t kLabelCellHeight = 14;
+constexpr std::int32_t kRemarkCellHeight = 16;
 constexpr std::int32_t kTickHeight = 5;
+constexpr std::int32_t kTraceRows = 256;
 
 // Sum of the trace heights (255 - value) of count samples from s. Positions outside the
 // storage read as the empty mid-scale value.
@@ -151,19 +154,35 @@ std::int32_t drawScale(Canvas& bitmap, const PaintParams& p, const Layout& l) {
     return cell.bottom;
 }
 
+// The first position from `from` below `end` that starts or continues a remark, or end; most
+// of the area is empty, so it is skipped eight bytes at a time.
+std::int64_t nextRemark(const std::uint8_t* area, std::int64_t from, std::int64_t end) {
+    for (std::uint64_t word; from + 8 <= end; from += 8) {
+        std::memcpy(&word, area + from, sizeof word);
+        if (word != 0) break;
+    }
+    while (from < end && area[from] == 0) ++from;
+    return from;
+}
+
 void drawRemarks(Canvas& bitmap, const PaintParams& p, const Layout& l, std::int32_t rowTop,
                  bool transparent) {
     const SampleBuffer& buffer = theSampleBuffer;
     if (!buffer.remarks) return;
     const Rgb marker = markerColor(p.colors[ColorGrid]);
     const TextStyle style{kRemarkTextColor, !transparent, kWhite};
-    Rect cell{0, rowTop, l.width, rowTop + 16};
+    Rect cell{0, rowTop, l.width, rowTop + kRemarkCellHeight};
     // A drawn remark covers its own tail: the texts that start inside it are not drawn again.
     std::int64_t skip = 0;
-    for (std::uint32_t i = 0; i < l.n; ++i) {
-        const std::int32_t s = p.firstSample + static_cast<std::int32_t>(i);
-        if (buffer.remarkByte(static_cast<std::uint32_t>(s)) == 0) continue;
+    // Positions before 0 and past the capacity hold no remark.
+    const std::int64_t end = std::min<std::int64_t>(std::int64_t{p.firstSample} + l.n,
+                                                    std::int64_t{buffer.capacity} + 1);
+    for (std::int64_t at = std::max(p.firstSample, 0);; ++at) {
+        at = nextRemark(buffer.remarks.get(), at, end);
+        if (at >= end) break;
+        const auto s = static_cast<std::int32_t>(at);
         const std::string t = buffer.remarkText(static_cast<std::uint32_t>(s));
+        const auto i = static_cast<std::uint32_t>(s - p.firstSample);
         const std::int32_t x = kTraceLeft + static_cast<std::int32_t>(i * p.zoom / 128);
         if (t[0] == '|') {
             bitmap.patternBlock(x, 0, 1, l.gridH + 1, marker);
@@ -200,37 +219,44 @@ PaintParams viewPaintParams(const ViewGeometry& geometry, std::int32_t clientHei
     return p;
 }
 
-void drawTrace(Canvas& window, const PaintParams& p) {
-    if (p.zoom == 0) return;
+std::int32_t drawTrace(Canvas& window, const PaintParams& p) {
+    if (p.zoom == 0) return 0;
     const std::int32_t W = p.width;
     const std::int32_t H = p.height;
     const std::int32_t B = H - 2 * kStripHeight;
     const Rgb background = p.colors[ColorWaveBackground];
 
-    // Bitmap coordinates are client coordinates shifted up by the top strip.
-    std::unique_ptr<Canvas> bitmap;
-    if (W > 0 && B > 0) {
-        Layout l;
-        l.width = W;
-        l.n = static_cast<std::uint32_t>(W - kScanMargin) * 128u / p.zoom;
-        l.g = p.gridPoints == 0 ? 32u : std::max(p.gridPoints * p.zoom / 128, 4u);
-        l.gridH = static_cast<std::int32_t>(
-            std::min<std::int64_t>(B, std::int64_t{kRowHeight} * p.channelCount));
-
-        bitmap = window.createOffscreen(W, B);
-        bitmap->fillRect({0, 0, W, H}, background);
-        drawSelection(*bitmap, p, l);
-        drawGrid(*bitmap, p, l);
-        if (W - kScanMargin >= kMinTraceColumns) {
-            drawWave(*bitmap, p, l);
-            std::int32_t textBottom = l.gridH + 2;
-            if (p.timeScale) textBottom = drawScale(*bitmap, p, l);
-            if (p.remarksEnabled) drawRemarks(*bitmap, p, l, textBottom + 1, p.timeScale);
-            if (p.cursorShown)
-                bitmap->invertBlock(p.cursorX, 0, 1, H, cursorInversion(p.colors[ColorCursor]));
-        }
-    }
     window.fillRect({0, 0, W, kStripHeight}, background);
     window.fillRect({0, H - kStripHeight, W, H}, background);
-    if (bitmap) window.copyFrom(*bitmap, 0, kStripHeight);
+    if (W <= 0 || B <= 0) return H;
+
+    // The picture between the strips, in coordinates shifted up by the top strip. The window
+    // is itself an off-screen image that reaches the screen in one transfer, so the picture
+    // is drawn into it directly instead of into a bitmap of its own that would be copied.
+    Layout l;
+    l.width = W;
+    l.n = static_cast<std::uint32_t>(W - kScanMargin) * 128u / p.zoom;
+    l.g = p.gridPoints == 0 ? 32u : std::max(p.gridPoints * p.zoom / 128, 4u);
+    l.gridH = static_cast<std::int32_t>(
+        std::min<std::int64_t>(B, std::int64_t{kRowHeight} * p.channelCount));
+
+    const std::unique_ptr<Canvas> bitmap = window.part({0, kStripHeight, W, kStripHeight + B});
+    bitmap->fillRect({0, 0, W, H}, background);
+    drawSelection(*bitmap, p, l);
+    drawGrid(*bitmap, p, l);
+    // Grid, ticks and markers reach gridH + 5, the trace 255 - 0.
+    std::int32_t bottom = std::max(l.gridH + kTickHeight, kTraceRows);
+    if (W - kScanMargin >= kMinTraceColumns) {
+        drawWave(*bitmap, p, l);
+        std::int32_t textBottom = l.gridH + 2;
+        if (p.timeScale) textBottom = drawScale(*bitmap, p, l);
+        bottom = std::max(bottom, textBottom);
+        if (p.remarksEnabled) {
+            drawRemarks(*bitmap, p, l, textBottom + 1, p.timeScale);
+            bottom = std::max(bottom, textBottom + 1 + kRemarkCellHeight);
+        }
+        if (p.cursorShown)
+            bitmap->invertBlock(p.cursorX, 0, 1, H, cursorInversion(p.colors[ColorCursor]));
+    }
+    return std::min(H, kStripHeight + bottom);
 }

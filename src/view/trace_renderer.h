@@ -1,6 +1,6 @@
 // The screen picture of the capture: background, selection band, grid, the trace of the
-// sample values, time scale and division labels, remarks and the cursor line, drawn into an
-// off-screen surface and copied to the window in one transfer.
+// sample values, time scale and division labels, remarks and the cursor line, drawn on the
+// window's canvas, an off-screen image the view shows in one transfer.
 #pragma once
 
 #include "canvas.h"
@@ -36,7 +36,10 @@ struct PaintParams {
 PaintParams viewPaintParams(const ViewGeometry& geometry, std::int32_t clientHeight,
                             const CursorLine& cursor);
 
-void drawTrace(Canvas& window, const PaintParams& params);
+// Returns the client rows the picture takes, from the top: below them a repaint draws the
+// background only (and the cursor line), so a repaint of new samples with the same params
+// can leave them as they are.
+std::int32_t drawTrace(Canvas& window, const PaintParams& params);
 
 // Fixed text colours.
 inline constexpr Rgb kScaleTextColor = 0xC8B4B4;

@@ -108,3 +108,146 @@ TEST_F(AcquisitionTest, RunningTicksBlendWithTheBuffer) {
 }
 
 } // namespace
+
+namespace {
+
+// A source whose frames arrive when the test delivers them, as a device's do.
+class HeldSource : public AcquisitionSource {
+public:
+    void requestFrame(const AcquisitionRequest& request, FrameHandler done) override {
+        requests.push_back(request);
+        pending = std::move(done);
+    }
+    void cancel() override { ++cancels; }
+    void deliver(AcquiredFrame frame) {
+        FrameHandler done = std::move(pending);
+        pending = nullptr;
+        done(std::move(frame));
+    }
+    std::vector<AcquisitionRequest> requests;
+    FrameHandler pending;
+    int cancels = 0;
+};
+
+AcquiredFrame deviceFrame(std::vector<std::uint8_t> samples, std::uint64_t clock = 1000000) {
+    AcquiredFrame frame;
+    frame.samples = std::move(samples);
+    frame.clockHz = clock;
+    return frame;
+}
+
+AcquiredFrame failedFrame(AcquisitionStep step, const std::string& error) {
+    AcquiredFrame frame;
+    frame.failedStep = step;
+    frame.error = error;
+    return frame;
+}
+
+class DeviceLoopTest : public AcquisitionTest {
+protected:
+    void SetUp() override {
+        AcquisitionTest::SetUp();
+        loop.setSourceSelector([this](std::string&) { return &source; });
+        loop.setFrameListener([this](const std::string& error) { heard.push_back(error); });
+    }
+    HeldSource source;
+    std::vector<std::string> heard;
+};
+
+TEST_F(DeviceLoopTest, ShootAsksForTheSettingsFrameAndStoresItWhenItArrives) {
+    theSettings.bufferSize = 5000;
+    theSettings.channelCount = 2;
+    theSettings.triggerIndex = 2;
+    theSettings.clockHz = 5000000;
+    EXPECT_EQ(loop.produceFrame(false), 0);
+    ASSERT_EQ(source.requests.size(), 1u);
+    const AcquisitionRequest& asked = source.requests[0];
+    EXPECT_EQ(asked.samples, 5000u);
+    EXPECT_EQ(asked.channels, 2u);
+    EXPECT_EQ(asked.clockHz, 5000000u);
+    EXPECT_EQ(asked.trigger, TriggerEdge::Fall);
+    EXPECT_TRUE(loop.frameUnderWay());
+    EXPECT_EQ(theSampleBuffer.length, kMaxSamples) << "nothing stored yet";
+    EXPECT_TRUE(heard.empty());
+
+    theSampleBuffer.setSample(3, 77);
+    source.deliver(deviceFrame({1, 2, 3}, 4000000));
+    EXPECT_EQ(heard, std::vector<std::string>{""});
+    EXPECT_EQ(theSampleBuffer.length, 3u);
+    EXPECT_EQ(theSampleBuffer.sample(2), 3u);
+    EXPECT_EQ(theSampleBuffer.sample(3), 77u) << "the tail is kept";
+    EXPECT_EQ(std::uint32_t{theSettings.clockHz}, 4000000u) << "the capture has the device's rate";
+    EXPECT_EQ(source.requests.size(), 1u) << "a shoot is one frame";
+}
+
+TEST_F(DeviceLoopTest, ADeviceSamplesAtTheClockTheModeBarShows) {
+    // A fresh start's clock of 1 Hz shows as the nearest entry, 50 kHz; a device must not
+    // really sample at 1 Hz.
+    for (const auto& [stored, shown] : {std::pair<std::uint32_t, std::uint32_t>{1, 50000},
+                                        {3000000, 2000000},
+                                        {1000000, 1000000}}) {
+        theSettings.clockHz = stored;
+        loop.stopAcquisition();
+        source.requests.clear();
+        loop.produceFrame(false);
+        ASSERT_EQ(source.requests.size(), 1u);
+        EXPECT_EQ(source.requests[0].clockHz, shown) << stored;
+    }
+}
+
+TEST_F(DeviceLoopTest, ARunTakesFramesBackToBackWithoutAveragingThem) {
+    loop.setAcquisitionMode(AcquisitionRunning);
+    EXPECT_EQ(loop.onTimerTick(), Redraw::Nothing) << "the frame is still on its way";
+    EXPECT_EQ(loop.onTimerTick(), Redraw::Nothing);
+    EXPECT_EQ(source.requests.size(), 1u) << "one frame at a time";
+
+    theSampleBuffer.setSample(0, 200);
+    source.deliver(deviceFrame({0x0F, 0xF0}));
+    EXPECT_EQ(theSampleBuffer.sample(0), 0x0Fu) << "logic samples are not blended";
+    EXPECT_EQ(source.requests.size(), 2u) << "the next frame is asked for on arrival";
+    EXPECT_EQ(loop.frameStep(), kFirstFrameStep) << "the synthesiser is not used";
+}
+
+TEST_F(DeviceLoopTest, AFailedFrameStopsTheRunAndLeavesTheCaptureAlone) {
+    theSampleBuffer.setSample(0, 42);
+    loop.setAcquisitionMode(AcquisitionRunning);
+    loop.onTimerTick();
+    source.deliver(failedFrame(AcquisitionStep::Acquire, "the device sent 10 of 4096 samples"));
+    EXPECT_EQ(loop.acquisitionMode(), AcquisitionStopped);
+    EXPECT_FALSE(timer.running);
+    EXPECT_EQ(heard, std::vector<std::string>{"Acquisition failed (Acquire 524288 samples): the "
+                                              "device sent 10 of 4096 samples"});
+    EXPECT_EQ(theSampleBuffer.sample(0), 42u);
+    EXPECT_EQ(theSampleBuffer.length, kMaxSamples);
+    EXPECT_EQ(source.requests.size(), 1u);
+}
+
+TEST_F(DeviceLoopTest, StopAndPauseEndTheFrameUnderWayAndDropItIfItStillComes) {
+    for (bool pause : {false, true}) {
+        loop.setAcquisitionMode(AcquisitionRunning);
+        loop.onTimerTick();
+        pause ? loop.pauseAcquisition() : loop.stopAcquisition();
+        EXPECT_FALSE(loop.frameUnderWay());
+        source.deliver(deviceFrame({9}));
+        EXPECT_TRUE(heard.empty());
+        EXPECT_EQ(theSampleBuffer.length, kMaxSamples);
+    }
+    EXPECT_EQ(source.cancels, 2);
+    // Shoot stops first, so its frame is the one stored.
+    loop.produceFrame(false);
+    source.deliver(deviceFrame({9}));
+    EXPECT_EQ(theSampleBuffer.length, 1u);
+}
+
+TEST_F(DeviceLoopTest, ASourceThatCannotBeHadFailsTheFrameAtOnce) {
+    loop.setSourceSelector([](std::string& error) -> AcquisitionSource* {
+        error = "no device support is built";
+        return nullptr;
+    });
+    loop.setAcquisitionMode(AcquisitionRunning);
+    EXPECT_EQ(loop.onTimerTick(), Redraw::Nothing);
+    EXPECT_EQ(loop.acquisitionMode(), AcquisitionStopped);
+    EXPECT_EQ(heard, std::vector<std::string>{"Acquisition failed: no device support is built"});
+}
+
+} // namespace

@@ -5,8 +5,10 @@
 #include "scripted_boxes.h"
 #include "temp_dir.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -70,6 +72,85 @@ TEST_F(ExchangeFormatsTest, TextBlocksStartAtTheSampleBeforeTheFirstChange) {
     theChannelSettings[0].enabled = 0;
     ASSERT_EQ(exportText(dir.file("blank")), 0);
     EXPECT_EQ(readText(dir.file("blank.txt")), std::string(8, '\n'));
+}
+
+// The formats as plainly as they can be written, one character at a time, to hold the
+// exporters' word-at-a-time and piece-by-piece output against.
+std::string plainCsv() {
+    std::string text;
+    const std::uint32_t n = theSampleBuffer.lastChange();
+    for (std::uint32_t pos = 0; pos < n; ++pos)
+        text += std::to_string(theSampleBuffer.sample(pos)) + (pos % 16 == 15 ? "\n" : ",");
+    return text;
+}
+
+std::string plainPicture() {
+    std::uint32_t start = 0;
+    const std::uint32_t count = theSampleBuffer.activeSpan(start);
+    std::size_t width = 0;
+    for (unsigned i = 0; i < theSettings.channelCount; ++i)
+        if (theChannelSettings[i].enabled)
+            width = std::max(width, theChannelSettings[i].name.size());
+    std::string text;
+    for (std::uint32_t block = start; block < start + count; block += 64) {
+        for (unsigned i = 0; i < theSettings.channelCount; ++i) {
+            const ChannelSettings& channel = theChannelSettings[i];
+            if (!channel.enabled) continue;
+            if (width > 0)
+                text += channel.name + std::string(width - channel.name.size(), ' ') + ": ";
+            for (std::uint32_t pos = block; pos < block + 64; ++pos)
+                text += theSampleBuffer.bit(pos, i) ? '-' : '_';
+            text += '\n';
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+// Where two long texts first differ, with a few characters of each from there: a full diff
+// of megabytes would take longer than the test.
+std::string firstDifference(const std::string& got, const std::string& want) {
+    const auto [a, b] = std::mismatch(got.begin(), got.end(), want.begin(), want.end());
+    if (a == got.end() && b == want.end()) return "none";
+    return "at " + std::to_string(a - got.begin()) + ": got \"" + got.substr(a - got.begin(), 20) +
+           "\" want \"" + want.substr(b - want.begin(), 20) + "\"";
+}
+
+// Shapes that cross the writer's pieces, end a line exactly, end just before the buffer's end
+// (the last block reads into the slack) and skip channels.
+TEST_F(ExchangeFormatsTest, ExportsMatchThePlainFormats) {
+    std::mt19937 random(11);
+    struct Shape {
+        const char* name;
+        std::uint32_t first, last; // samples first..last random, the rest 0x80
+        unsigned channels;
+        std::vector<std::string> names; // empty: "C1".."C8"; "" disables the channel
+    };
+    const Shape shapes[] = {
+        {"full", 0, kMaxSamples - 1, 8, {}},
+        {"two lines", 0, 31, 8, {}},
+        {"end", 0x7FF00, kMaxSamples - 1, 8, {"a", "", "Clock", "", "", "data line", "", "x"}},
+        {"three", 5000, 300000, 3, {"", "Clock", "b"}},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        resetCaptureState();
+        theSettings.channelCount = shape.channels;
+        for (std::size_t i = 0; i < shape.names.size(); ++i) {
+            theChannelSettings[i].name = shape.names[i];
+            theChannelSettings[i].enabled = !shape.names[i].empty();
+        }
+        for (std::uint32_t pos = shape.first; pos <= shape.last; ++pos)
+            theSampleBuffer.setSample(pos, random());
+        // The data ends in a change to the fill, so "two lines" writes exactly 32 values.
+        if (theSampleBuffer.sample(shape.last) == kEmptySample)
+            theSampleBuffer.setSample(shape.last, 1);
+        ASSERT_EQ(theSampleBuffer.lastChange(), std::min(shape.last + 1, kMaxSamples - 1));
+        ASSERT_EQ(exportCsv(dir.file("shape")), 0);
+        EXPECT_EQ(firstDifference(readText(dir.file("shape.csv")), plainCsv()), "none");
+        ASSERT_EQ(exportText(dir.file("shape")), 0);
+        EXPECT_EQ(firstDifference(readText(dir.file("shape.txt")), plainPicture()), "none");
+    }
 }
 
 TEST_F(ExchangeFormatsTest, EmptyCaptureIsRefusedWithoutAFile) {

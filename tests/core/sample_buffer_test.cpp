@@ -3,6 +3,7 @@
 #include "fresh_capture.h"
 #include "scripted_boxes.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,6 +35,36 @@ TEST_F(SampleBufferTest, ChangeSearchesSeeTheFillAfterTheData) {
     EXPECT_EQ(start, 999u);
 }
 
+// The searches step over several positions at a time; a single change must be found at every
+// offset within such a step, at both ends of the buffer and in a buffer shorter than a step.
+TEST_F(SampleBufferTest, ChangeSearchesFindASingleChangeAtAnyPosition) {
+    for (std::uint32_t pos : {1u, 2u, 7u, 8u, 9u, 10u, 15u, 16u, 17u, 4097u, 0x7FFF0u, 0x7FFF7u,
+                              0x7FFF8u, 0x7FFF9u, 0x7FFFEu, 0x7FFFFu}) {
+        SCOPED_TRACE(pos);
+        for (std::uint32_t i = 0; i < kMaxSamples; ++i) theSampleBuffer.setSample(i, i < pos);
+        std::uint32_t start = 0;
+        EXPECT_EQ(theSampleBuffer.lastChange(), pos);
+        EXPECT_EQ(theSampleBuffer.activeSpan(start), 2u);
+        EXPECT_EQ(start, pos - 1);
+        theSampleBuffer.setValueMask(0x01);
+        EXPECT_EQ(theSampleBuffer.lastMaskedChange(), pos);
+        theSampleBuffer.setValueMask(0xFE);
+        EXPECT_EQ(theSampleBuffer.lastMaskedChange(), 0u);
+        theSampleBuffer.setValueMask(0xFF);
+    }
+    for (std::uint32_t capacity : {1u, 2u, 9u, 10u, 17u}) {
+        SCOPED_TRACE(capacity);
+        SampleBuffer small(capacity);
+        std::uint32_t start = 0;
+        EXPECT_EQ(small.lastChange(), 0u);
+        small.setSample(capacity, 1); // slack: beyond the searched positions
+        EXPECT_EQ(small.lastChange(), 0u);
+        EXPECT_EQ(small.activeSpan(start), 0u);
+        small.setSample(capacity - 1, 1);
+        EXPECT_EQ(small.lastChange(), capacity > 1 ? capacity - 1 : 0u);
+    }
+}
+
 TEST_F(SampleBufferTest, MaskedChangeIgnoresMaskedBits) {
     theSampleBuffer.setSample(10, 0x81); // differs from 0x80 only in bit 0
     theSampleBuffer.setValueMask(0xFE);
@@ -57,6 +88,21 @@ TEST_F(SampleBufferTest, MoveIsClampedAtTheEndAndCarriesRemarksOnlyWhenEnabled) 
     theSettings.remarksEnabled = 1;
     theSampleBuffer.moveSamples(0, 5, 10);
     EXPECT_EQ(theSampleBuffer.remarkText(0), "x");
+}
+
+TEST_F(SampleBufferTest, ConstructionClearsBothAreasAndZeroesTheRestOfTheSlack) {
+    constexpr std::uint32_t kCapacity = 4096;
+    {
+        // Leaves dirty memory of the same size behind for the next allocation to pick up.
+        SampleBuffer dirty(kCapacity);
+        std::fill_n(dirty.samples.get(), dirty.areaSize(), 0x5A);
+        std::fill_n(dirty.remarks.get(), dirty.areaSize(), 0x5A);
+    }
+    SampleBuffer fresh(kCapacity);
+    for (std::uint32_t pos = 0; pos < fresh.areaSize(); ++pos) {
+        ASSERT_EQ(fresh.sample(pos), pos < kCapacity + 1280 ? kEmptySample : 0u) << pos;
+        ASSERT_EQ(fresh.remarks[pos], 0) << pos;
+    }
 }
 
 TEST_F(SampleBufferTest, FillTailCoversTheSlackOnlyUpToTheLimit) {

@@ -1,10 +1,13 @@
 #include "waveform_generators.h"
 
+#include "acquisition.h"
 #include "fresh_capture.h"
+#include "measure_text.h"
 #include "scripted_boxes.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -144,6 +147,41 @@ TEST_F(WaveformGeneratorsTest, NoiseContinuesTheProgramGenerator) {
     EXPECT_EQ(theProgramRandom.state(), expected.state());
     EXPECT_EQ(theSampleBuffer.sample(1500), kEmptySample);
     EXPECT_EQ(theSampleBuffer.length, 1024u);
+}
+
+// The synthesiser's samples as the extended-precision code computed them before sineSample
+// went over to double precision.
+unsigned extendedReference(std::uint32_t i, float w, std::uint32_t amplitudePercent) {
+    long double v = std::sin(static_cast<long double>(i) * w) * amplitudePercent * 127 * 0.01 + 127;
+    if (!(v > 0)) return 0;
+    if (v >= 255) return 255;
+    return static_cast<unsigned>(v);
+}
+
+// Every sample the synthesiser can make at the Mode Bar's clocks: each frame step, each index.
+TEST(SineSample, SynthesiserFramesKeepTheirExtendedPrecisionBytes) {
+    for (const std::uint32_t clock : clockTable)
+        for (std::uint32_t k = kFirstFrameStep; k < 100; ++k) {
+            const float w = sineStep(k + k * clock / 1600, clock);
+            for (std::uint32_t i = 0; i < kFrameSamples; ++i)
+                ASSERT_EQ(sineSample(i, w, k), extendedReference(i, w, k))
+                    << "clock " << clock << " step " << k << " index " << i;
+        }
+}
+
+// The margin's fallback: the clamps, a zero clock's NaN, and values on a whole number.
+TEST(SineSample, EdgesOfTheDoublePathAgreeToo) {
+    const float quarter = sineStep(1, 4); // sin(i x w) at 1 for i = 1
+    const float nan = sineStep(0, 0);
+    struct Case {
+        std::uint32_t i;
+        float w;
+        std::uint32_t amplitude;
+    };
+    for (const Case& c : {Case{0, quarter, 100}, Case{1, quarter, 100}, Case{3, quarter, 100},
+                          Case{1, quarter, 0}, Case{5, nan, 50}, Case{1, sineStep(1, 0), 50}})
+        EXPECT_EQ(sineSample(c.i, c.w, c.amplitude), extendedReference(c.i, c.w, c.amplitude))
+            << c.i << ' ' << c.w << ' ' << c.amplitude;
 }
 
 } // namespace

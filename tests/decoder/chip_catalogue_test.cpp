@@ -211,7 +211,7 @@ TEST_F(ChipCatalogueTest, LongLineIsReadInPiecesOf999Characters) {
     first += std::string(999 - first.size(), 'p');
     ASSERT_EQ(loadCatalogueText("GROUP=G\n" + first + "CHIP=Next,32\n"), 0);
     ASSERT_EQ(theChipCount, 2u);
-    EXPECT_EQ(std::string(theChips[0].param), std::string(27, 'p'));
+    EXPECT_EQ(std::string(theChips[0].param), std::string(95, 'p'));
     EXPECT_STREQ(theChips[1].name, "Next");
 
     std::string path = writeCatalogueFile("GROUP=G\n" + first + std::string(501, 'q') + "\n");

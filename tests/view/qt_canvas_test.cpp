@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+#include <memory>
+
 namespace {
 
 Rgb rgbAt(const QImage& image, int x, int y) {
@@ -167,6 +169,91 @@ TEST_F(QtRendererTest, TextsLandInTheirCells) {
             inked = true;
         }
     EXPECT_TRUE(inked);
+}
+
+// The repaint as it was made before the picture went straight into the window: the part between
+// the strips drawn on an image of its own (ARGB32, so its trace goes through QPainter's
+// points), then copied into the window.
+struct BitmapImage {
+    QImage image;
+};
+
+class SeparateBitmap : private BitmapImage, public QtCanvas {
+public:
+    SeparateBitmap(QImage& window, const Rect& area)
+        : BitmapImage{QImage(area.right - area.left, area.bottom - area.top,
+                             QImage::Format_ARGB32)},
+          QtCanvas(image, QApplication::font()), window_(window), left_(area.left), top_(area.top) {
+    }
+    ~SeparateBitmap() override {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (window_.rect().contains(left_ + x, top_ + y))
+                    window_.setPixel(left_ + x, top_ + y, image.pixel(x, y));
+    }
+
+private:
+    QImage& window_;
+    int left_;
+    int top_;
+};
+
+class SeparateBitmapWindow : public QtCanvas {
+public:
+    explicit SeparateBitmapWindow(QImage& window)
+        : QtCanvas(window, QApplication::font()), window_(window) {}
+    std::unique_ptr<Canvas> part(const Rect& area) override {
+        return std::make_unique<SeparateBitmap>(window_, area);
+    }
+
+private:
+    QImage& window_;
+};
+
+TEST_F(QtRendererTest, DrawingIntoTheWindowKeepsThePixelsOfTheSeparateBitmap) {
+    theSettings.remarksEnabled = 1;
+    theSampleBuffer.length = 0x80000;
+    for (std::uint32_t i = 0; i < 0x80000; ++i)
+        theSampleBuffer.samples[i] = static_cast<std::uint8_t>((i * 37 + (i * i >> 7)) & 0xFF);
+    for (std::uint32_t at : {12u, 300u, 5000u, 20000u}) theSampleBuffer.writeRemark(at, "|");
+    for (std::uint32_t at : {40u, 44u, 593u, 900u, 6000u})
+        theSampleBuffer.writeRemark(at, "r&k 12");
+
+    PaintParams p;
+    p.width = 640;
+    p.height = 420;
+    p.firstSample = 3;
+    p.gridPoints = 10;
+    p.selActive = true;
+    p.selBegin = 20;
+    p.selEnd = 3000;
+    p.timeScale = true;
+    p.remarksEnabled = true;
+    p.digitWidth = 7;
+    p.cursorShown = true;
+    p.cursorX = 222;
+    p.colors = {0x000000, 0xFFFFFF, 0xDCDCDC, 0, 0xFFD7CD, 0x0A1EF0};
+    // Wider than the picture, which leaves the columns past its width alone.
+    const int windowWidth = p.width + 20;
+    for (const std::uint32_t zoom : {1u, 16u, 128u, 1024u}) {
+        SCOPED_TRACE(zoom);
+        p.zoom = zoom;
+        QImage direct = blank(windowWidth, p.height);
+        {
+            QtCanvas canvas(direct, QApplication::font());
+            drawTrace(canvas, p);
+        }
+        QImage separate = blank(windowWidth, p.height);
+        {
+            SeparateBitmapWindow canvas(separate);
+            drawTrace(canvas, p);
+        }
+        int differing = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < windowWidth; ++x)
+                if (rgbAt(direct, x, y) != rgbAt(separate, x, y)) ++differing;
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 } // namespace

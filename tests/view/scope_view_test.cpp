@@ -160,6 +160,38 @@ TEST_F(ScopeViewTest, PaintsTheTraceAndTheCursorLine) {
     EXPECT_EQ(rgbAt(shot, 100, 20), Rgb{theSettings.colors[ColorWaveBackground]});
 }
 
+TEST_F(ScopeViewTest, NewSamplesRepaintAsAFullRepaintWould) {
+    view.show(); // a hidden view is resized, and so fully repainted, by every grab
+    struct Case {
+        std::uint32_t channels;
+        bool texts; // time scale and remarks
+        bool cursor;
+    };
+    // Four channels end the grid above the trace's lowest row.
+    for (const Case c : {Case{8, true, false}, Case{8, true, true}, Case{4, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.channels << ' ' << c.texts << ' ' << c.cursor);
+        theSettings.channelCount = c.channels;
+        theSettings.timeScale = c.texts;
+        theSettings.remarksEnabled = c.texts;
+        theSampleBuffer.clear();
+        theSampleBuffer.writeRemark(40, "|");
+        theSampleBuffer.writeRemark(60, "note");
+        theSampleBuffer.length = 0x80000;
+        view.invalidateView();
+        view.grab();
+        view.showCursorLine(300, 50, c.cursor);
+        // New samples from top to bottom of the trace and a shorter capture, as a frame of
+        // the acquisition brings them.
+        for (std::uint32_t i = 0; i < 4096; ++i)
+            theSampleBuffer.samples[i] = static_cast<std::uint8_t>(i % 3 ? 255 * (i / 7 % 2) : 9);
+        theSampleBuffer.length = 4096;
+        view.invalidateTrace();
+        const QImage rows = view.grab().toImage();
+        view.invalidateView();
+        EXPECT_EQ(rows, view.grab().toImage());
+    }
+}
+
 TEST_F(ScopeViewTest, DocumentUpdateRefreshesBothReadouts) {
     QSignalSpy begins(&view, &CScopeView::firstSampleChanged);
     QSignalSpy readouts(&view, &CScopeView::readoutsChanged);

@@ -4,32 +4,34 @@
 
 TestCanvas::TestCanvas(std::int32_t width, std::int32_t height, std::shared_ptr<DrawLog> log)
     : width_(width), height_(height),
-      pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kUnpainted),
-      log_(std::move(log)) {}
+      pixels_(std::make_shared<std::vector<Rgb>>(
+          static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kUnpainted)),
+      stride_(width), clip_{0, 0, width, height}, log_(std::move(log)) {}
 
 Rgb TestCanvas::pixel(std::int32_t x, std::int32_t y) const {
-    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                   static_cast<std::size_t>(x)];
+    return (*pixels_)[static_cast<std::size_t>(origin_.y + y) * static_cast<std::size_t>(stride_) +
+                      static_cast<std::size_t>(origin_.x + x)];
 }
 
 template <typename Paint>
 void TestCanvas::forBlock(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                           Paint paint) {
     if (width <= 0 || height <= 0) return;
-    const std::int64_t left = std::max<std::int64_t>(x, 0);
-    const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + width, width_);
-    const std::int64_t top = std::max<std::int64_t>(y, 0);
-    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + height, height_);
+    const std::int64_t left = std::max<std::int64_t>(std::int64_t{x} + origin_.x, clip_.left);
+    const std::int64_t right =
+        std::min<std::int64_t>(std::int64_t{x} + width + origin_.x, clip_.right);
+    const std::int64_t top = std::max<std::int64_t>(std::int64_t{y} + origin_.y, clip_.top);
+    const std::int64_t bottom =
+        std::min<std::int64_t>(std::int64_t{y} + height + origin_.y, clip_.bottom);
     for (std::int64_t row = top; row < bottom; ++row)
         for (std::int64_t col = left; col < right; ++col)
-            paint(pixels_[static_cast<std::size_t>(row * width_ + col)],
-                  static_cast<std::int32_t>(col), static_cast<std::int32_t>(row));
+            paint((*pixels_)[static_cast<std::size_t>(row * stride_ + col)],
+                  static_cast<std::int32_t>(col - origin_.x),
+                  static_cast<std::int32_t>(row - origin_.y));
 }
 
 void TestCanvas::plot(std::int32_t x, std::int32_t y, Rgb color) {
-    if (x >= 0 && x < width_ && y >= 0 && y < height_)
-        pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                static_cast<std::size_t>(x)] = color;
+    forBlock(x, y, 1, 1, [color](Rgb& p, std::int32_t, std::int32_t) { p = color; });
 }
 
 void TestCanvas::fillRect(const Rect& rect, Rgb color) {
@@ -69,13 +71,13 @@ void TestCanvas::text(const Rect& cell, std::string_view text, const TextStyle& 
     log_->texts.push_back({cell, std::string(text), style});
 }
 
-std::unique_ptr<Canvas> TestCanvas::createOffscreen(std::int32_t width, std::int32_t height) {
-    return std::make_unique<TestCanvas>(width, height, log_);
-}
-
-void TestCanvas::copyFrom(const Canvas& offscreen, std::int32_t x, std::int32_t y) {
-    const auto& source = dynamic_cast<const TestCanvas&>(offscreen);
-    for (std::int32_t row = 0; row < source.height_; ++row)
-        for (std::int32_t col = 0; col < source.width_; ++col)
-            plot(x + col, y + row, source.pixel(col, row));
+std::unique_ptr<Canvas> TestCanvas::part(const Rect& area) {
+    auto part = std::make_unique<TestCanvas>(*this);
+    part->width_ = area.right - area.left;
+    part->height_ = area.bottom - area.top;
+    part->origin_ = {origin_.x + area.left, origin_.y + area.top};
+    part->clip_ = {std::max(clip_.left, part->origin_.x), std::max(clip_.top, part->origin_.y),
+                   std::min(clip_.right, part->origin_.x + part->width_),
+                   std::min(clip_.bottom, part->origin_.y + part->height_)};
+    return part;
 }

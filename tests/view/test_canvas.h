@@ -1,5 +1,6 @@
 // Canvas over a plain pixel array that also logs its polylines and texts, so the drawing rules
-// are checked without a window system. Off-screen canvases share the log of their creator.
+// are checked without a window system. Parts share the pixels and the log of their creator and
+// log in their own coordinates.
 #pragma once
 
 #include "canvas.h"
@@ -27,7 +28,7 @@ public:
                std::shared_ptr<DrawLog> log = std::make_shared<DrawLog>());
 
     Rgb pixel(std::int32_t x, std::int32_t y) const;
-    const std::vector<Rgb>& pixels() const { return pixels_; }
+    const std::vector<Rgb>& pixels() const { return *pixels_; }
     const DrawLog& log() const { return *log_; }
 
     std::int32_t width() const override { return width_; }
@@ -41,8 +42,7 @@ public:
                      Rgb color) override;
     void polyline(std::span<const Point> points, Rgb color) override;
     void text(const Rect& cell, std::string_view text, const TextStyle& style) override;
-    std::unique_ptr<Canvas> createOffscreen(std::int32_t width, std::int32_t height) override;
-    void copyFrom(const Canvas& offscreen, std::int32_t x, std::int32_t y) override;
+    std::unique_ptr<Canvas> part(const Rect& area) override;
 
 private:
     // paint(pixel, x, y) for each pixel of the block on the surface.
@@ -53,6 +53,9 @@ private:
 
     std::int32_t width_;
     std::int32_t height_;
-    std::vector<Rgb> pixels_;
+    std::shared_ptr<std::vector<Rgb>> pixels_;
+    std::int32_t stride_;
+    Point origin_; // of this surface in the pixels
+    Rect clip_;    // what of the pixels this surface may paint
     std::shared_ptr<DrawLog> log_;
 };

@@ -2,15 +2,19 @@
 
 #include "app_paths.h"
 #include "decoder_options.h"
+#include "decoder_run.h"
 #include "file_prompt.h"
 #include "log_view.h"
 #include "log_window.h"
 #include "main_frame.h"
+#include "report_box.h"
 #include "scope_doc.h"
 #include "settings_record.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontDatabase>
+#include <QProgressDialog>
 #include <QStringDecoder>
 
 namespace {
@@ -69,12 +73,64 @@ void CDecoderBar::setLogText(const QString& text, int scroll) {
 
 void autorunDecoder(CMainFrame& frame) {
     if (theSettings.decoderAutorun == 0) return;
+    if (decodeEnabled()) {
+        runDecode(frame, 0);
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::string listing = autorunListing();
     CDecoderBar* bar = frame.decoderBar();
     if (bar->isHidden()) bar->show();
     bar->setLogText(QString::fromLatin1(listing), 0);
     QApplication::restoreOverrideCursor();
+    frame.refreshAll();
+}
+
+bool decodeEnabled() {
+    return decodingBuiltIn() && !chosenChipStack().empty();
+}
+
+bool declareChosenChipPins() {
+    const std::string stack = chosenChipStack();
+    if (stack.empty() || !decodingBuiltIn()) return true;
+    std::string error;
+    std::vector<DecoderChannel> channels;
+    if (declareStackPins(stack, channels, error)) return true;
+    ReportBox(box::IconError, "%s", error.c_str());
+    return false;
+}
+
+void runDecode(CMainFrame& frame, std::uint64_t from) {
+    if (!decodeEnabled()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // A decode that takes longer than a moment shows how far it is and can be stopped.
+    constexpr int kProgressSteps = 1000;
+    QProgressDialog progressWindow(QStringLiteral("Decoding..."), QStringLiteral("Stop"), 0,
+                                   kProgressSteps, &frame);
+    progressWindow.setWindowTitle(QStringLiteral("Decode"));
+    progressWindow.setWindowModality(Qt::WindowModal);
+    progressWindow.setMinimumDuration(500);
+    progressWindow.setValue(0);
+    const DecodeProgress progress = [&progressWindow](std::uint64_t done, std::uint64_t total) {
+        progressWindow.setValue(
+            static_cast<int>(done * kProgressSteps / std::max<std::uint64_t>(total, 1)));
+        return !progressWindow.wasCanceled();
+    };
+    const DecoderRun run =
+        runDecoder(chosenChipName(), chosenChipStack(), from, currentListingOptions(), progress);
+    progressWindow.reset();
+    QApplication::restoreOverrideCursor();
+    if (!run.ok) {
+        ReportBox(box::IconError, "%s", run.error.c_str());
+        return;
+    }
+    CDecoderBar* bar = frame.decoderBar();
+    if (bar->isHidden()) bar->show();
+    const QString listing = QString::fromStdString(run.listing);
+    if (theSettings.decoderAppendNew != 0)
+        bar->logView()->appendText(listing);
+    else
+        bar->setLogText(listing, 0);
     frame.refreshAll();
 }
 

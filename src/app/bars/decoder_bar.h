@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QFont>
 
+#include <cstdint>
 #include <memory>
 
 class CLogView;
@@ -39,8 +40,20 @@ private:
 QFont logWindowFont();
 
 // After a capture file has been opened: with "Autorun" set, shows the bar and replaces the log
-// with the decoder's listing.
+// with the decoder's listing: the decode of the capture when the chosen chip has a decoder
+// stack, else the fixed listing.
 void autorunDecoder(CMainFrame& frame);
+
+// Whether "Decode" can run: the engine was built and the chosen chip names a stack.
+bool decodeEnabled();
+// Decode and Run from point: runs the chosen chip's stack from sample `from` to the end of the
+// capture under the wait cursor, with a window to stop it when it takes long, and puts the
+// listing into the log (replacing it, or after it with "Append new"). The engine's errors
+// are shown in a message box.
+void runDecode(CMainFrame& frame, std::uint64_t from);
+// Declares the chosen chip's stack pins before they are assigned or used; false after showing
+// the engine's error. True without a stack.
+bool declareChosenChipPins();
 
 // Save Log: the log's plain text (UTF-8) to a file; an empty or one-character log is not
 // written.

@@ -16,16 +16,21 @@ void registerFileCommands(CommandTable& c, CMainFrame& frame, CScopeDoc& doc) {
     // The numbered entries open the files; the placeholder only stands in for an empty list.
     c.setHandler(cmd::RecentFile, Owner::Application, [] {});
     c.setEnableRule(cmd::RecentFile, [&doc] { return !doc.recentFiles().empty(); });
-    // One printer for the run: what Print Setup chose holds for Print and Print Preview.
-    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    // One printer for the run: what Print Setup chose holds for Print and Print Preview. It
+    // is made on first use, since making it loads the print system's plugin and asks it for
+    // printers, which would slow down every start.
+    auto printer = [held = std::make_shared<std::unique_ptr<QPrinter>>()]() -> QPrinter& {
+        if (!*held) *held = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        return **held;
+    };
     c.setHandler(cmd::PrintSetup, Owner::Application,
-                 [&frame, printer] { printSetup(&frame, *printer); });
+                 [&frame, printer] { printSetup(&frame, printer()); });
     c.setHandler(cmd::Print, Owner::View,
-                 [&frame, printer] { printCapture(&frame, *printer, true); });
+                 [&frame, printer] { printCapture(&frame, printer(), true); });
     c.setHandler(cmd::PrintDirect, Owner::View,
-                 [&frame, printer] { printCapture(&frame, *printer, false); });
+                 [&frame, printer] { printCapture(&frame, printer(), false); });
     c.setHandler(cmd::PrintPreview, Owner::View,
-                 [&frame, printer] { printPreview(&frame, *printer); });
+                 [&frame, printer] { printPreview(&frame, printer()); });
 
     // The description belongs to the capture: storing it is a change to be saved.
     c.setHandler(cmd::Description, Owner::Frame, [&frame, &doc] {

@@ -18,8 +18,7 @@ void registerToolsCommands(CommandTable& c, CMainFrame& frame) {
     c.setHandler(cmd::Stop, Owner::Frame, [&acquisition] { acquisition.stopAcquisition(); });
     // The meter reads the running acquisition, so it does not pause it.
     c.setHandler(cmd::Frequency, Owner::Frame, [&frame] { runFrequencyDialog(&frame); });
-    // The device and decoding-engine commands are present and do nothing.
-    for (int id : {cmd::Generator, cmd::GetRam, cmd::PutRam, cmd::RunFromPoint, cmd::Decode})
-        c.setHandler(id, Owner::Frame, [] {});
-    c.setEnableRule(cmd::Decode, [] { return false; });
+    // The device commands are present and do nothing; Decode and Run from point are the
+    // decoder's (decoder_commands.cpp).
+    for (int id : {cmd::Generator, cmd::GetRam, cmd::PutRam}) c.setHandler(id, Owner::Frame, [] {});
 }

@@ -1,5 +1,6 @@
 #include "device_setup.h"
 
+#include "profile_file.h"
 #include "settings_record.h"
 
 #include <cstdio>
@@ -28,4 +29,41 @@ bool DeviceSetup::store(int port) const {
     if (port < 0) return false;
     theSettings.portIndex = static_cast<std::uint16_t>(port);
     return true;
+}
+
+DeviceChoice theDeviceChoice;
+
+namespace {
+constexpr const char* kSection = "Device";
+} // namespace
+
+void readDeviceChoice(const ProfileFile& profile) {
+    theDeviceChoice = {profile.getString(kSection, "Driver"),
+                       profile.getString(kSection, "Connection"),
+                       profile.getString(kSection, "Name")};
+}
+
+void writeDeviceChoice(ProfileFile& profile) {
+    profile.setString(kSection, "Driver", theDeviceChoice.driver);
+    profile.setString(kSection, "Connection", theDeviceChoice.connection);
+    profile.setString(kSection, "Name", theDeviceChoice.name);
+}
+
+SourceList sourceList(const std::vector<DeviceInfo>& found, const DeviceChoice& current) {
+    SourceList list{{kBuiltInSource}, {DeviceChoice{}}, 0};
+    for (const DeviceInfo& device : found) {
+        std::string entry = device.name + " (" + device.driver + "):";
+        for (const std::string& channel : device.channels) entry += ' ' + channel;
+        DeviceChoice choice{device.driver, device.connection, device.name};
+        if (choice.driver == current.driver && choice.connection == current.connection)
+            list.selected = static_cast<int>(list.entries.size());
+        list.entries.push_back(std::move(entry));
+        list.choices.push_back(std::move(choice));
+    }
+    if (!current.builtIn() && list.selected == 0) {
+        list.selected = static_cast<int>(list.entries.size());
+        list.entries.push_back(current.name + " (" + current.driver + "): not found");
+        list.choices.push_back(current);
+    }
+    return list;
 }

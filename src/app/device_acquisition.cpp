@@ -1,0 +1,48 @@
+#include "device_acquisition.h"
+
+#include "acquisition.h"
+
+QueuedSource::QueuedSource(std::unique_ptr<AcquisitionSource> source)
+    : source_(std::move(source)) {}
+
+QueuedSource::~QueuedSource() {
+    // Ends the source's thread first: no handler can be posted after this.
+    source_.reset();
+}
+
+void QueuedSource::requestFrame(const AcquisitionRequest& request, FrameHandler done) {
+    source_->requestFrame(request, [receiver = &receiver_, done](AcquiredFrame frame) {
+        QMetaObject::invokeMethod(
+            receiver, [done, frame = std::move(frame)]() mutable { done(std::move(frame)); },
+            Qt::QueuedConnection);
+    });
+}
+
+void QueuedSource::cancel() {
+    source_->cancel();
+}
+
+std::unique_ptr<AcquisitionSource> openChosenDevice(const DeviceChoice& choice,
+                                                    std::string& error) {
+    DeviceLibrary* library = deviceLibrary(error);
+    if (!library) return nullptr;
+    return std::make_unique<QueuedSource>(
+        library->openSource(DeviceInfo{choice.driver, choice.name, choice.connection, {}}));
+}
+
+AcquisitionSource* DeviceSources::select(SynthesizerSource& synthesizer, std::string& error) {
+    if (theDeviceChoice.builtIn()) {
+        device_.reset();
+        return &synthesizer;
+    }
+    if (device_ && openedFor_ == theDeviceChoice) return device_.get();
+    device_ = openChosenDevice(theDeviceChoice, error);
+    openedFor_ = theDeviceChoice;
+    return device_.get();
+}
+
+std::string rateText(std::uint64_t hz) {
+    if (hz >= 1000000 && hz % 1000000 == 0) return std::to_string(hz / 1000000) + " MHz";
+    if (hz >= 1000 && hz % 1000 == 0) return std::to_string(hz / 1000) + " kHz";
+    return std::to_string(hz) + " Hz";
+}

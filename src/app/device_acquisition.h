@@ -1,0 +1,48 @@
+// The windowed program's side of the thread boundary: a device source's frames, taken on the
+// source's own thread, are posted to the UI thread, where the acquisition loop stores them.
+#pragma once
+
+#include "acquisition_source.h"
+#include "device_setup.h"
+
+#include <QObject>
+
+#include <memory>
+
+class SynthesizerSource;
+
+// Wraps a source that calls its frame handlers on another thread: each handler runs on the
+// thread that made this object, from its event loop. Handlers still waiting when this object
+// is destroyed are dropped.
+class QueuedSource : public AcquisitionSource {
+public:
+    explicit QueuedSource(std::unique_ptr<AcquisitionSource> source);
+    ~QueuedSource() override;
+
+    void requestFrame(const AcquisitionRequest& request, FrameHandler done) override;
+    void cancel() override;
+    bool averagesRuns() const override { return source_->averagesRuns(); }
+
+private:
+    QObject receiver_; // destroyed after source_, whose thread has ended by then
+    std::unique_ptr<AcquisitionSource> source_;
+};
+
+// The device of theDeviceChoice as a queued source, through the device module (loaded at the
+// first device frame). Null with the reason in error when the module cannot be had.
+std::unique_ptr<AcquisitionSource> openChosenDevice(const DeviceChoice& choice, std::string& error);
+
+// The loop's source selector: the synthesiser for "Built-in", otherwise the chosen device,
+// kept open from frame to frame until the choice changes.
+class DeviceSources {
+public:
+    AcquisitionSource* select(SynthesizerSource& synthesizer, std::string& error);
+    bool deviceChosen() const { return device_ != nullptr; }
+
+private:
+    DeviceChoice openedFor_;
+    std::unique_ptr<AcquisitionSource> device_;
+};
+
+// A sample rate as the Mode Bar shows a device's: "16 MHz", "250 kHz", "1500 kHz", "10 Hz".
+std::string rateText(std::uint64_t hz);

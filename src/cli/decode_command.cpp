@@ -1,0 +1,93 @@
+#include "decode_command.h"
+
+#include "cli_session.h"
+#include "decoder_pins.h"
+#include "decoder_run.h"
+#include "decoding_engine.h"
+#include "sample_buffer.h"
+
+#include <cstdio>
+#include <string>
+#include <strings.h>
+
+namespace {
+
+// --pin NAME=CHANNEL: NAME a channel id or name of the first decoder in any case, CHANNEL
+// the capture's channel 1 to 8.
+void assignPin(const std::string& text, const std::vector<DecoderChannel>& channels) {
+    const std::size_t equals = text.find('=');
+    if (equals == std::string::npos)
+        throw UsageError("--pin needs NAME=CHANNEL, not '" + text + "'");
+    const std::string name = text.substr(0, equals);
+    const std::uint32_t channel = parseUnsigned(text.substr(equals + 1), "--pin " + name);
+    if (channel < 1 || channel > kChannelCount)
+        throw UsageError("--pin " + name + ": channel must be 1..8");
+    for (std::size_t i = 0; i < channels.size() && i < kDecoderPinCount; ++i) {
+        if (strcasecmp(channels[i].id.c_str(), name.c_str()) == 0 ||
+            strcasecmp(channels[i].name.c_str(), name.c_str()) == 0) {
+            theDecoderPins[i].channel = channel - 1;
+            return;
+        }
+    }
+    std::string known;
+    for (const DecoderChannel& c : channels) known += (known.empty() ? "" : ", ") + c.id;
+    throw UsageError("--pin " + name + ": the first decoder has no such channel (" + known + ")");
+}
+
+int runDecode(const CliArgs& args) {
+    expectPositional(args, 1);
+    const std::optional<std::string> param = args.value("--stack");
+    if (!param) throw UsageError("--stack is needed");
+    const std::optional<std::uint32_t> from = args.number("--from");
+    startSession(args);
+    if (!decodingBuiltIn()) {
+        std::fprintf(stderr, "scope-cli decode: decoding is not built in\n");
+        return kExitFailed;
+    }
+    if (openInput(args.positional()[0], args) != kExitOk) return kExitFailed;
+
+    std::string error;
+    std::vector<DecoderChannel> channels;
+    if (!declareStackPins(*param, channels, error)) {
+        std::fprintf(stderr, "scope-cli decode: %s\n", error.c_str());
+        return kExitFailed;
+    }
+    for (const std::string& pin : args.values("--pin")) assignPin(pin, channels);
+
+    ListingOptions options = currentListingOptions();
+    if (args.flag("--hex") || args.flag("--dec") || args.flag("--bin") || args.flag("--ascii"))
+        options.forms = {args.flag("--hex"), args.flag("--dec"), args.flag("--bin"),
+                         args.flag("--ascii")};
+    options.dump = args.flag("--dump");
+    const DecoderRun run = runDecoder("", *param, from.value_or(0), options, {});
+    if (!run.ok) {
+        std::fprintf(stderr, "scope-cli decode: %s\n", run.error.c_str());
+        return kExitFailed;
+    }
+    std::fputs(run.listing.c_str(), stdout);
+    return kExitOk;
+}
+
+} // namespace
+
+const CliCommand decodeCommand{
+    "decode",
+    "decode INPUT --stack STACK [--pin NAME=CHANNEL]... [--hex] [--dec] [--bin] [--ascii] "
+    "[--dump] [--from N] [--clock HZ] [--yes]",
+    "decode a capture with a decoder stack and print the listing",
+    "Reads INPUT as Open does and runs the decoder stack over it at the capture's clock, as\n"
+    "Decode does with a chip whose catalogue entry names STACK, then prints the log's listing:\n"
+    "one \"SAMPLE CLASS VALUES\" line per byte the last decoder reports.\n"
+    "  --stack STACK        decoders and their options, as \"i2c>eeprom24xx:chip=generic\"\n"
+    "  --pin NAME=CHANNEL   the capture channel (1..8) of a channel of the first decoder, named\n"
+    "                       by its id or name in any case (SCL, sda); repeatable. Channel i\n"
+    "                       carries the decoder's i-th channel unless given\n"
+    "  --hex --dec --bin --ascii  the forms of each byte (default: the settings', Hex)\n"
+    "  --dump               add the hex dump of the memory an EEPROM or flash stack shows\n"
+    "  --from N             start at sample N, as Run from point does\n"
+    "  --clock HZ           the sample clock, for raw files that carry none\n"
+    "  --yes                answer OK to \"File too large,continue?\"",
+    captureOptions({"--stack", "--pin", "--from"},
+                   {"--hex", "--dec", "--bin", "--ascii", "--dump"}),
+    runDecode,
+};

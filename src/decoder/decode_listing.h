@@ -1,0 +1,62 @@
+// The log's listing of a decode, built from the engine's annotations: one line per byte the
+// stack's last decoder reports, in the forms the "View Data" boxes choose, with the header,
+// the memory dump and the debug listing the options ask for.
+#pragma once
+
+#include "decoding_engine.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The byte an annotation carries: its class name contains "data" or "address" and its
+// shortest (last) text is two hex digits, as the decoders show a byte.
+std::optional<std::uint8_t> annotationByte(const DecodeAnnotation& annotation);
+
+// A byte in each chosen form, in the order Hex "3F", Dec "063", Bin "00111111", ASCII "'?'"
+// ("'.'" when not printable), separated by one blank.
+struct ByteForms {
+    bool hex = true;
+    bool dec = false;
+    bool bin = false;
+    bool ascii = false;
+};
+std::string byteValues(std::uint8_t byte, const ByteForms& forms);
+
+// The memory an EEPROM or flash stack shows: bytes by address, from the last decoder's
+// transfers that name their start address and list their bytes ("... (addr 0x000100,
+// 4 bytes): 01 02 03 04", "... (addr=0010, 2 bytes): 3F 40"). Later transfers overwrite
+// earlier ones.
+std::map<std::uint64_t, std::uint8_t>
+reconstructedMemory(const std::vector<DecodeAnnotation>& annotations, unsigned lastDecoder);
+
+// 16 bytes a line as "ADDRESS: bytes" with a six-digit hex address; lines without any known
+// byte are left out, unknown bytes in a shown line are "--".
+std::string memoryDump(const std::map<std::uint64_t, std::uint8_t>& memory);
+
+struct ListingOptions {
+    ByteForms forms;
+    bool header = false;
+    bool dump = false;
+    bool debug = false;
+};
+
+// What the header names.
+struct ListingSubject {
+    std::string chip;
+    std::string stack;
+    std::uint64_t sampleCount = 0;
+    std::string clock; // "1 MHz"
+};
+
+// The whole listing, lines ended by "\n":
+// - with header, first "CHIP: STACK, N samples at CLOCK";
+// - one line "SAMPLE CLASS VALUES" per byte of the last decoder, in sample order; with debug,
+//   every annotation of every decoder as "START-END DECODER CLASS: TEXT" in its place;
+// - a stopped run ends with "Stopped at sample N";
+// - with dump, a blank line and the memory dump, when the stack reconstructs any memory.
+std::string decodeListing(const DecodeResult& result, const DecoderStack& stack,
+                          const ListingSubject& subject, const ListingOptions& options);

@@ -1,0 +1,86 @@
+#include "decoder_run.h"
+
+#include "chip_catalogue.h"
+#include "decoder_options.h"
+#include "decoder_pins.h"
+#include "measure_text.h"
+#include "sample_buffer.h"
+#include "settings_record.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+std::string chosenChipName() {
+    if (theSettings.chipIndex >= theChipCount) return {};
+    const ChipEntry& chip = theChips[theSettings.chipIndex];
+    return std::string(chip.name, strnlen(chip.name, sizeof chip.name));
+}
+
+std::string chosenChipStack() {
+    if (theSettings.chipIndex >= theChipCount) return {};
+    const ChipEntry& chip = theChips[theSettings.chipIndex];
+    return std::string(chip.param, strnlen(chip.param, sizeof chip.param));
+}
+
+void declareDecoderPins(const std::vector<DecoderChannel>& channels) {
+    const std::size_t count = std::min<std::size_t>(channels.size(), kDecoderPinCount);
+    bool same = decoderPinCount() == count;
+    for (std::size_t i = 0; same && i < count; ++i)
+        same = channels[i].name == theDecoderPins[i].name;
+    if (same) return;
+    theDecoderPins = {};
+    for (std::size_t i = 0; i < count; ++i) {
+        DecoderPin& pin = theDecoderPins[i];
+        std::snprintf(pin.name, sizeof pin.name, "%s", channels[i].name.c_str());
+        pin.channel = static_cast<std::uint32_t>(i);
+    }
+}
+
+ListingOptions currentListingOptions() {
+    const DecoderOptions options = currentDecoderOptions();
+    return {{options.hex, options.dec, options.bin, options.ascii},
+            options.showHeader,
+            options.dumpView,
+            options.debugMode};
+}
+
+bool declareStackPins(const std::string& param, std::vector<DecoderChannel>& channels,
+                      std::string& error) {
+    const std::optional<DecoderStack> stack = parseDecoderStack(param, error);
+    if (!stack) return false;
+    DecodingEngine* engine = decodingEngine(error);
+    if (!engine || !engine->channels(*stack, channels, error)) return false;
+    declareDecoderPins(channels);
+    return true;
+}
+
+DecoderRun runDecoder(const std::string& chip, const std::string& param, std::uint64_t from,
+                      const ListingOptions& options, const DecodeProgress& progress) {
+    DecoderRun run;
+    std::vector<DecoderChannel> channels;
+    if (!declareStackPins(param, channels, run.error)) return run;
+    DecodingEngine* engine = decodingEngine(run.error);
+    const std::optional<DecoderStack> stack = parseDecoderStack(param, run.error);
+
+    DecodeRequest request;
+    request.stack = *stack;
+    for (unsigned i = 0; i < decoderPinCount(); ++i)
+        if (theDecoderPins[i].channel < kChannelCount)
+            request.channels.push_back({channels[i].id, theDecoderPins[i].channel});
+    const std::uint64_t length = std::min(theSampleBuffer.length, theSampleBuffer.capacity);
+    from = std::min(from, length);
+    request.samples = {theSampleBuffer.samples.get() + from,
+                       static_cast<std::size_t>(length - from)};
+    request.firstSample = from;
+    request.clockHz = theSettings.clockHz;
+    const DecodeResult result = engine->decode(request, progress);
+    if (!result.ok) {
+        run.error = result.error;
+        return run;
+    }
+    const ListingSubject subject{chip, param, length - from, clockText(theSettings.clockHz)};
+    run.listing = decodeListing(result, *stack, subject, options);
+    run.ok = true;
+    return run;
+}

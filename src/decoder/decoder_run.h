@@ -1,0 +1,38 @@
+// A decode of the capture with the chosen chip's stack: the pins it reads, the request built
+// from the capture, the pin table and the clock, and the listing the log receives.
+#pragma once
+
+#include "decode_listing.h"
+#include "decoding_engine.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The chosen chip's name and `param`, empty without a chosen chip.
+std::string chosenChipName();
+std::string chosenChipStack();
+
+// Declares the channels of a stack's first decoder as the decoder pins, at most eight. When
+// the names are those the table already holds, their channels stay; otherwise pin i gets
+// channel i, as a capture of the bus usually has its lines in the decoder's order.
+void declareDecoderPins(const std::vector<DecoderChannel>& channels);
+
+// Loads the engine and declares the pins of the stack `param` names, giving the first
+// decoder's channels; false with the reason in error.
+bool declareStackPins(const std::string& param, std::vector<DecoderChannel>& channels,
+                      std::string& error);
+
+// The decoder options as the listing uses them.
+ListingOptions currentListingOptions();
+
+struct DecoderRun {
+    bool ok = false;
+    std::string error;   // the engine's or the stack's, when !ok
+    std::string listing; // when ok
+};
+
+// Runs the stack `param` of a chip over the capture from sample `from` to its end, at the
+// capture's clock, with the pins' channels; declares the stack's pins first.
+DecoderRun runDecoder(const std::string& chip, const std::string& param, std::uint64_t from,
+                      const ListingOptions& options, const DecodeProgress& progress);

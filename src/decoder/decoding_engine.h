@@ -1,0 +1,76 @@
+// The decoding engine: runs a decoder stack over a capture and gives the annotations of its
+// decoders. It lives in a module of its own (libscope_decoding.so), loaded at first use,
+// because its decoders run in an embedded interpreter that would slow every start-up; this
+// header is all the program and the module share.
+#pragma once
+
+#include "decoder_stack.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+// One channel the first decoder of a stack reads.
+struct DecoderChannel {
+    std::string id;   // "scl"
+    std::string name; // "SCL"
+    bool optional = false;
+};
+
+// The capture channel (bit 0..7 of a sample) that carries a channel of the first decoder.
+struct ChannelAssignment {
+    std::string id;
+    unsigned bit;
+};
+
+struct DecodeRequest {
+    DecoderStack stack;
+    std::vector<ChannelAssignment> channels; // unassigned channels are left out
+    std::span<const std::uint8_t> samples;   // one byte a sample
+    std::uint64_t firstSample = 0;           // number of samples[0] in the capture
+    std::uint64_t clockHz = 0;
+};
+
+struct DecodeAnnotation {
+    std::uint64_t startSample;
+    std::uint64_t endSample;
+    unsigned decoder;               // position in the stack
+    std::string className;          // "data-write"
+    std::vector<std::string> texts; // longest first, as the decoder gives them
+};
+
+struct DecodeResult {
+    bool ok = false;
+    std::string error; // why not, when !ok
+    bool stopped = false;
+    std::uint64_t stoppedAt = 0;               // the first sample not decoded, when stopped
+    std::vector<DecodeAnnotation> annotations; // in the order the decoders gave them
+};
+
+// Told how many samples are done of how many; false asks the run to stop.
+using DecodeProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+
+class DecodingEngine {
+public:
+    virtual ~DecodingEngine() = default;
+    // The channels of the stack's first decoder, required ones first; false with the reason
+    // in error when a decoder of the stack is unknown.
+    virtual bool channels(const DecoderStack& stack, std::vector<DecoderChannel>& channels,
+                          std::string& error) = 0;
+    virtual DecodeResult decode(const DecodeRequest& request, const DecodeProgress& progress) = 0;
+};
+
+// The module and its one export, a factory returning a new engine the caller owns.
+inline constexpr const char* kDecodingModuleName = "libscope_decoding.so";
+inline constexpr const char* kDecodingFactoryName = "scopeCreateDecodingEngine";
+using DecodingEngineFactory = DecodingEngine* (*)();
+
+// Whether the build made the module.
+bool decodingBuiltIn();
+
+// The engine, loaded at the first call and kept for the run; null with the reason in error
+// when the module is missing or refuses to load.
+DecodingEngine* decodingEngine(std::string& error);

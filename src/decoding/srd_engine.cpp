@@ -1,0 +1,342 @@
+// The decoding engine over libsigrokdecode. The library is initialised at the first call that
+// needs a decoder, not when the module is loaded.
+#include "decoding_engine.h"
+
+#include <libsigrokdecode/libsigrokdecode.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+#include <unistd.h>
+
+namespace {
+
+// Samples handed to the library at a time; between two the caller may stop the run.
+constexpr std::uint64_t kChunkSamples = 1 << 16;
+
+// A hash table of names to floating-reference-sunk variants, as the library takes them.
+struct VariantTable {
+    VariantTable()
+        : table(g_hash_table_new_full(g_str_hash, g_str_equal, g_free,
+                                      reinterpret_cast<GDestroyNotify>(g_variant_unref))) {}
+    ~VariantTable() { g_hash_table_destroy(table); }
+    VariantTable(const VariantTable&) = delete;
+    VariantTable& operator=(const VariantTable&) = delete;
+    void insert(const std::string& key, GVariant* value) {
+        g_hash_table_insert(table, g_strdup(key.c_str()), g_variant_ref_sink(value));
+    }
+    GHashTable* table;
+};
+
+struct Session {
+    Session() { srd_session_new(&session); }
+    ~Session() {
+        if (session) srd_session_destroy(session);
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    srd_session* session = nullptr;
+};
+
+std::string variantText(GVariant* value) {
+    if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING))
+        return g_variant_get_string(value, nullptr);
+    gchar* text = g_variant_print(value, FALSE);
+    std::string result = text;
+    g_free(text);
+    return result;
+}
+
+// The option's value in the type of its default; null when the text is not of that type.
+GVariant* optionValue(const srd_decoder_option& option, const std::string& text) {
+    char* end = nullptr;
+    errno = 0;
+    if (g_variant_is_of_type(option.def, G_VARIANT_TYPE_INT64)) {
+        const long long number = std::strtoll(text.c_str(), &end, 0);
+        if (text.empty() || *end != '\0' || errno != 0) return nullptr;
+        return g_variant_new_int64(number);
+    }
+    if (g_variant_is_of_type(option.def, G_VARIANT_TYPE_DOUBLE)) {
+        const double number = std::strtod(text.c_str(), &end);
+        if (text.empty() || *end != '\0' || errno != 0) return nullptr;
+        return g_variant_new_double(number);
+    }
+    return g_variant_new_string(text.c_str());
+}
+
+class SrdEngine : public DecodingEngine {
+public:
+    ~SrdEngine() override {
+        if (initialised_) srd_exit();
+    }
+
+    bool channels(const DecoderStack& stack, std::vector<DecoderChannel>& channels,
+                  std::string& error) override {
+        if (stack.empty()) {
+            error = "The decoder stack is empty";
+            return false;
+        }
+        const srd_decoder* decoder = load(stack.front().id, error);
+        if (!decoder) return false;
+        channels.clear();
+        for (GSList* l = decoder->channels; l; l = l->next) {
+            auto* channel = static_cast<const srd_channel*>(l->data);
+            channels.push_back({channel->id, channel->name, false});
+        }
+        for (GSList* l = decoder->opt_channels; l; l = l->next) {
+            auto* channel = static_cast<const srd_channel*>(l->data);
+            channels.push_back({channel->id, channel->name, true});
+        }
+        return true;
+    }
+
+    DecodeResult decode(const DecodeRequest& request, const DecodeProgress& progress) override {
+        DecodeResult result;
+        Session session;
+        if (!session.session) {
+            result.error = "The decoder session could not be created";
+            return result;
+        }
+        std::vector<srd_decoder_inst*> instances;
+        for (const StackDecoder& decoder : request.stack) {
+            srd_decoder_inst* instance = newInstance(session.session, decoder, result.error);
+            if (!instance) return result;
+            if (!instances.empty()) {
+                srd_decoder_inst* below = instances.back();
+                if (!takesOutputOf(instance->decoder, below->decoder)) {
+                    result.error = "Decoder " + decoder.id + " cannot take the output of " +
+                                   below->decoder->id;
+                    return result;
+                }
+                srd_inst_stack(session.session, below, instance);
+            }
+            instances.push_back(instance);
+        }
+        if (instances.empty()) {
+            result.error = "The decoder stack is empty";
+            return result;
+        }
+        if (!assignChannels(instances.front(), request.channels, result.error)) return result;
+        // Given to the instances that exist, so only now.
+        srd_session_metadata_set(session.session, SRD_CONF_SAMPLERATE,
+                                 g_variant_new_uint64(request.clockHz));
+
+        Collector collector{&instances, request.firstSample, &result.annotations, {}};
+        srd_pd_output_callback_add(session.session, SRD_OUTPUT_ANN, &Collector::annotation,
+                                   &collector);
+        log_.clear();
+        if (srd_session_start(session.session) != SRD_OK) {
+            result.error = failure("The decoders could not be started");
+            return result;
+        }
+        const std::uint64_t total = request.samples.size();
+        for (std::uint64_t done = 0; done < total;) {
+            if (progress && !progress(done, total)) {
+                result.stopped = true;
+                result.stoppedAt = request.firstSample + done;
+                break;
+            }
+            const std::uint64_t count = std::min(kChunkSamples, total - done);
+            // The library counts from 0; the collector moves the annotations into place.
+            if (srd_session_send(session.session, done, done + count, request.samples.data() + done,
+                                 count, 1) != SRD_OK) {
+                result.error = failure("The decoder failed");
+                return result;
+            }
+            done += count;
+        }
+        result.ok = true;
+        return result;
+    }
+
+private:
+    // Gathers the annotations the decoders give, from the library's decoder threads.
+    struct Collector {
+        const std::vector<srd_decoder_inst*>* instances;
+        std::uint64_t firstSample;
+        std::vector<DecodeAnnotation>* annotations;
+        std::mutex mutex;
+
+        static void annotation(srd_proto_data* data, void* context) {
+            auto* self = static_cast<Collector*>(context);
+            const auto* annotation = static_cast<const srd_proto_data_annotation*>(data->data);
+            srd_decoder_inst* instance = data->pdo->di;
+            const auto& all = *self->instances;
+            const auto at = std::find(all.begin(), all.end(), instance);
+            auto* names = static_cast<char**>(
+                g_slist_nth_data(instance->decoder->annotations, annotation->ann_class));
+            DecodeAnnotation entry{self->firstSample + data->start_sample,
+                                   self->firstSample + data->end_sample,
+                                   static_cast<unsigned>(at - all.begin()),
+                                   names ? names[0] : "",
+                                   {}};
+            for (char** text = annotation->ann_text; text && *text; ++text)
+                entry.texts.emplace_back(*text);
+            std::lock_guard lock(self->mutex);
+            self->annotations->push_back(std::move(entry));
+        }
+    };
+
+    static int logMessage(void* context, int level, const char* format, va_list args) {
+        if (level > SRD_LOG_ERR) return SRD_OK;
+        char text[1024];
+        std::vsnprintf(text, sizeof text, format, args);
+        auto* log = static_cast<std::string*>(context);
+        if (!log->empty()) *log += '\n';
+        *log += text;
+        return SRD_OK;
+    }
+
+    bool initialise(std::string& error) {
+        if (initialised_) return true;
+        srd_log_loglevel_set(SRD_LOG_ERR);
+        srd_log_callback_set(&SrdEngine::logMessage, &log_);
+        const int status = srd_init(nullptr);
+        if (status != SRD_OK) {
+            error = failure(std::string("The decoder library could not start: ") +
+                            srd_strerror(status));
+            return false;
+        }
+        initialised_ = true;
+        return true;
+    }
+
+    // What went wrong, with the library's own error messages when it gave any.
+    std::string failure(const std::string& what) {
+        std::string text = log_.empty() ? what : what + ":\n" + log_;
+        log_.clear();
+        return text;
+    }
+
+    const srd_decoder* load(const std::string& id, std::string& error) {
+        if (!initialise(error)) return nullptr;
+        if (const srd_decoder* decoder = srd_decoder_get_by_id(id.c_str())) return decoder;
+        log_.clear();
+        if (!installedDecoder(id) || srd_decoder_load(id.c_str()) != SRD_OK) {
+            log_.clear();
+            error = "Unknown decoder \"" + id + "\"";
+            return nullptr;
+        }
+        return srd_decoder_get_by_id(id.c_str());
+    }
+
+    // Loading imports a module of the interpreter by that name and so runs its code: only a
+    // decoder folder of the library's search paths may be named, never another module.
+    static bool installedDecoder(const std::string& id) {
+        if (id.empty() || !std::all_of(id.begin(), id.end(), [](char c) {
+                return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+            }))
+            return false;
+        GSList* paths = srd_searchpaths_get();
+        bool found = false;
+        for (GSList* l = paths; l && !found; l = l->next) {
+            const std::string file = static_cast<const char*>(l->data) + ("/" + id) + "/pd.py";
+            found = ::access(file.c_str(), R_OK) == 0;
+        }
+        g_slist_free_full(paths, g_free);
+        return found;
+    }
+
+    srd_decoder_inst* newInstance(srd_session* session, const StackDecoder& decoder,
+                                  std::string& error) {
+        const srd_decoder* known = load(decoder.id, error);
+        if (!known) return nullptr;
+        VariantTable options;
+        for (const auto& [name, text] : decoder.options) {
+            const srd_decoder_option* option = findOption(known, name);
+            if (!option) {
+                error = "Decoder " + decoder.id + " has no option \"" + name + "\"" +
+                        optionNames(known);
+                return nullptr;
+            }
+            GVariant* value = optionValue(*option, text);
+            if (!value || !allowedValue(*option, value)) {
+                if (value) g_variant_unref(g_variant_ref_sink(value));
+                error = "Decoder " + decoder.id + ": \"" + text + "\" is no value of option " +
+                        name + allowedValues(*option);
+                return nullptr;
+            }
+            options.insert(name, value);
+        }
+        log_.clear();
+        srd_decoder_inst* instance = srd_inst_new(session, decoder.id.c_str(), options.table);
+        if (!instance) error = failure("Decoder " + decoder.id + " refused its options");
+        return instance;
+    }
+
+    static const srd_decoder_option* findOption(const srd_decoder* decoder,
+                                                const std::string& name) {
+        for (GSList* l = decoder->options; l; l = l->next) {
+            auto* option = static_cast<const srd_decoder_option*>(l->data);
+            if (name == option->id) return option;
+        }
+        return nullptr;
+    }
+
+    static std::string optionNames(const srd_decoder* decoder) {
+        std::string names;
+        for (GSList* l = decoder->options; l; l = l->next)
+            names += (names.empty() ? "; its options are " : ", ") +
+                     std::string(static_cast<const srd_decoder_option*>(l->data)->id);
+        return names.empty() ? "; it has none" : names;
+    }
+
+    static bool allowedValue(const srd_decoder_option& option, GVariant* value) {
+        if (!option.values) return true;
+        for (GSList* l = option.values; l; l = l->next)
+            if (g_variant_equal(static_cast<GVariant*>(l->data), value)) return true;
+        return false;
+    }
+
+    static std::string allowedValues(const srd_decoder_option& option) {
+        std::string values;
+        for (GSList* l = option.values; l; l = l->next)
+            values += (values.empty() ? "; one of " : ", ") +
+                      variantText(static_cast<GVariant*>(l->data));
+        return values;
+    }
+
+    static bool takesOutputOf(const srd_decoder* upper, const srd_decoder* lower) {
+        for (GSList* in = upper->inputs; in; in = in->next)
+            for (GSList* out = lower->outputs; out; out = out->next)
+                if (g_strcmp0(static_cast<const char*>(in->data),
+                              static_cast<const char*>(out->data)) == 0)
+                    return true;
+        return false;
+    }
+
+    static bool assignChannels(srd_decoder_inst* instance,
+                               const std::vector<ChannelAssignment>& assignments,
+                               std::string& error) {
+        const srd_decoder* decoder = instance->decoder;
+        VariantTable channels;
+        for (const ChannelAssignment& assignment : assignments)
+            channels.insert(assignment.id, g_variant_new_int32(static_cast<int>(assignment.bit)));
+        for (GSList* l = decoder->channels; l; l = l->next) {
+            auto* channel = static_cast<const srd_channel*>(l->data);
+            if (!g_hash_table_contains(channels.table, channel->id)) {
+                error = std::string("Pin ") + channel->name + " of decoder " + decoder->id +
+                        " has no channel";
+                return false;
+            }
+        }
+        if (srd_inst_channel_set_all(instance, channels.table) != SRD_OK) {
+            error = std::string("Decoder ") + decoder->id + " refused its channels";
+            return false;
+        }
+        return true;
+    }
+
+    bool initialised_ = false;
+    std::string log_;
+};
+
+} // namespace
+
+extern "C" DecodingEngine* scopeCreateDecodingEngine() {
+    return new SrdEngine;
+}

@@ -1,0 +1,185 @@
+#include "decode_listing.h"
+#include "decoder_run.h"
+#include "decoder_stack.h"
+
+#include "catalogue_file.h"
+#include "decoder_pins.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+DecodeAnnotation annotation(std::uint64_t start, unsigned decoder, const char* className,
+                            std::vector<std::string> texts) {
+    return {start, start + 10, decoder, className, std::move(texts)};
+}
+
+TEST(DecodeListingTest, ByteOnlyFromDataOrAddressClassesShowingTwoHexDigits) {
+    const struct {
+        DecodeAnnotation annotation;
+        std::optional<std::uint8_t> byte;
+    } cases[] = {
+        {annotation(0, 0, "data-write", {"Data write: 3F", "DW: 3F", "3F"}), 0x3F},
+        {annotation(0, 0, "address-read", {"Address read: 50", "AR: 50", "50"}), 0x50},
+        {annotation(0, 0, "data-byte", {"Data byte 0010: a5", "a5"}), 0xA5},
+        // An address bit shows "A", a field only its name, a bit one digit.
+        {annotation(0, 0, "address-pin", {"Address bit 0: 1", "A0", "A"}), std::nullopt},
+        {annotation(0, 0, "data", {"Data", "D"}), std::nullopt},
+        {annotation(0, 0, "rx-data-bits", {"1"}), std::nullopt},
+        {annotation(0, 0, "warnings", {"3F"}), std::nullopt},
+        {annotation(0, 0, "data-word", {"Data: 0x1234", "0x1234"}), std::nullopt},
+        {annotation(0, 0, "data-write", {}), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.annotation.texts.empty() ? c.annotation.className : c.annotation.texts[0]);
+        EXPECT_EQ(annotationByte(c.annotation), c.byte);
+    }
+}
+
+TEST(DecodeListingTest, ByteFormsInFixedOrder) {
+    const struct {
+        std::uint8_t byte;
+        ByteForms forms;
+        const char* text;
+    } cases[] = {
+        {0x3F, {true, true, true, true}, "3F 063 00111111 '?'"},
+        {0x0A, {false, false, false, true}, "'.'"},
+        {0x7F, {false, false, false, true}, "'.'"},
+        {0x20, {false, false, false, true}, "' '"},
+        {0xFF, {false, true, true, false}, "255 11111111"},
+        {0x05, {true, false, false, false}, "05"},
+        {0x05, {false, false, false, false}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(byteValues(c.byte, c.forms), c.text);
+    }
+}
+
+// An EEPROM stack's output: i2c below (decoder 0), eeprom24xx on top (decoder 1).
+DecodeResult eepromResult() {
+    DecodeResult result;
+    result.ok = true;
+    result.annotations = {
+        annotation(300, 0, "data-write", {"Data write: 3F", "3F"}),
+        annotation(300, 1, "data-byte", {"Data byte 001E: 3F", "3F"}),
+        annotation(100, 1, "address-pin", {"Address bit 0: 0", "A"}),
+        annotation(200, 1, "data-byte", {"Data byte 001D: 0A", "0A"}),
+        annotation(200, 1, "word-addr-byte", {"Word address byte: 1D", "1D"}),
+        annotation(100, 1, "page-write", {"Page write (addr=001D, 2 bytes): 0A 3F", "PW"}),
+    };
+    return result;
+}
+
+const DecoderStack kEepromStack = {{"i2c", {}}, {"eeprom24xx", {{"chip", "generic"}}}};
+
+TEST(DecodeListingTest, ListsTheLastDecodersBytesInSampleOrder) {
+    ListingOptions options;
+    options.forms = {true, false, false, true};
+    EXPECT_EQ(decodeListing(eepromResult(), kEepromStack, {}, options), "200 data-byte 0A '.'\n"
+                                                                        "300 data-byte 3F '?'\n");
+}
+
+TEST(DecodeListingTest, HeaderStoppedRunAndDump) {
+    DecodeResult result = eepromResult();
+    result.stopped = true;
+    result.stoppedAt = 65536;
+    // A later transfer overwrites; a transfer without its address gives no memory.
+    result.annotations.push_back(
+        annotation(400, 1, "byte-write", {"Byte write (addr=0030, 1 byte): 77", "BW"}));
+    result.annotations.push_back(
+        annotation(500, 1, "byte-write", {"Byte write (addr=001E, 1 byte): 40", "BW"}));
+    result.annotations.push_back(annotation(600, 1, "cur-addr-read", {"Current address read: 55"}));
+    // The lower decoder's texts are not the memory.
+    result.annotations.push_back(
+        annotation(700, 0, "read", {"Read data (addr 0x000000, 1 bytes): 99"}));
+    ListingOptions options;
+    options.header = true;
+    options.dump = true;
+    const ListingSubject subject{"24LC64", "i2c>eeprom24xx:chip=microchip_24lc64", 4096, "1 MHz"};
+    EXPECT_EQ(decodeListing(result, kEepromStack, subject, options),
+              "24LC64: i2c>eeprom24xx:chip=microchip_24lc64, 4096 samples at 1 MHz\n"
+              "200 data-byte 0A\n"
+              "300 data-byte 3F\n"
+              "Stopped at sample 65536\n"
+              "\n"
+              "000010: -- -- -- -- -- -- -- -- -- -- -- -- -- 0A 40 --\n"
+              "000030: 77 -- -- -- -- -- -- -- -- -- -- -- -- -- -- --\n");
+}
+
+TEST(DecodeListingTest, FlashTransfersFillTheDumpAcrossLines) {
+    DecodeResult result;
+    result.annotations = {
+        annotation(0, 1, "fast-read", {"Fast read data (addr 0x00000e, 3 bytes): 01 02 ff"})};
+    const auto memory = reconstructedMemory(result.annotations, 1);
+    EXPECT_EQ(memory, (std::map<std::uint64_t, std::uint8_t>{{14, 1}, {15, 2}, {16, 0xFF}}));
+    EXPECT_EQ(memoryDump(memory), "000000: -- -- -- -- -- -- -- -- -- -- -- -- -- -- 01 02\n"
+                                  "000010: FF -- -- -- -- -- -- -- -- -- -- -- -- -- -- --\n");
+    // Text after the bytes, or no bytes, is no transfer.
+    result.annotations = {annotation(0, 1, "read", {"Read data (addr 0x10, 2 bytes): 01 zz"}),
+                          annotation(0, 1, "read", {"Word address: 10"})};
+    EXPECT_TRUE(reconstructedMemory(result.annotations, 1).empty());
+}
+
+TEST(DecodeListingTest, DebugListsEveryAnnotationOfEveryDecoder) {
+    ListingOptions options;
+    options.debug = true;
+    DecodeResult result = eepromResult();
+    result.annotations.resize(3);
+    EXPECT_EQ(decodeListing(result, kEepromStack, {}, options),
+              "100-110 eeprom24xx address-pin: Address bit 0: 0\n"
+              "300-310 i2c data-write: Data write: 3F\n"
+              "300-310 eeprom24xx data-byte: Data byte 001E: 3F\n");
+}
+
+TEST(DecoderStackTest, ParsesDecodersAndTheirOptions) {
+    std::string error;
+    const auto stack = parseDecoderStack(" spi:cpol=0 : cpha=1 > spiflash ", error);
+    ASSERT_TRUE(stack) << error;
+    ASSERT_EQ(stack->size(), 2u);
+    EXPECT_EQ((*stack)[0].id, "spi");
+    using Options = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ((*stack)[0].options, (Options{{"cpol", "0"}, {"cpha", "1"}}));
+    EXPECT_EQ((*stack)[1].id, "spiflash");
+    EXPECT_TRUE((*stack)[1].options.empty());
+    // A value may hold "=" and be empty.
+    EXPECT_EQ(parseDecoderStack("uart:rx_packet_delim=a=b:format=", error)->at(0).options,
+              (Options{{"rx_packet_delim", "a=b"}, {"format", ""}}));
+
+    for (const char* bad : {"", "  ", "i2c>", ">eeprom24xx", "i2c:chip", "i2c:=1"}) {
+        SCOPED_TRACE(bad);
+        error.clear();
+        EXPECT_FALSE(parseDecoderStack(bad, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+class DeclarePinsTest : public testing::Test {
+protected:
+    void SetUp() override { resetDecoderState(); }
+    void TearDown() override { resetDecoderState(); }
+};
+
+TEST_F(DeclarePinsTest, NewPinsTakeChannelsInOrderAndKeepThemForTheSameStack) {
+    const std::vector<DecoderChannel> i2c = {{"scl", "SCL"}, {"sda", "SDA"}};
+    declareDecoderPins(i2c);
+    ASSERT_EQ(decoderPinCount(), 2u);
+    EXPECT_STREQ(theDecoderPins[1].name, "SDA");
+    EXPECT_EQ(theDecoderPins[1].channel, 1u);
+
+    theDecoderPins[0].channel = 5;
+    declareDecoderPins(i2c);
+    EXPECT_EQ(theDecoderPins[0].channel, 5u);
+
+    std::vector<DecoderChannel> many;
+    for (int i = 0; i < 10; ++i) many.push_back({"d" + std::to_string(i), "D" + std::to_string(i)});
+    declareDecoderPins(many);
+    EXPECT_EQ(decoderPinCount(), 8u);
+    EXPECT_EQ(theDecoderPins[0].channel, 0u);
+    EXPECT_EQ(theDecoderPins[7].channel, 7u);
+
+    declareDecoderPins({});
+    EXPECT_EQ(decoderPinCount(), 0u);
+}
+
+} // namespace

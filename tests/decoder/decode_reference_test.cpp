@@ -1,0 +1,210 @@
+// scope-cli decode against the reference decoder, sigrok-cli -P, on small bus captures whose
+// bytes are known: both must report the same bytes at the same samples.
+#include "chip_catalogue.h"
+
+#include "bus_capture.h"
+#include "sigrok_cli.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using SampleBytes = std::vector<std::pair<unsigned long, unsigned>>;
+
+std::string output(const std::string& command) {
+    std::string text;
+    if (std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return text;
+}
+
+// The (sample, byte) pairs of the lines of text that match line, whose first group is the
+// sample and second the byte in hex.
+SampleBytes matchedBytes(const std::string& text, const std::regex& line) {
+    SampleBytes bytes;
+    std::istringstream in(text);
+    for (std::string each; std::getline(in, each);) {
+        std::smatch match;
+        if (std::regex_match(each, match, line))
+            bytes.emplace_back(std::stoul(match[1]), std::stoul(match[2], nullptr, 16));
+    }
+    return bytes;
+}
+
+// The listing's "SAMPLE CLASS HEX" lines.
+SampleBytes listingBytes(const std::string& listing) {
+    static const std::regex line(R"(^(\d+) [a-z-]+ ([0-9A-F]{2})$)");
+    return matchedBytes(listing, line);
+}
+
+// sigrok-cli's "START-END DECODER: TEXT" lines whose text ends in a byte, in sample order.
+SampleBytes referenceBytes(const std::string& annotations) {
+    static const std::regex line(R"(^(\d+)-\d+ [a-z0-9_]+-1: (?:.* )?([0-9A-Fa-f]{2})$)");
+    SampleBytes bytes = matchedBytes(annotations, line);
+    std::stable_sort(bytes.begin(), bytes.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return bytes;
+}
+
+class DecodeReferenceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!haveSigrokCli()) GTEST_SKIP() << "sigrok-cli is not installed";
+    }
+    std::string capture(const std::vector<std::uint8_t>& samples) {
+        writeBytes(dir.file("capture.bin"), samples);
+        return dir.file("capture.bin");
+    }
+    std::string decode(const std::string& file, const std::string& arguments) {
+        return output(std::string(SCOPE_CLI) + " decode " + file + " " + arguments);
+    }
+    std::string reference(const std::string& file, const std::string& arguments) {
+        return output("sigrok-cli -I binary:numchannels=8:samplerate=1000000 -i " + file +
+                      " --protocol-decoder-samplenum " + arguments);
+    }
+    TempDir dir;
+};
+
+TEST_F(DecodeReferenceTest, EepromWritesAndReadsGiveTheReferenceBytes) {
+    I2cCapture bus;
+    bus.write(0x50, {0x00, 0x10}, {0x3F, 0x40, 0x41, 0x00, 0xFF});
+    bus.read(0x50, {0x00, 0x10}, {0x3F, 0x40, 0x41});
+    bus.write(0x50, {0x01, 0x00}, {0x5A});
+    const std::string file = capture(bus.samples());
+
+    const SampleBytes bytes =
+        listingBytes(decode(file, "--stack 'i2c>eeprom24xx:chip=microchip_24lc64'"));
+    EXPECT_EQ(bytes,
+              referenceBytes(reference(file, "-P i2c:scl=0:sda=1,eeprom24xx:"
+                                             "chip=microchip_24lc64 -A eeprom24xx=data-byte")));
+    std::vector<unsigned> values;
+    for (const auto& [sample, value] : bytes) values.push_back(value);
+    EXPECT_EQ(values,
+              (std::vector<unsigned>{0x3F, 0x40, 0x41, 0x00, 0xFF, 0x3F, 0x40, 0x41, 0x5A}));
+
+    // The plain bus, its addresses included.
+    const std::string plain = decode(file, "--stack i2c");
+    EXPECT_EQ(listingBytes(plain),
+              referenceBytes(reference(file, "-P i2c:scl=0:sda=1 -A i2c=address-read:"
+                                             "address-write:data-read:data-write")));
+    EXPECT_NE(plain.find(" address-write 50\n"), std::string::npos) << plain;
+    EXPECT_NE(plain.find(" data-read 3F\n"), std::string::npos) << plain;
+}
+
+TEST_F(DecodeReferenceTest, EepromDumpHoldsWhatWasWrittenAndRead) {
+    I2cCapture bus;
+    bus.write(0x50, {0x00, 0x1E}, {0x01, 0x02, 0x03});
+    bus.read(0x50, {0x00, 0x10}, {0xAA});
+    const std::string listing =
+        decode(capture(bus.samples()), "--stack 'i2c>eeprom24xx:chip=microchip_24lc64' --dump");
+    EXPECT_NE(listing.find("\n\n000010: AA -- -- -- -- -- -- -- -- -- -- -- -- -- 01 02\n"
+                           "000020: 03 -- -- -- -- -- -- -- -- -- -- -- -- -- -- --\n"),
+              std::string::npos)
+        << listing;
+}
+
+TEST_F(DecodeReferenceTest, FlashReadsGiveTheReferenceBytes) {
+    SpiCapture bus;
+    bus.flashRead(0x000100, {0x01, 0x02, 0x03, 0xAA});
+    bus.flashRead(0x000200, {0x55});
+    const std::string file = capture(bus.samples());
+
+    // The bus bytes, both directions.
+    EXPECT_EQ(listingBytes(decode(file, "--stack spi")),
+              referenceBytes(reference(file, "-P spi:clk=0:miso=1:mosi=2:cs=3 -A "
+                                             "spi=miso-data:mosi-data")));
+    // The flash contents the reads show, against the reference's read transfers.
+    const std::string listing = decode(file, "--stack 'spi>spiflash' --dump");
+    const std::string transfers =
+        reference(file, "-P spi:clk=0:miso=1:mosi=2:cs=3,spiflash -A spiflash=read");
+    EXPECT_NE(transfers.find("Read data (addr 0x000100, 4 bytes): 01 02 03 aa"), std::string::npos)
+        << transfers;
+    EXPECT_NE(transfers.find("Read data (addr 0x000200, 1 bytes): 55"), std::string::npos)
+        << transfers;
+    EXPECT_EQ(listing, "\n000100: 01 02 03 AA -- -- -- -- -- -- -- -- -- -- -- --\n"
+                       "000200: 55 -- -- -- -- -- -- -- -- -- -- -- -- -- -- --\n");
+}
+
+TEST_F(DecodeReferenceTest, UartTextGivesTheReferenceBytesInEveryForm) {
+    const std::string text = "Hi!\n";
+    const std::string file = capture(uartCapture({text.begin(), text.end()}, 10));
+    const std::string listing = decode(file, "--stack uart:baudrate=100000");
+    EXPECT_EQ(listingBytes(listing),
+              referenceBytes(reference(file, "-P uart:rx=0:baudrate=100000 -A uart=rx-data")));
+    EXPECT_EQ(listingBytes(listing).size(), text.size());
+
+    const std::string all =
+        decode(file, "--stack uart:baudrate=100000 --ascii --bin --dec --hex --pin RX=1");
+    EXPECT_NE(all.find(" rx-data 48 072 01001000 'H'\n"), std::string::npos) << all;
+    EXPECT_NE(all.find(" rx-data 0A 010 00001010 '.'\n"), std::string::npos) << all;
+    // RX on a channel that carries nothing decodes nothing.
+    EXPECT_EQ(decode(file, "--stack uart:baudrate=100000 --pin rx=5"), "");
+}
+
+TEST_F(DecodeReferenceTest, RunFromPointNumbersSamplesInTheCapture) {
+    const std::string text = "AB";
+    const std::string file = capture(uartCapture({text.begin(), text.end()}, 10));
+    const SampleBytes whole = listingBytes(decode(file, "--stack uart:baudrate=100000"));
+    ASSERT_EQ(whole.size(), 2u);
+    // From within the first byte's stop bit.
+    const SampleBytes tail = listingBytes(
+        decode(file, "--stack uart:baudrate=100000 --from " + std::to_string(whole[0].first + 85)));
+    EXPECT_EQ(tail, SampleBytes({whole[1]}));
+}
+
+TEST_F(DecodeReferenceTest, EngineErrorsAreClearMessages) {
+    const std::string file = capture(uartCapture({0x41}, 10));
+    const struct {
+        const char* stack;
+        const char* message;
+    } cases[] = {
+        {"nosuch", "Unknown decoder \"nosuch\""},
+        {"uart:speed=9600", "Decoder uart has no option \"speed\"; its options are baudrate,"},
+        {"uart:baudrate=fast", "Decoder uart: \"fast\" is no value of option baudrate"},
+        {"i2c>eeprom24xx:chip=nosuch", "\"nosuch\" is no value of option chip; one of generic,"},
+        {"uart>eeprom24xx", "Decoder eeprom24xx cannot take the output of uart"},
+        {"i2c>", "a decoder has no name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stack);
+        const std::string text = decode(file, std::string("--stack '") + c.stack + "'");
+        EXPECT_NE(text.find(c.message), std::string::npos) << text;
+    }
+    EXPECT_NE(decode(file, "--stack i2c --pin clk=2").find("no such channel (scl, sda)"),
+              std::string::npos);
+    // A catalogue names decoders, never other modules of the interpreter: importing one would
+    // run its code (this one prints a poem).
+    for (const char* stack : {"this", "i2c/../this", "encodings.idna"}) {
+        SCOPED_TRACE(stack);
+        const std::string text = decode(file, std::string("--stack '") + stack + "'");
+        EXPECT_NE(text.find(std::string("Unknown decoder \"") + stack + "\""), std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("Beautiful is better"), std::string::npos) << text;
+    }
+}
+
+TEST_F(DecodeReferenceTest, EveryStackOfTheSampleCatalogueRuns) {
+    ASSERT_EQ(loadChipCatalogue(SCOPE_SOURCE "/data/scope.cfg"), kCatalogueOk);
+    ASSERT_GT(theChipCount, 20u);
+    const std::string file = capture(std::vector<std::uint8_t>(256, 0xFF));
+    for (std::uint32_t i = 0; i < theChipCount; ++i) {
+        SCOPED_TRACE(theChips[i].name);
+        EXPECT_EQ(decode(file, std::string("--stack '") + theChips[i].param + "'"), "");
+    }
+    releaseChipCatalogue();
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+// The device module's library and sources against the demo driver.
+#include "acquisition_source.h"
+
+#include "demo_reference.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+namespace {
+
+class DeviceSourceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        library = deviceLibrary(error);
+        ASSERT_NE(library, nullptr) << error;
+        const std::vector<DeviceInfo> found = library->scan("demo", error);
+        ASSERT_EQ(found.size(), 1u) << error;
+        demo = found.front();
+    }
+
+    AcquisitionRequest request(unsigned channels, std::uint32_t samples = 4096,
+                               std::uint32_t clock = 1000000) {
+        AcquisitionRequest r;
+        r.channels = channels;
+        r.samples = samples;
+        r.clockHz = clock;
+        return r;
+    }
+
+    DeviceLibrary* library = nullptr;
+    DeviceInfo demo;
+};
+
+TEST_F(DeviceSourceTest, TheScanListsTheDemoDeviceWithItsLogicChannelsOnly) {
+    EXPECT_EQ(demo.driver, "demo");
+    EXPECT_EQ(demo.name, "Demo device");
+    EXPECT_EQ(demo.channels,
+              (std::vector<std::string>{"D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7"}));
+}
+
+TEST_F(DeviceSourceTest, FramesEqualWhatSigrokCliReadsAtEveryChannelCount) {
+    if (!haveSigrokCli()) GTEST_SKIP() << "sigrok-cli is not installed";
+    auto source = library->openSource(demo);
+    for (unsigned channels : {1u, 2u, 4u, 8u}) {
+        for (std::uint32_t clock : {1000000u, 3000000u}) {
+            const AcquiredFrame frame = takeFrame(*source, request(channels, 4096, clock));
+            ASSERT_TRUE(frame.ok()) << frame.error;
+            EXPECT_EQ(frame.clockHz, clock);
+            EXPECT_EQ(frame.samples, demoReference(channels, 4096, clock)) << channels;
+        }
+    }
+}
+
+TEST_F(DeviceSourceTest, AFrameFailsAtTheStepThatFailed) {
+    const AcquiredFrame frame =
+        takeFrame(*library->openSource(DeviceInfo{"nosuch", "", "", {}}), request(8));
+    EXPECT_FALSE(frame.ok());
+    EXPECT_EQ(frame.failedStep, AcquisitionStep::Open);
+    EXPECT_EQ(frame.error, "no driver nosuch");
+    EXPECT_TRUE(frame.samples.empty());
+
+    const AcquiredFrame unplugged =
+        takeFrame(*library->openSource(DeviceInfo{"demo", "", "usb/9.9", {}}), request(8));
+    EXPECT_EQ(unplugged.failedStep, AcquisitionStep::Open);
+    EXPECT_EQ(unplugged.error, "device not found");
+}
+
+TEST_F(DeviceSourceTest, CancelEndsALongFrameAndTheNextFrameIsWhole) {
+    auto source = library->openSource(demo);
+    // Half a million samples at 1 kHz would take minutes.
+    std::promise<AcquiredFrame> result;
+    source->requestFrame(request(8, 524288, 1000),
+                         [&result](AcquiredFrame frame) { result.set_value(std::move(frame)); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto stoppedAt = std::chrono::steady_clock::now();
+    source->cancel();
+    std::future<AcquiredFrame> stopped = result.get_future();
+    ASSERT_EQ(stopped.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_LT(std::chrono::steady_clock::now() - stoppedAt, std::chrono::seconds(1));
+    const AcquiredFrame frame = stopped.get();
+    EXPECT_EQ(frame.error, "Stopped");
+    EXPECT_EQ(frame.failedStep, AcquisitionStep::Acquire);
+
+    const AcquiredFrame next = takeFrame(*source, request(8, 256));
+    EXPECT_TRUE(next.ok()) << next.error;
+    EXPECT_EQ(next.samples.size(), 256u);
+}
+
+TEST_F(DeviceSourceTest, AScanBetweenFramesDoesNotStrandAnOpenDevice) {
+    auto source = library->openSource(demo);
+    ASSERT_TRUE(takeFrame(*source, request(8, 64)).ok());
+    std::string error;
+    EXPECT_EQ(library->scan({}, error).size(), 1u) << error;
+    const AcquiredFrame frame = takeFrame(*source, request(8, 64));
+    EXPECT_TRUE(frame.ok()) << frame.error;
+}
+
+TEST_F(DeviceSourceTest, ATriggeredFrameStartsBeforeARisingOrFallingEdgeOfChannelOne) {
+    auto source = library->openSource(demo);
+    for (TriggerEdge edge : {TriggerEdge::Rise, TriggerEdge::Fall}) {
+        AcquisitionRequest r = request(8, 1000);
+        r.trigger = edge;
+        const AcquiredFrame frame = takeFrame(*source, r);
+        ASSERT_TRUE(frame.ok()) << frame.error;
+        ASSERT_EQ(frame.samples.size(), 1000u);
+        const unsigned before = edge == TriggerEdge::Rise ? 0 : 1;
+        bool found = false;
+        for (std::size_t i = 1; i < frame.samples.size() && !found; ++i)
+            found = (frame.samples[i - 1] & 1) == before && (frame.samples[i] & 1) != before;
+        EXPECT_TRUE(found);
+    }
+}
+
+} // namespace

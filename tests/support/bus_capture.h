@@ -1,0 +1,130 @@
+// Captures of serial buses drawn sample by sample, for decoding tests: each line is one bit
+// of the sample bytes, every phase of a bit lasts a fixed number of samples.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class BusCapture {
+public:
+    explicit BusCapture(std::uint8_t idle, unsigned phase = 4) : level_(idle), phase_(phase) {
+        hold(4);
+    }
+
+    // Sets or clears the lines of mask, then holds them for one phase.
+    void set(std::uint8_t mask, bool high) {
+        level_ = high ? level_ | mask : level_ & ~mask;
+        hold(1);
+    }
+    void hold(unsigned phases) { samples_.insert(samples_.end(), phases * phase_, level_); }
+
+    const std::vector<std::uint8_t>& samples() const { return samples_; }
+
+private:
+    std::uint8_t level_;
+    unsigned phase_;
+    std::vector<std::uint8_t> samples_;
+};
+
+// I2C with SCL on bit 0 and SDA on bit 1.
+class I2cCapture {
+public:
+    static constexpr std::uint8_t kScl = 1, kSda = 2;
+    I2cCapture() : bus_(kScl | kSda) {}
+
+    void start() {
+        bus_.set(kSda, true);
+        bus_.set(kScl, true);
+        bus_.set(kSda, false);
+        bus_.set(kScl, false);
+    }
+    void stop() {
+        bus_.set(kSda, false);
+        bus_.set(kScl, true);
+        bus_.set(kSda, true);
+        bus_.hold(4);
+    }
+    // Eight bits, most significant first, then the acknowledge bit (low: ACK).
+    void byte(std::uint8_t value, bool ack = true) {
+        for (int bit = 7; bit >= 0; --bit) clock((value >> bit) & 1);
+        clock(!ack);
+    }
+    // One 24xx write: address byte, word address bytes, then the data.
+    void write(std::uint8_t device, const std::vector<std::uint8_t>& wordAddress,
+               const std::vector<std::uint8_t>& data) {
+        start();
+        byte(static_cast<std::uint8_t>(device << 1));
+        for (std::uint8_t b : wordAddress) byte(b);
+        for (std::uint8_t b : data) byte(b);
+        stop();
+    }
+    // One 24xx random (or sequential) read: the word address written, a repeated start, then
+    // the data read with the last byte not acknowledged.
+    void read(std::uint8_t device, const std::vector<std::uint8_t>& wordAddress,
+              const std::vector<std::uint8_t>& data) {
+        start();
+        byte(static_cast<std::uint8_t>(device << 1));
+        for (std::uint8_t b : wordAddress) byte(b);
+        start();
+        byte(static_cast<std::uint8_t>(device << 1 | 1));
+        for (std::size_t i = 0; i < data.size(); ++i) byte(data[i], i + 1 < data.size());
+        stop();
+    }
+    const std::vector<std::uint8_t>& samples() const { return bus_.samples(); }
+
+private:
+    void clock(bool high) {
+        bus_.set(kSda, high);
+        bus_.set(kScl, true);
+        bus_.set(kScl, false);
+    }
+    BusCapture bus_;
+};
+
+// SPI mode 0 with CLK on bit 0, MISO on bit 1, MOSI on bit 2 and CS# on bit 3.
+class SpiCapture {
+public:
+    static constexpr std::uint8_t kClk = 1, kMiso = 2, kMosi = 4, kCs = 8;
+    SpiCapture() : bus_(kCs) {}
+
+    // One transfer with CS# low: each MOSI byte clocked out with the MISO byte at its index.
+    void transfer(const std::vector<std::uint8_t>& mosi, const std::vector<std::uint8_t>& miso) {
+        bus_.set(kCs, false);
+        for (std::size_t i = 0; i < mosi.size(); ++i) {
+            for (int bit = 7; bit >= 0; --bit) {
+                bus_.set(kMosi, (mosi[i] >> bit) & 1);
+                bus_.set(kMiso, i < miso.size() && ((miso[i] >> bit) & 1));
+                bus_.set(kClk, true);
+                bus_.set(kClk, false);
+            }
+        }
+        bus_.set(kCs, true);
+        bus_.hold(4);
+    }
+    // A flash READ (0x03) of data from a 24-bit address.
+    void flashRead(std::uint32_t address, const std::vector<std::uint8_t>& data) {
+        std::vector<std::uint8_t> mosi = {0x03, std::uint8_t(address >> 16),
+                                          std::uint8_t(address >> 8), std::uint8_t(address)};
+        std::vector<std::uint8_t> miso(4, 0xFF);
+        mosi.resize(4 + data.size(), 0xFF);
+        miso.insert(miso.end(), data.begin(), data.end());
+        transfer(mosi, miso);
+    }
+    const std::vector<std::uint8_t>& samples() const { return bus_.samples(); }
+
+private:
+    BusCapture bus_;
+};
+
+// 8N1 serial text on bit 0, `phase` samples a bit.
+inline std::vector<std::uint8_t> uartCapture(const std::vector<std::uint8_t>& bytes,
+                                             unsigned phase) {
+    BusCapture bus(1, phase);
+    for (std::uint8_t byte : bytes) {
+        bus.set(1, false);
+        for (int bit = 0; bit < 8; ++bit) bus.set(1, (byte >> bit) & 1);
+        bus.set(1, true);
+    }
+    bus.hold(4);
+    return bus.samples();
+}
