@@ -93,7 +93,9 @@ CMainFrame::CMainFrame(CScopeDoc& doc, QWidget* parent)
     updateTitle();
     updateBeginPane();
     updateSizePane();
-    commands_.updateStates();
+    // In the first turn of the event loop, once the window is up: Paste's rule asks the
+    // clipboard, a round trip to its owner that loads every image-format plugin.
+    scheduleStateUpdate();
 }
 
 CMainFrame::~CMainFrame() {

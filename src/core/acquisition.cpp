@@ -41,6 +41,12 @@ AcquisitionRequest settingsRequest() {
     return request;
 }
 
+AcquisitionRequest deviceRequest() {
+    AcquisitionRequest request = settingsRequest();
+    request.clockHz = clockTable[clockIndex()];
+    return request;
+}
+
 void storeFrame(const AcquiredFrame& frame, bool average) {
     SampleBuffer& buffer = theSampleBuffer;
     const auto count =
@@ -103,10 +109,8 @@ int AcquisitionLoop::produceFrame(bool blend) {
     active_ = source;
     underWay_ = true;
     requesting_ = true;
-    AcquisitionRequest request = settingsRequest();
-    // The synthesiser's frames are shaped by the stored clock itself; a device samples at the
-    // Clock list's entry, the nearest one when the stored clock has none (1 Hz on a fresh start).
-    if (source != &synthesizer_) request.clockHz = clockTable[clockIndex()];
+    const AcquisitionRequest request =
+        source == &synthesizer_ ? settingsRequest() : deviceRequest();
     requestedSamples_ = request.samples;
     source->requestFrame(request, [this, average, generation = generation_](AcquiredFrame frame) {
         if (generation != generation_) return;

@@ -182,11 +182,12 @@ TEST_F(DeviceLoopTest, ShootAsksForTheSettingsFrameAndStoresItWhenItArrives) {
 
 TEST_F(DeviceLoopTest, ADeviceSamplesAtTheClockTheModeBarShows) {
     // A fresh start's clock of 1 Hz shows as the nearest entry, 50 kHz; a device must not
-    // really sample at 1 Hz.
+    // really sample at 1 Hz, neither in a run nor in the hardware test.
     for (const auto& [stored, shown] : {std::pair<std::uint32_t, std::uint32_t>{1, 50000},
                                         {3000000, 2000000},
                                         {1000000, 1000000}}) {
         theSettings.clockHz = stored;
+        EXPECT_EQ(deviceRequest().clockHz, shown) << stored;
         loop.stopAcquisition();
         source.requests.clear();
         loop.produceFrame(false);

@@ -11,6 +11,8 @@
 #include "scripted_prompt.h"
 #include "temp_dir.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -20,6 +22,9 @@ protected:
         resetCaptureState();
         app = std::make_unique<CScopeApp>();
         ASSERT_TRUE(app->startUp(dir.file("scope"), "", {}));
+        // The first turn of the event loop, as before any user input: it sets the commands'
+        // enable states.
+        QCoreApplication::processEvents();
         auto scripted = std::make_unique<ScriptedPrompt>();
         prompt = scripted.get();
         doc().setFilePrompt(std::move(scripted));

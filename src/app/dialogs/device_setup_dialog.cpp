@@ -115,7 +115,7 @@ void testDevice(CProgressLogWindow& window, const DeviceChoice& choice) {
     appendStep(window, "Scan", "Ok");
 
     QueuedSource source(library->openSource(*device));
-    AcquisitionRequest request = settingsRequest();
+    AcquisitionRequest request = deviceRequest();
     request.samples = kTestSamples;
     request.trigger = TriggerEdge::None;
     std::optional<AcquiredFrame> frame;
