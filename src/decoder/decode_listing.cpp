@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <regex>
+#include <span>
 
 namespace {
 
@@ -16,23 +18,78 @@ std::uint8_t hexByte(std::string_view digits) {
     return static_cast<std::uint8_t>(std::stoul(std::string(digits), nullptr, 16));
 }
 
-// The annotations in sample order; those that start together keep the decoders' order.
-std::vector<const DecodeAnnotation*> inSampleOrder(const std::vector<DecodeAnnotation>& all) {
-    std::vector<const DecodeAnnotation*> sorted;
+bool namesByte(const std::string& className) {
+    return className.find("data") != std::string::npos ||
+           className.find("address") != std::string::npos;
+}
+
+// The annotations or blocks in sample order; those that start together keep the decoders' order.
+template <class Output> std::vector<const Output*> inSampleOrder(const std::vector<Output>& all) {
+    std::vector<const Output*> sorted;
     sorted.reserve(all.size());
-    for (const DecodeAnnotation& annotation : all) sorted.push_back(&annotation);
+    for (const Output& output : all) sorted.push_back(&output);
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](auto* a, auto* b) { return a->startSample < b->startSample; });
     return sorted;
 }
 
+unsigned lastDecoderOf(const DecoderStack& stack) {
+    return stack.empty() ? 0 : static_cast<unsigned>(stack.size() - 1);
+}
+
+// The bytes of a word of the last decoder, from its "wordsize" option in bits; 0 when it has
+// none.
+std::size_t stackWordBytes(const DecoderStack& stack) {
+    if (stack.empty()) return 0;
+    for (const auto& [name, value] : stack.back().options) {
+        if (name != "wordsize") continue;
+        char* end = nullptr;
+        const unsigned long bits = std::strtoul(value.c_str(), &end, 0);
+        return *end == '\0' ? (bits + 7) / 8 : 0;
+    }
+    return 0;
+}
+
+// A block's bytes as the bus carried them: eeprom93xx gives every word as two bytes, an 8-bit
+// one after a zero byte, so a data block keeps the last bytes of a word's length.
+std::span<const std::uint8_t> blockBytes(const DecodeBinary& block, std::size_t wordBytes) {
+    std::span<const std::uint8_t> bytes = block.bytes;
+    if (wordBytes != 0 && bytes.size() > wordBytes &&
+        block.className.find("data") != std::string::npos)
+        bytes = bytes.last(wordBytes);
+    return bytes;
+}
+
+struct ListedByte {
+    std::uint64_t sample;
+    const std::string* className;
+    std::uint8_t value;
+};
+
+// The bytes of the last decoder in sample order: those of its annotations, or when none
+// carries a byte, those of its binary blocks of a byte class.
+std::vector<ListedByte> listedBytes(const DecodeResult& result, const DecoderStack& stack) {
+    const unsigned lastDecoder = lastDecoderOf(stack);
+    std::vector<ListedByte> bytes;
+    for (const DecodeAnnotation* annotation : inSampleOrder(result.annotations)) {
+        if (annotation->decoder != lastDecoder) continue;
+        if (const std::optional<std::uint8_t> byte = annotationByte(*annotation))
+            bytes.push_back({annotation->startSample, &annotation->className, *byte});
+    }
+    if (!bytes.empty()) return bytes;
+    const std::size_t wordBytes = stackWordBytes(stack);
+    for (const DecodeBinary* block : inSampleOrder(result.binaries)) {
+        if (block->decoder != lastDecoder || !namesByte(block->className)) continue;
+        for (std::uint8_t byte : blockBytes(*block, wordBytes))
+            bytes.push_back({block->startSample, &block->className, byte});
+    }
+    return bytes;
+}
+
 } // namespace
 
 std::optional<std::uint8_t> annotationByte(const DecodeAnnotation& annotation) {
-    const std::string& name = annotation.className;
-    if (name.find("data") == std::string::npos && name.find("address") == std::string::npos)
-        return std::nullopt;
-    if (annotation.texts.empty()) return std::nullopt;
+    if (!namesByte(annotation.className) || annotation.texts.empty()) return std::nullopt;
     const std::string& text = annotation.texts.back();
     if (text.size() != 2 || !isHexDigit(text[0]) || !isHexDigit(text[1])) return std::nullopt;
     return hexByte(text);
@@ -85,6 +142,32 @@ reconstructedMemory(const std::vector<DecodeAnnotation>& annotations, unsigned l
     return memory;
 }
 
+std::map<std::uint64_t, std::uint8_t> blockMemory(const std::vector<DecodeBinary>& blocks,
+                                                  const DecoderStack& stack) {
+    const unsigned lastDecoder = lastDecoderOf(stack);
+    const std::size_t wordBytes = stackWordBytes(stack);
+    std::map<std::uint64_t, std::uint8_t> memory;
+    std::optional<std::uint64_t> word; // the next word's address, while data may follow
+    std::uint64_t end = 0;
+    for (const DecodeBinary* block : inSampleOrder(blocks)) {
+        if (block->decoder != lastDecoder) continue;
+        if (block->className == "address") {
+            word = 0;
+            for (std::uint8_t byte : block->bytes) *word = *word << 8 | byte;
+        } else if (block->className == "data" && word && block->startSample == end) {
+            const std::span<const std::uint8_t> bytes = blockBytes(*block, wordBytes);
+            for (std::size_t i = 0; i < bytes.size(); ++i)
+                memory[*word * bytes.size() + i] = bytes[i];
+            ++*word;
+        } else {
+            word.reset();
+            continue;
+        }
+        end = block->endSample;
+    }
+    return memory;
+}
+
 std::string memoryDump(const std::map<std::uint64_t, std::uint8_t>& memory) {
     std::string dump;
     auto it = memory.begin();
@@ -115,9 +198,8 @@ std::string decodeListing(const DecodeResult& result, const DecoderStack& stack,
         std::snprintf(text, sizeof text, ", %" PRIu64 " samples at ", subject.sampleCount);
         listing += subject.chip + ": " + subject.stack + text + subject.clock + '\n';
     }
-    const unsigned lastDecoder = stack.empty() ? 0 : static_cast<unsigned>(stack.size() - 1);
-    for (const DecodeAnnotation* annotation : inSampleOrder(result.annotations)) {
-        if (options.debug) {
+    if (options.debug) {
+        for (const DecodeAnnotation* annotation : inSampleOrder(result.annotations)) {
             std::snprintf(text, sizeof text, "%" PRIu64 "-%" PRIu64 " ", annotation->startSample,
                           annotation->endSample);
             const std::string decoder =
@@ -125,21 +207,24 @@ std::string decodeListing(const DecodeResult& result, const DecoderStack& stack,
             listing += text + decoder + ' ' + annotation->className + ": " +
                        (annotation->texts.empty() ? std::string() : annotation->texts.front()) +
                        '\n';
-            continue;
         }
-        if (annotation->decoder != lastDecoder) continue;
-        const std::optional<std::uint8_t> byte = annotationByte(*annotation);
-        if (!byte) continue;
-        std::snprintf(text, sizeof text, "%" PRIu64 " ", annotation->startSample);
-        const std::string values = byteValues(*byte, options.forms);
-        listing += text + annotation->className + (values.empty() ? "" : " " + values) + '\n';
+    } else {
+        for (const ListedByte& byte : listedBytes(result, stack)) {
+            std::snprintf(text, sizeof text, "%" PRIu64 " ", byte.sample);
+            const std::string values = byteValues(byte.value, options.forms);
+            listing += text + *byte.className + (values.empty() ? "" : " " + values) + '\n';
+        }
     }
     if (result.stopped) {
         std::snprintf(text, sizeof text, "Stopped at sample %" PRIu64 "\n", result.stoppedAt);
         listing += text;
     }
     if (options.dump) {
-        const std::string dump = memoryDump(reconstructedMemory(result.annotations, lastDecoder));
+        std::map<std::uint64_t, std::uint8_t> memory =
+            reconstructedMemory(result.annotations, lastDecoderOf(stack));
+        for (const auto& [address, byte] : blockMemory(result.binaries, stack))
+            memory[address] = byte;
+        const std::string dump = memoryDump(memory);
         if (!dump.empty()) listing += '\n' + dump;
     }
     return listing;

@@ -1,6 +1,6 @@
-// The log's listing of a decode, built from the engine's annotations: one line per byte the
-// stack's last decoder reports, in the forms the "View Data" boxes choose, with the header,
-// the memory dump and the debug listing the options ask for.
+// The log's listing of a decode, built from the engine's annotations and binary blocks: one
+// line per byte the stack's last decoder reports, in the forms the "View Data" boxes choose, with
+// the header, the memory dump and the debug listing the options ask for.
 #pragma once
 
 #include "decoding_engine.h"
@@ -33,6 +33,14 @@ std::string byteValues(std::uint8_t byte, const ByteForms& forms);
 std::map<std::uint64_t, std::uint8_t>
 reconstructedMemory(const std::vector<DecodeAnnotation>& annotations, unsigned lastDecoder);
 
+// The memory a word-addressed EEPROM stack shows in its last decoder's binary blocks: an
+// "address" block (a word address, most significant byte first) followed directly, end to
+// start, by "data" blocks, the words from that address on (a read gives several, a write one).
+// A word is a data block's bytes as the listing takes them, so byte address = word address *
+// word bytes + i. Data not directly after its address (a write of all words) is not placed.
+std::map<std::uint64_t, std::uint8_t> blockMemory(const std::vector<DecodeBinary>& blocks,
+                                                  const DecoderStack& stack);
+
 // 16 bytes a line as "ADDRESS: bytes" with a six-digit hex address; lines without any known
 // byte are left out, unknown bytes in a shown line are "--".
 std::string memoryDump(const std::map<std::uint64_t, std::uint8_t>& memory);
@@ -54,9 +62,13 @@ struct ListingSubject {
 
 // The whole listing, lines ended by "\n":
 // - with header, first "CHIP: STACK, N samples at CLOCK";
-// - one line "SAMPLE CLASS VALUES" per byte of the last decoder, in sample order; with debug,
-//   every annotation of every decoder as "START-END DECODER CLASS: TEXT" in its place;
+// - one line "SAMPLE CLASS VALUES" per byte of the last decoder, in sample order: the bytes of
+//   its annotations, or when none carries a byte, those of its binary blocks whose class name
+//   contains "data" or "address" (SAMPLE the block's first), a data block longer than the
+//   decoder's `wordsize` option (bits) cut to its last bytes; with debug, every annotation of
+//   every decoder as "START-END DECODER CLASS: TEXT" in its place;
 // - a stopped run ends with "Stopped at sample N";
-// - with dump, a blank line and the memory dump, when the stack reconstructs any memory.
+// - with dump, a blank line and the memory dump, when the stack reconstructs any memory (from
+//   the transfer texts and the binary blocks).
 std::string decodeListing(const DecodeResult& result, const DecoderStack& stack,
                           const ListingSubject& subject, const ListingOptions& options);

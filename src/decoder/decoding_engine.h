@@ -1,7 +1,7 @@
-// The decoding engine: runs a decoder stack over a capture and gives the annotations of its
-// decoders. It lives in a module of its own (libscope_decoding.so), loaded at first use,
-// because its decoders run in an embedded interpreter that would slow every start-up; this
-// header is all the program and the module share.
+// The decoding engine: runs a decoder stack over a capture and gives the annotations and the
+// binary output of its decoders. It lives in a module of its own (libscope_decoding.so), loaded at
+// first use, because its decoders run in an embedded interpreter that would slow every start-up;
+// this header is all the program and the module share.
 #pragma once
 
 #include "decoder_stack.h"
@@ -42,12 +42,22 @@ struct DecodeAnnotation {
     std::vector<std::string> texts; // longest first, as the decoder gives them
 };
 
+// A block of a decoder's binary output, bytes of one of the decoder's binary classes.
+struct DecodeBinary {
+    std::uint64_t startSample;
+    std::uint64_t endSample;
+    unsigned decoder;                // position in the stack
+    std::string className;           // "data"
+    std::vector<std::uint8_t> bytes; // in the order the decoder gives them
+};
+
 struct DecodeResult {
     bool ok = false;
     std::string error; // why not, when !ok
     bool stopped = false;
     std::uint64_t stoppedAt = 0;               // the first sample not decoded, when stopped
     std::vector<DecodeAnnotation> annotations; // in the order the decoders gave them
+    std::vector<DecodeBinary> binaries;        // the same
 };
 
 // Told how many samples are done of how many; false asks the run to stop.

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <utility>
 
 #include <unistd.h>
 
@@ -125,8 +126,10 @@ public:
         srd_session_metadata_set(session.session, SRD_CONF_SAMPLERATE,
                                  g_variant_new_uint64(request.clockHz));
 
-        Collector collector{&instances, request.firstSample, &result.annotations, {}};
+        Collector collector{&instances, request.firstSample, &result, {}};
         srd_pd_output_callback_add(session.session, SRD_OUTPUT_ANN, &Collector::annotation,
+                                   &collector);
+        srd_pd_output_callback_add(session.session, SRD_OUTPUT_BINARY, &Collector::binary,
                                    &collector);
         log_.clear();
         if (srd_session_start(session.session) != SRD_OK) {
@@ -141,7 +144,7 @@ public:
                 break;
             }
             const std::uint64_t count = std::min(kChunkSamples, total - done);
-            // The library counts from 0; the collector moves the annotations into place.
+            // The library counts from 0; the collector moves the output into place.
             if (srd_session_send(session.session, done, done + count, request.samples.data() + done,
                                  count, 1) != SRD_OK) {
                 result.error = failure("The decoder failed");
@@ -149,45 +152,92 @@ public:
             }
             done += count;
         }
+        // A decoder whose code fails only logs why, and the run goes on without its output.
+        if (!log_.empty()) {
+            result.error = failure("The decoder failed");
+            return result;
+        }
         result.ok = true;
         return result;
     }
 
 private:
-    // Gathers the annotations the decoders give, from the library's decoder threads.
+    // Gathers the annotations and binary blocks the decoders give, from the library's decoder
+    // threads.
     struct Collector {
         const std::vector<srd_decoder_inst*>* instances;
         std::uint64_t firstSample;
-        std::vector<DecodeAnnotation>* annotations;
+        DecodeResult* result;
         std::mutex mutex;
+
+        unsigned position(const srd_decoder_inst* instance) const {
+            const auto at = std::find(instances->begin(), instances->end(), instance);
+            return static_cast<unsigned>(at - instances->begin());
+        }
+
+        // The name of the index-th class of a decoder's list of (name, description) pairs.
+        static const char* className(GSList* classes, int index) {
+            auto* names = static_cast<char**>(g_slist_nth_data(classes, index));
+            return names ? names[0] : "";
+        }
 
         static void annotation(srd_proto_data* data, void* context) {
             auto* self = static_cast<Collector*>(context);
             const auto* annotation = static_cast<const srd_proto_data_annotation*>(data->data);
             srd_decoder_inst* instance = data->pdo->di;
-            const auto& all = *self->instances;
-            const auto at = std::find(all.begin(), all.end(), instance);
-            auto* names = static_cast<char**>(
-                g_slist_nth_data(instance->decoder->annotations, annotation->ann_class));
             DecodeAnnotation entry{self->firstSample + data->start_sample,
                                    self->firstSample + data->end_sample,
-                                   static_cast<unsigned>(at - all.begin()),
-                                   names ? names[0] : "",
+                                   self->position(instance),
+                                   className(instance->decoder->annotations, annotation->ann_class),
                                    {}};
             for (char** text = annotation->ann_text; text && *text; ++text)
                 entry.texts.emplace_back(*text);
             std::lock_guard lock(self->mutex);
-            self->annotations->push_back(std::move(entry));
+            self->result->annotations.push_back(std::move(entry));
         }
+
+        static void binary(srd_proto_data* data, void* context) {
+            auto* self = static_cast<Collector*>(context);
+            const auto* binary = static_cast<const srd_proto_data_binary*>(data->data);
+            srd_decoder_inst* instance = data->pdo->di;
+            DecodeBinary entry{self->firstSample + data->start_sample,
+                               self->firstSample + data->end_sample,
+                               self->position(instance),
+                               className(instance->decoder->binary, binary->bin_class),
+                               {binary->data, binary->data + binary->size}};
+            std::lock_guard lock(self->mutex);
+            self->result->binaries.push_back(std::move(entry));
+        }
+    };
+
+    // The library's error messages; the decoders of a stack log from threads of their own.
+    class ErrorLog {
+    public:
+        void add(const char* text) {
+            std::lock_guard lock(mutex_);
+            if (!text_.empty()) text_ += '\n';
+            text_ += text;
+        }
+        bool empty() {
+            std::lock_guard lock(mutex_);
+            return text_.empty();
+        }
+        void clear() { take(); }
+        std::string take() {
+            std::lock_guard lock(mutex_);
+            return std::exchange(text_, {});
+        }
+
+    private:
+        std::mutex mutex_;
+        std::string text_;
     };
 
     static int logMessage(void* context, int level, const char* format, va_list args) {
         if (level > SRD_LOG_ERR) return SRD_OK;
         char text[1024];
         std::vsnprintf(text, sizeof text, format, args);
-        auto* log = static_cast<std::string*>(context);
-        if (!log->empty()) *log += '\n';
-        *log += text;
+        static_cast<ErrorLog*>(context)->add(text);
         return SRD_OK;
     }
 
@@ -207,9 +257,8 @@ private:
 
     // What went wrong, with the library's own error messages when it gave any.
     std::string failure(const std::string& what) {
-        std::string text = log_.empty() ? what : what + ":\n" + log_;
-        log_.clear();
-        return text;
+        const std::string log = log_.take();
+        return log.empty() ? what : what + ":\n" + log;
     }
 
     const srd_decoder* load(const std::string& id, std::string& error) {
@@ -332,7 +381,7 @@ private:
     }
 
     bool initialised_ = false;
-    std::string log_;
+    ErrorLog log_;
 };
 
 } // namespace

@@ -121,6 +121,77 @@ TEST(DecodeListingTest, FlashTransfersFillTheDumpAcrossLines) {
     EXPECT_TRUE(reconstructedMemory(result.annotations, 1).empty());
 }
 
+DecodeBinary block(std::uint64_t start, std::uint64_t end, unsigned decoder, const char* className,
+                   std::vector<std::uint8_t> bytes) {
+    return {start, end, decoder, className, std::move(bytes)};
+}
+
+// A 93xx stack (microwire below, eeprom93xx on top) gives its bytes only as binary blocks; its
+// annotations show words. A READ at word 2 of two words, a WRITE at word 0x10, a write of all
+// words (data without an address) and a READ at word 3 that overwrites the first read's second
+// word. Blocks come by decoder, not in sample order.
+DecodeResult eeprom93xxResult() {
+    DecodeResult result;
+    result.ok = true;
+    result.annotations = {
+        annotation(100, 0, "start-bit", {"Start bit", "S"}),
+        annotation(106, 1, "si-data", {"Address: 0x0002", "Addr: 0x0002", "0x0002"}),
+        annotation(118, 1, "so-data", {"Data: 0x1234", "0x1234"}),
+    };
+    result.binaries = {
+        block(706, 718, 1, "address", {0x03}),    block(718, 734, 1, "data", {0x99, 0x88}),
+        block(106, 118, 1, "address", {0x02}),    block(118, 134, 1, "data", {0x12, 0x34}),
+        block(134, 150, 1, "data", {0x56, 0x78}), block(306, 318, 1, "address", {0x10}),
+        block(318, 334, 1, "data", {0xAB, 0xCD}), block(510, 526, 1, "data", {0xEE, 0xEF}),
+    };
+    return result;
+}
+
+TEST(DecodeListingTest, BinaryBlocksListWhenTheLastDecodersAnnotationsCarryNoByte) {
+    DecodeResult eightBit;
+    eightBit.binaries = {block(100, 114, 1, "address", {0x05}),
+                         block(114, 122, 1, "data", {0x00, 0x41}),
+                         block(114, 122, 1, "wordmark", {0x42})};
+    DecodeResult i2c;
+    i2c.annotations = {annotation(10, 0, "data-write", {"Data write: 3F", "3F"})};
+    i2c.binaries = {block(10, 20, 0, "data-write", {0x3F})};
+    DecodeResult noEepromByte;
+    noEepromByte.annotations = {annotation(100, 1, "address-pin", {"Address bit 0: 0", "A"})};
+    noEepromByte.binaries = {block(300, 310, 0, "data-write", {0x3F})};
+
+    const struct {
+        const char* name;
+        DecodeResult result;
+        DecoderStack stack;
+        const char* listing;
+    } cases[] = {
+        {"x16: each address then its words, the dump by byte address",
+         eeprom93xxResult(),
+         {{"microwire", {}}, {"eeprom93xx", {{"addresssize", "6"}, {"wordsize", "16"}}}},
+         "106 address 02\n118 data 12\n118 data 34\n134 data 56\n134 data 78\n"
+         "306 address 10\n318 data AB\n318 data CD\n510 data EE\n510 data EF\n"
+         "706 address 03\n718 data 99\n718 data 88\n"
+         "\n"
+         "000000: -- -- -- -- 12 34 99 88 -- -- -- -- -- -- -- --\n"
+         "000020: AB CD -- -- -- -- -- -- -- -- -- -- -- -- -- --\n"},
+        // The decoder gives an 8-bit word as two bytes, the first 00.
+        {"x8: a word is its low byte",
+         eightBit,
+         {{"microwire", {}}, {"eeprom93xx", {{"addresssize", "7"}, {"wordsize", "8"}}}},
+         "100 address 05\n114 data 41\n"
+         "\n"
+         "000000: -- -- -- -- -- 41 -- -- -- -- -- -- -- -- -- --\n"},
+        {"bytes in annotations are not listed twice", i2c, {{"i2c", {}}}, "10 data-write 3F\n"},
+        {"a lower decoder's blocks are not the last decoder's", noEepromByte, kEepromStack, ""},
+    };
+    ListingOptions options;
+    options.dump = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(decodeListing(c.result, c.stack, {}, options), c.listing);
+    }
+}
+
 TEST(DecodeListingTest, DebugListsEveryAnnotationOfEveryDecoder) {
     ListingOptions options;
     options.debug = true;

@@ -1,6 +1,7 @@
 // scope-cli decode against the reference decoder, sigrok-cli -P, on small bus captures whose
 // bytes are known: both must report the same bytes at the same samples.
 #include "chip_catalogue.h"
+#include "decoder_stack.h"
 
 #include "bus_capture.h"
 #include "sigrok_cli.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -56,6 +58,22 @@ SampleBytes referenceBytes(const std::string& annotations) {
     SampleBytes bytes = matchedBytes(annotations, line);
     std::stable_sort(bytes.begin(), bytes.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    return bytes;
+}
+
+// The bytes of eeprom93xx's "Address: 0x0002" and "Data: 0x1234" annotations: an address is
+// one byte, a word wordBytes bytes, most significant first.
+SampleBytes wordBytes(const std::string& annotations, unsigned wordBytes) {
+    static const std::regex line(R"(^(\d+)-\d+ eeprom93xx-1: (Address|Data): 0x([0-9a-f]+)$)");
+    SampleBytes bytes;
+    std::istringstream in(annotations);
+    for (std::string each; std::getline(in, each);) {
+        std::smatch match;
+        if (!std::regex_match(each, match, line)) continue;
+        const unsigned long value = std::stoul(match[3], nullptr, 16);
+        for (int at = match[2] == "Address" ? 0 : int(wordBytes) - 1; at >= 0; --at)
+            bytes.emplace_back(std::stoul(match[1]), (value >> (8 * at)) & 0xFF);
+    }
     return bytes;
 }
 
@@ -138,6 +156,60 @@ TEST_F(DecodeReferenceTest, FlashReadsGiveTheReferenceBytes) {
                        "000200: 55 -- -- -- -- -- -- -- -- -- -- -- -- -- -- --\n");
 }
 
+TEST_F(DecodeReferenceTest, MicrowireEepromReadsAndWritesGiveTheReferenceBytes) {
+    const struct {
+        const char* options;
+        unsigned addressBits, wordBits;
+        std::vector<unsigned> read;
+        unsigned written;
+        const char* dump;
+    } chips[] = {
+        {"addresssize=6:wordsize=16",
+         6,
+         16,
+         {0x1234, 0xABCD},
+         0x5AA5,
+         "\n\n000000: -- -- -- -- 12 34 AB CD -- -- -- -- -- -- -- --\n"
+         "000020: -- -- 5A A5 -- -- -- -- -- -- -- -- -- -- -- --\n"},
+        {"addresssize=7:wordsize=8",
+         7,
+         8,
+         {0x41, 0x42},
+         0x5A,
+         "\n\n000000: -- -- 41 42 -- -- -- -- -- -- -- -- -- -- -- --\n"
+         "000010: -- 5A -- -- -- -- -- -- -- -- -- -- -- -- -- --\n"},
+    };
+    for (const auto& chip : chips) {
+        SCOPED_TRACE(chip.options);
+        MicrowireCapture bus(chip.addressBits, chip.wordBits);
+        bus.read(0x02, chip.read);
+        bus.writeEnable();
+        bus.write(0x11, chip.written);
+        const std::string file = capture(bus.samples());
+        const std::string decoders =
+            std::string("microwire:cs=0:sk=1:si=2:so=3,eeprom93xx:") + chip.options;
+
+        const std::string listing =
+            decode(file, std::string("--stack 'microwire>eeprom93xx:") + chip.options + "' --dump");
+        const SampleBytes bytes = listingBytes(listing);
+        const unsigned width = chip.wordBits / 8;
+        EXPECT_EQ(bytes, wordBytes(reference(file, "-P " + decoders + " -A eeprom93xx"), width));
+        EXPECT_EQ(bytes.size(), 2 + 3 * width) << listing;
+        EXPECT_NE(listing.find(chip.dump), std::string::npos) << listing;
+
+        // The decoder's binary data: a word in two bytes, an 8-bit one after a zero byte.
+        std::string data;
+        std::istringstream lines(listing);
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t at = line.find(" data ");
+            if (at == std::string::npos) continue;
+            if (width == 1) data += '\0';
+            data += char(std::stoul(line.substr(at + 6), nullptr, 16));
+        }
+        EXPECT_EQ(reference(file, "-P " + decoders + " -B eeprom93xx=data"), data);
+    }
+}
+
 TEST_F(DecodeReferenceTest, UartTextGivesTheReferenceBytesInEveryForm) {
     const std::string text = "Hi!\n";
     const std::string file = capture(uartCapture({text.begin(), text.end()}, 10));
@@ -194,6 +266,13 @@ TEST_F(DecodeReferenceTest, EngineErrorsAreClearMessages) {
             << text;
         EXPECT_EQ(text.find("Beautiful is better"), std::string::npos) << text;
     }
+    // A decoder that fails on the capture, here on a 9-bit address it gives as one byte.
+    MicrowireCapture bus(9, 8);
+    bus.read(0x1F0, {0x41});
+    const std::string failed =
+        decode(capture(bus.samples()), "--stack 'microwire>eeprom93xx:addresssize=9:wordsize=8'");
+    EXPECT_NE(failed.find("The decoder failed:\n"), std::string::npos) << failed;
+    EXPECT_NE(failed.find("bytes must be in range(0, 256)"), std::string::npos) << failed;
 }
 
 TEST_F(DecodeReferenceTest, EveryStackOfTheSampleCatalogueRuns) {
@@ -204,6 +283,33 @@ TEST_F(DecodeReferenceTest, EveryStackOfTheSampleCatalogueRuns) {
         SCOPED_TRACE(theChips[i].name);
         EXPECT_EQ(decode(file, std::string("--stack '") + theChips[i].param + "'"), "");
     }
+    releaseChipCatalogue();
+}
+
+// The catalogue's 93xx stacks read their chip's address and word sizes from the stack.
+TEST_F(DecodeReferenceTest, EveryMicrowireStackOfTheSampleCatalogueListsWhatItReads) {
+    ASSERT_EQ(loadChipCatalogue(SCOPE_SOURCE "/data/scope.cfg"), kCatalogueOk);
+    unsigned stacks = 0;
+    for (std::uint32_t i = 0; i < theChipCount; ++i) {
+        const std::string param = theChips[i].param;
+        if (param.rfind("microwire>", 0) != 0) continue;
+        SCOPED_TRACE(param);
+        ++stacks;
+        std::string error;
+        const std::optional<DecoderStack> stack = parseDecoderStack(param, error);
+        ASSERT_TRUE(stack && stack->size() == 2) << error;
+        std::map<std::string, unsigned> sizes;
+        for (const auto& [name, value] : stack->back().options) sizes[name] = std::stoul(value);
+        MicrowireCapture bus(sizes.at("addresssize"), sizes.at("wordsize"));
+        bus.read(0x02, {0xA5});
+        std::vector<unsigned> values;
+        for (const auto& [sample, value] :
+             listingBytes(decode(capture(bus.samples()), "--stack '" + param + "'")))
+            values.push_back(value);
+        const std::vector<unsigned> x8 = {0x02, 0xA5}, x16 = {0x02, 0x00, 0xA5};
+        EXPECT_EQ(values, sizes.at("wordsize") == 8 ? x8 : x16);
+    }
+    EXPECT_GE(stacks, 2u);
     releaseChipCatalogue();
 }
 

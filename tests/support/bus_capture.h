@@ -116,6 +116,58 @@ private:
     BusCapture bus_;
 };
 
+// Microwire with CS on bit 0, SK on bit 1, SI on bit 2 and SO on bit 3, to a 93xx EEPROM of
+// addressBits address bits and wordBits bits a word. Each instruction is one transfer with CS
+// high: the start bit, the opcode, the address, then the words, all most significant bit first.
+class MicrowireCapture {
+public:
+    static constexpr std::uint8_t kCs = 1, kSk = 2, kSi = 4, kSo = 8;
+    MicrowireCapture(unsigned addressBits, unsigned wordBits)
+        : addressBits_(addressBits), wordBits_(wordBits), bus_(0) {}
+
+    // READ (10): the words come on SO, from the address on.
+    void read(unsigned address, const std::vector<unsigned>& words) {
+        begin(0b10, address);
+        for (unsigned word : words)
+            for (int bit = int(wordBits_) - 1; bit >= 0; --bit) clock(false, (word >> bit) & 1);
+        end();
+    }
+    // WRITE (01) of one word, on SI.
+    void write(unsigned address, unsigned word) {
+        begin(0b01, address);
+        for (int bit = int(wordBits_) - 1; bit >= 0; --bit) clock((word >> bit) & 1, false);
+        end();
+    }
+    // EWEN (00 11...): no address, no data.
+    void writeEnable() {
+        begin(0b00, 0b11u << (addressBits_ - 2));
+        end();
+    }
+    const std::vector<std::uint8_t>& samples() const { return bus_.samples(); }
+
+private:
+    void begin(unsigned opcode, unsigned address) {
+        bus_.set(kCs, true);
+        clock(true, false);
+        for (int bit = 1; bit >= 0; --bit) clock((opcode >> bit) & 1, false);
+        for (int bit = int(addressBits_) - 1; bit >= 0; --bit) clock((address >> bit) & 1, false);
+    }
+    void end() {
+        bus_.set(kCs, false);
+        bus_.set(kSi | kSo, false);
+        bus_.hold(4);
+    }
+    // The chip takes SI on the rising edge of SK; SO is read before the falling one.
+    void clock(bool si, bool so) {
+        bus_.set(kSi, si);
+        bus_.set(kSo, so);
+        bus_.set(kSk, true);
+        bus_.set(kSk, false);
+    }
+    unsigned addressBits_, wordBits_;
+    BusCapture bus_;
+};
+
 // 8N1 serial text on bit 0, `phase` samples a bit.
 inline std::vector<std::uint8_t> uartCapture(const std::vector<std::uint8_t>& bytes,
                                              unsigned phase) {
