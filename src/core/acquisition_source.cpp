@@ -6,18 +6,11 @@
 
 DeviceLibrary* deviceLibrary(std::string& error) {
 #ifdef SCOPE_DEVICES_MODULE
-    static std::unique_ptr<PluginModule> module;
     static DeviceLibrary* library = nullptr;
-    if (library) return library;
-    module = PluginModule::load(SCOPE_DEVICES_MODULE, error);
-    if (!module) return nullptr;
-    auto entry = reinterpret_cast<DeviceLibraryEntry>(module->symbol(kDeviceLibrarySymbol));
-    if (!entry) {
-        error = std::string(SCOPE_DEVICES_MODULE) + " has no " + kDeviceLibrarySymbol;
-        module.reset();
-        return nullptr;
-    }
-    library = entry();
+    if (!library)
+        if (auto entry = reinterpret_cast<DeviceLibraryEntry>(
+                moduleEntry(SCOPE_DEVICES_MODULE, kDeviceLibrarySymbol, error)))
+            library = entry();
     return library;
 #else
     error = "no device support is built";

@@ -8,13 +8,8 @@
 namespace {
 // Colon-separated folders, set by the build.
 constexpr std::string_view kModuleFolders = SCOPE_MODULE_DIRS;
-} // namespace
 
-PluginModule::~PluginModule() {
-    ::dlclose(handle_);
-}
-
-std::unique_ptr<PluginModule> PluginModule::load(const std::string& fileName, std::string& error) {
+void* openModule(const std::string& fileName, std::string& error) {
     std::string_view folders = kModuleFolders;
     while (!folders.empty()) {
         const std::size_t end = folders.find(':');
@@ -25,14 +20,19 @@ std::unique_ptr<PluginModule> PluginModule::load(const std::string& fileName, st
         // RTLD_NODELETE keeps them mapped after dlclose: the interpreter and the device
         // library keep threads and state that do not survive being unloaded.
         if (void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE))
-            return std::unique_ptr<PluginModule>(new PluginModule(handle));
+            return handle;
         error = ::dlerror();
         return nullptr;
     }
     error = fileName + " not found";
     return nullptr;
 }
+} // namespace
 
-void* PluginModule::symbol(const char* name) const {
-    return ::dlsym(handle_, name);
+void* moduleEntry(const std::string& fileName, const char* symbol, std::string& error) {
+    void* module = openModule(fileName, error);
+    if (!module) return nullptr;
+    void* entry = ::dlsym(module, symbol);
+    if (!entry) error = fileName + " has no " + symbol;
+    return entry;
 }
