@@ -4,11 +4,13 @@
 # interrupted install it finishes dpkg's work before installing, and only then.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-script="$PWD/scripts/install-deps.sh"
-
 stubs="$(mktemp -d)"
 trap 'rm -rf "$stubs"' EXIT
 chmod 0755 "$stubs"
+# A copy beside the stand-ins: the plain user may not be able to read the checkout.
+script="$stubs/install-deps.sh"
+cp scripts/install-deps.sh "$script"
+chmod 0755 "$script"
 for tool in bash env grep ls cat; do ln -s "$(command -v "$tool")" "$stubs/$tool"; done
 cat >"$stubs/dpkg-query" <<'EOF'
 #!/usr/bin/env bash
