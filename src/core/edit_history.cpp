@@ -1,0 +1,314 @@
+#include "edit_history.h"
+
+#include "capture_file.h"
+#include "report_box.h"
+
+#include <algorithm>
+#include <fstream>
+#include <limits>
+#include <new>
+#include <unistd.h>
+
+EditHistory theEditHistory;
+
+namespace {
+constexpr std::uint64_t kMinBudget = std::uint64_t{64} << 20;
+
+std::uint64_t storeSize() {
+    return theSampleBuffer.areaSize();
+}
+
+StoreRange clampToStore(StoreRange range) {
+    const std::uint64_t size = storeSize();
+    const std::uint64_t first = std::min(range.first, size);
+    return {first, std::min(range.count, size - first)};
+}
+
+// Two areas, samples and remarks, for every position.
+std::uint64_t rangeBytes(StoreRange range) {
+    return 2 * range.count;
+}
+
+std::uint64_t systemBudget() {
+    return historyBudget(2 * storeSize(), availableMemory());
+}
+
+void invertSamples(StoreRange range) {
+    std::uint8_t* samples = theSampleBuffer.samples.get() + range.first;
+    std::transform(samples, samples + range.count, samples,
+                   [](std::uint8_t s) { return static_cast<std::uint8_t>(255 - s); });
+}
+
+bool sameChannels(const std::array<ChannelSettings, kChannelCount>& a) {
+    return std::equal(a.begin(), a.end(), theChannelSettings.begin(),
+                      [](const ChannelSettings& x, const ChannelSettings& y) {
+                          return x.name == y.name && x.enabled == y.enabled &&
+                                 x.highlighted == y.highlighted;
+                      });
+}
+} // namespace
+
+std::uint64_t historyBudget(std::uint64_t storeBytes, std::uint64_t availableBytes) {
+    const std::uint64_t twice =
+        storeBytes > std::numeric_limits<std::uint64_t>::max() / 2 ? storeBytes : 2 * storeBytes;
+    return std::min(std::max(kMinBudget, twice), availableBytes);
+}
+
+std::uint64_t availableMemory() {
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key;
+    std::uint64_t kib = 0;
+    while (meminfo >> key >> kib) {
+        if (key == "MemAvailable:") return kib * 1024;
+        meminfo.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    const long pages = sysconf(_SC_AVPHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0)
+        return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+    return std::numeric_limits<std::uint64_t>::max();
+}
+
+StoreRange wholeStore() {
+    return {0, storeSize()};
+}
+
+std::uint64_t EditHistory::Step::bytes() const {
+    // The name and the bookkeeping are small beside the bytes; they count too, so that a
+    // history of many tiny steps stays bounded.
+    std::uint64_t total = sizeof(Step) + name.size() + samples.size() + remarks.size();
+    if (channels)
+        for (const ChannelSettings& channel : *channels) total += channel.name.size();
+    if (description) total += description->size();
+    return total;
+}
+
+EditHistory::EditHistory() : budget_(systemBudget) {}
+
+EditHistory::Opened EditHistory::begin(std::string name, StoreRange range) {
+    range = clampToStore(range);
+    if (open_) {
+        include(range);
+        return Opened::Recording;
+    }
+    const std::uint64_t budget = budget_();
+    if (rangeBytes(range) + captureDescription.size() > budget) return Opened::TooLarge;
+    OpenStep open;
+    open.budget = budget;
+    Step& step = open.step;
+    step.name = std::move(name);
+    step.range = range;
+    step.length = theSampleBuffer.length;
+    step.channels = theChannelSettings;
+    step.description = captureDescription;
+    try {
+        const std::uint8_t* samples = theSampleBuffer.samples.get() + range.first;
+        const std::uint8_t* remarks = theSampleBuffer.remarks.get() + range.first;
+        step.samples.assign(samples, samples + range.count);
+        step.remarks.assign(remarks, remarks + range.count);
+    } catch (const std::bad_alloc&) {
+        return Opened::TooLarge;
+    }
+    open_ = std::move(open);
+    return Opened::Recording;
+}
+
+void EditHistory::beginInverse(std::string name, StoreRange range) {
+    OpenStep open;
+    open.budget = budget_();
+    open.step.name = std::move(name);
+    open.step.range = clampToStore(range);
+    open.step.inverse = true;
+    open.step.length = theSampleBuffer.length;
+    open_ = std::move(open);
+}
+
+void EditHistory::include(StoreRange range) {
+    if (!open_ || open_->overBudget) return;
+    range = clampToStore(range);
+    if (range.count == 0) return;
+    Step& step = open_->step;
+    const std::uint64_t first = std::min(step.range.first, range.first);
+    const std::uint64_t end =
+        std::max(step.range.first + step.range.count, range.first + range.count);
+    if (first == step.range.first && end == step.range.first + step.range.count) return;
+    if (rangeBytes({first, end - first}) > open_->budget) {
+        open_->overBudget = true;
+        step.samples = {};
+        step.remarks = {};
+        return;
+    }
+    // Only the positions outside the step's range are new, and nothing has changed them yet.
+    auto widen = [&](std::vector<std::uint8_t>& kept, const std::uint8_t* area) {
+        std::vector<std::uint8_t> wider(area + first, area + step.range.first);
+        wider.insert(wider.end(), kept.begin(), kept.end());
+        wider.insert(wider.end(), area + step.range.first + step.range.count, area + end);
+        kept.swap(wider);
+    };
+    try {
+        widen(step.samples, theSampleBuffer.samples.get());
+        widen(step.remarks, theSampleBuffer.remarks.get());
+    } catch (const std::bad_alloc&) {
+        open_->overBudget = true;
+        step.samples = {};
+        step.remarks = {};
+        return;
+    }
+    step.range = {first, end - first};
+}
+
+void EditHistory::commit() {
+    if (!open_) return;
+    OpenStep open = std::move(*open_);
+    open_.reset();
+    if (open.overBudget) {
+        forget();
+        return;
+    }
+    Step& step = open.step;
+    if (!step.inverse) {
+        // Keep only the part between the first and the last position that changed.
+        const std::uint8_t* samples = theSampleBuffer.samples.get() + step.range.first;
+        const std::uint8_t* remarks = theSampleBuffer.remarks.get() + step.range.first;
+        auto same = [&](std::uint64_t i) {
+            return step.samples[i] == samples[i] && step.remarks[i] == remarks[i];
+        };
+        std::uint64_t lo = 0;
+        std::uint64_t hi = step.range.count;
+        while (lo < hi && same(lo)) ++lo;
+        while (hi > lo && same(hi - 1)) --hi;
+        if (lo > 0 || hi < step.range.count) {
+            try {
+                const auto from = static_cast<std::ptrdiff_t>(lo);
+                const auto to = static_cast<std::ptrdiff_t>(hi);
+                step.samples = std::vector<std::uint8_t>(step.samples.begin() + from,
+                                                         step.samples.begin() + to);
+                step.remarks = std::vector<std::uint8_t>(step.remarks.begin() + from,
+                                                         step.remarks.begin() + to);
+            } catch (const std::bad_alloc&) {
+                forget();
+                return;
+            }
+            step.range = {step.range.first + lo, hi - lo};
+        }
+        if (step.channels && sameChannels(*step.channels)) step.channels.reset();
+        if (step.description && *step.description == captureDescription) step.description.reset();
+        if (step.range.count == 0 && step.length == theSampleBuffer.length && !step.channels &&
+            !step.description)
+            return;
+    }
+    if (step.bytes() > open.budget) {
+        forget();
+        return;
+    }
+    // The steps that could be redone belong to another branch now, and so may the saved state.
+    while (steps_.size() > done_) {
+        held_ -= steps_.back().bytes();
+        steps_.pop_back();
+    }
+    if (clean_ && *clean_ > done_) clean_.reset();
+    while (!steps_.empty() && held_ + step.bytes() > open.budget) dropOldest();
+    held_ += step.bytes();
+    try {
+        steps_.push_back(std::move(step));
+    } catch (const std::bad_alloc&) {
+        forget();
+        return;
+    }
+    ++done_;
+}
+
+void EditHistory::dropOldest() {
+    held_ -= steps_.front().bytes();
+    steps_.pop_front();
+    --done_;
+    if (clean_) {
+        if (*clean_ == 0)
+            clean_.reset();
+        else
+            --*clean_;
+    }
+}
+
+void EditHistory::forget() {
+    steps_.clear();
+    done_ = 0;
+    held_ = 0;
+    clean_.reset();
+}
+
+void EditHistory::reset() {
+    forget();
+    open_.reset();
+    clean_ = 0;
+}
+
+void EditHistory::markClean() {
+    clean_ = done_;
+}
+
+std::string EditHistory::undoName() const {
+    return canUndo() ? steps_[done_ - 1].name : std::string();
+}
+
+std::string EditHistory::redoName() const {
+    return canRedo() ? steps_[done_].name : std::string();
+}
+
+void EditHistory::exchange(Step& step) {
+    if (step.inverse) {
+        invertSamples(step.range);
+    } else {
+        std::swap_ranges(step.samples.begin(), step.samples.end(),
+                         theSampleBuffer.samples.get() + step.range.first);
+        std::swap_ranges(step.remarks.begin(), step.remarks.end(),
+                         theSampleBuffer.remarks.get() + step.range.first);
+    }
+    const std::uint64_t length = theSampleBuffer.length;
+    theSampleBuffer.length = static_cast<decltype(theSampleBuffer.length)>(step.length);
+    step.length = length;
+    if (step.channels) std::swap(*step.channels, theChannelSettings);
+    if (step.description) std::swap(*step.description, captureDescription);
+}
+
+std::optional<StoreRange> EditHistory::undo() {
+    if (!canUndo() || open_) return std::nullopt;
+    Step& step = steps_[--done_];
+    exchange(step);
+    return step.range;
+}
+
+std::optional<StoreRange> EditHistory::redo() {
+    if (!canRedo() || open_) return std::nullopt;
+    Step& step = steps_[done_++];
+    exchange(step);
+    return step.range;
+}
+
+EditScope::EditScope(std::string name, StoreRange range) {
+    if (theEditHistory.recording()) {
+        theEditHistory.include(range);
+        return;
+    }
+    if (theEditHistory.begin(std::move(name), range) == EditHistory::Opened::Recording) {
+        recording_ = true;
+        return;
+    }
+    proceed_ = ReportBox(box::OkCancel | box::IconWarning, "%s", kCannotUndo) == box::IdOk;
+}
+
+EditScope::EditScope(std::string name, StoreRange range, Inverse) {
+    if (theEditHistory.recording()) {
+        theEditHistory.include(range);
+        return;
+    }
+    theEditHistory.beginInverse(std::move(name), range);
+    recording_ = true;
+}
+
+EditScope::~EditScope() {
+    if (recording_)
+        theEditHistory.commit();
+    else if (proceed_ && !theEditHistory.recording())
+        theEditHistory.forget();
+}

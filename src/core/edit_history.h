@@ -1,0 +1,132 @@
+// Undo and redo of the changes to the capture. A step keeps the other side of what it changed:
+// the samples and remark bytes of one range of the store, the length, and the channel records
+// and description when they changed. Undo and redo exchange that with the store, so a step
+// holds the state before its change while it can be undone and the state after it while it
+// can be redone.
+//
+// A command opens a step over the positions it may touch (EditScope, or begin/include/commit
+// for a drag); at commit the step keeps only the part that really changed. The history holds
+// at most its budget of bytes: the oldest steps go first. A clean point marks the saved state,
+// so the document's modified flag follows undo and redo.
+#pragma once
+
+#include "sample_buffer.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+inline constexpr const char* kCannotUndo = "This change cannot be undone. Continue?";
+
+// Positions first up to first + count of the store (samples and remarks alike).
+struct StoreRange {
+    std::uint64_t first = 0;
+    std::uint64_t count = 0;
+    bool operator==(const StoreRange&) const = default;
+};
+
+// The larger of 64 MiB and twice the store, and never more than the memory left beside it.
+std::uint64_t historyBudget(std::uint64_t storeBytes, std::uint64_t availableBytes);
+// Memory the system can still give (MemAvailable); the largest value when it cannot tell.
+std::uint64_t availableMemory();
+
+class EditHistory {
+public:
+    EditHistory();
+
+    enum class Opened { Recording, TooLarge };
+    // Opens a step named name over range (cut to the store): its bytes are kept as they are
+    // now. TooLarge opens nothing: the range would not fit the budget. While a step is open,
+    // a further begin joins it (its range is included).
+    Opened begin(std::string name, StoreRange range);
+    // A change that inverts every sample of range, which undo and redo apply again: no bytes
+    // are kept. Opened like begin, after which commit records it.
+    void beginInverse(std::string name, StoreRange range);
+    // The open step may also change range (a drag that grows). A step grown past the budget
+    // cannot be undone: at commit the history is emptied.
+    void include(StoreRange range);
+    // Ends the open step: keeps what changed, drops the steps that could be redone and, to stay
+    // in the budget, the oldest. A step that changed nothing is no step.
+    void commit();
+    bool recording() const { return open_.has_value(); }
+
+    // A change that could not be recorded: every step goes, and the saved state is out of reach.
+    void forget();
+    // New or Open: no steps, and the capture as it now is counts as saved.
+    void reset();
+    // The capture as it now is has been saved.
+    void markClean();
+    bool isClean() const { return clean_ && *clean_ == done_; }
+
+    bool canUndo() const { return done_ > 0; }
+    bool canRedo() const { return done_ < steps_.size(); }
+    // Names of the steps undo and redo would take back or again; empty when none.
+    std::string undoName() const;
+    std::string redoName() const;
+    // The range the step restored (count 0 when it kept no samples); nullopt when there was
+    // nothing to undo or redo.
+    std::optional<StoreRange> undo();
+    std::optional<StoreRange> redo();
+
+    std::size_t stepCount() const { return steps_.size(); }
+    std::uint64_t bytesHeld() const { return held_; }
+    // Where the budget comes from (the system's memory unless a test says otherwise).
+    void setBudgetSource(std::function<std::uint64_t()> source) { budget_ = std::move(source); }
+
+private:
+    struct Step {
+        std::string name;
+        StoreRange range;
+        bool inverse = false;
+        std::vector<std::uint8_t> samples; // range.count bytes, empty for an inverse step
+        std::vector<std::uint8_t> remarks;
+        std::uint64_t length = 0;
+        std::optional<std::array<ChannelSettings, kChannelCount>> channels;
+        std::optional<std::string> description;
+        std::uint64_t bytes() const;
+    };
+    struct OpenStep {
+        Step step;
+        std::uint64_t budget = 0;
+        bool overBudget = false;
+    };
+
+    void exchange(Step& step);
+    void push(Step step);
+    void dropOldest();
+
+    std::deque<Step> steps_;
+    std::size_t done_ = 0;                 // steps_[0, done_) can be undone, the rest redone
+    std::optional<std::size_t> clean_ = 0; // done_ at the saved state, if still reachable
+    std::uint64_t held_ = 0;
+    std::optional<OpenStep> open_;
+    std::function<std::uint64_t()> budget_;
+};
+
+extern EditHistory theEditHistory;
+
+// One command's step on theEditHistory: opens it over range and commits when the scope ends.
+// A range that does not fit the budget asks kCannotUndo first; false (change nothing) when
+// the user declined, else the change goes ahead unrecorded and the history is emptied.
+class EditScope {
+public:
+    EditScope(std::string name, StoreRange range);
+    enum Inverse { SelfInverse };
+    EditScope(std::string name, StoreRange range, Inverse);
+    ~EditScope();
+    EditScope(const EditScope&) = delete;
+    EditScope& operator=(const EditScope&) = delete;
+
+    explicit operator bool() const { return proceed_; }
+
+private:
+    bool proceed_ = true;
+    bool recording_ = false;
+};
+
+// Every position of the store.
+StoreRange wholeStore();

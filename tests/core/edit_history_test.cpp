@@ -1,0 +1,306 @@
+#include "edit_history.h"
+
+#include "buffer_edits.h"
+#include "capture_document.h"
+#include "capture_file.h"
+#include "fresh_capture.h"
+#include "scripted_boxes.h"
+#include "temp_dir.h"
+#include "waveform_generators.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace {
+// Everything a step may change.
+struct CaptureState {
+    std::vector<std::uint8_t> samples;
+    std::vector<std::uint8_t> remarks;
+    std::uint32_t length;
+    std::array<ChannelSettings, kChannelCount> channels;
+    std::string description;
+
+    bool operator==(const CaptureState& o) const {
+        auto sameChannel = [](const ChannelSettings& a, const ChannelSettings& b) {
+            return a.name == b.name && a.enabled == b.enabled && a.highlighted == b.highlighted;
+        };
+        return samples == o.samples && remarks == o.remarks && length == o.length &&
+               std::equal(channels.begin(), channels.end(), o.channels.begin(), sameChannel) &&
+               description == o.description;
+    }
+};
+
+CaptureState captureState() {
+    const SampleBuffer& b = theSampleBuffer;
+    return {{b.samples.get(), b.samples.get() + b.areaSize()},
+            {b.remarks.get(), b.remarks.get() + b.areaSize()},
+            b.length,
+            theChannelSettings,
+            captureDescription};
+}
+
+// A capture of random bytes with a few remarks; seed makes it another one.
+void randomCapture(unsigned seed, std::uint32_t used) {
+    std::mt19937 random(seed);
+    theSampleBuffer.clear();
+    for (std::uint32_t i = 0; i < used; ++i) theSampleBuffer.setSample(i, random() & 0xFF);
+    theSampleBuffer.length = used;
+    for (std::uint32_t at : {7u, 400u, used / 2, used - 20})
+        theSampleBuffer.writeRemark(at, "mark" + std::to_string(at));
+}
+
+class EditHistoryTest : public FreshCapture {
+protected:
+    void SetUp() override {
+        FreshCapture::SetUp();
+        theSettings.remarksEnabled = 1;
+        theEditHistory.setBudgetSource([] { return std::uint64_t{64} << 20; });
+        theEditHistory.reset();
+    }
+    void TearDown() override {
+        theEditHistory.reset();
+        theEditHistory.setBudgetSource(
+            [] { return historyBudget(2 * theSampleBuffer.areaSize(), availableMemory()); });
+        FreshCapture::TearDown();
+    }
+};
+
+StoreRange range(std::uint64_t first, std::uint64_t count) {
+    return {first, count};
+}
+
+// Writes count samples of value from first on, as a paste or a drawing does.
+void overwrite(std::uint32_t first, std::uint32_t count, unsigned value) {
+    for (std::uint32_t i = first; i < first + count; ++i) theSampleBuffer.setSample(i, value);
+}
+} // namespace
+
+TEST_F(EditHistoryTest, EveryKindOfStepUndoesAndRedoesByteForByte) {
+    TempDir dir;
+    const std::string other = dir.file("other.kta");
+    randomCapture(2, 3000);
+    theChannelSettings[2] = {"CLK", 1, 1};
+    captureDescription = "from the other file";
+    ASSERT_EQ(writeCaptureFile(other, 1), 0);
+    resetChannelSettings();
+    captureDescription = "bench run";
+    randomCapture(1, 20000);
+    lastFileHeader.sampleCount = 20000;
+
+    struct Kind {
+        const char* name;
+        StoreRange range;
+        std::function<void()> change;
+        bool inverse = false;
+    };
+    const StoreRange all = wholeStore();
+    const Kind kinds[] = {
+        {"Remark", {1000, 6}, [] { theSampleBuffer.writeRemark(1000, "added"); }},
+        {"Remark", {7, 6}, [] { theSampleBuffer.writeRemark(7, "MARK7"); }},
+        {"Paste", {5000, 300}, [] { overwrite(5000, 300, 0x55); }},
+        {"Draw",
+         {19990, 40},
+         [] {
+             overwrite(19990, 40, 0xF0);
+             theSampleBuffer.length = 20030;
+         }},
+        {"Lo-pass", all, [] { lowPass(); }},
+        {"Invert", {0, editSpan()}, [] { invert(); }, true},
+        {"Expand", all, [] { expand(); }},
+        {"Compress", all, [] { compress(); }},
+        {"Resample", all, [] { resample(3000000); }},
+        {"Crop", all,
+         [] {
+             SampleSelection selection{100, 9000, true};
+             crop(selection);
+         }},
+        {"Join file", all, [&other] { ASSERT_EQ(joinCapture(other), 0); }},
+        {"Append File", all, [&other] { ASSERT_EQ(appendCapture(other), 0); }},
+        {"Description", {}, [] { captureDescription = "edited"; }},
+        {"Channel",
+         {},
+         [] {
+             theChannelSettings[0] = {"DATA", 0, 1};
+         }},
+        {"Fill Noise", all, [] { fillNoise(); }},
+        {"Fill Sinus", all,
+         [] {
+             fillSinus({100000, 80, 1});
+         }},
+        {"Fill 0", all, [] { fillZero(); }},
+    };
+
+    std::vector<CaptureState> states{captureState()};
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        if (kind.inverse) {
+            EditScope step(kind.name, kind.range, EditScope::SelfInverse);
+            kind.change();
+        } else {
+            EditScope step(kind.name, kind.range);
+            ASSERT_TRUE(step);
+            kind.change();
+        }
+        ASSERT_NE(captureState(), states.back()) << "the change changed nothing";
+        states.push_back(captureState());
+        EXPECT_EQ(theEditHistory.undoName(), kind.name);
+    }
+    ASSERT_EQ(theEditHistory.stepCount(), std::size(kinds));
+
+    for (std::size_t i = std::size(kinds); i-- > 0;) {
+        SCOPED_TRACE(kinds[i].name);
+        ASSERT_TRUE(theEditHistory.undo());
+        ASSERT_EQ(captureState(), states[i]);
+    }
+    EXPECT_FALSE(theEditHistory.undo());
+    for (std::size_t i = 0; i < std::size(kinds); ++i) {
+        SCOPED_TRACE(kinds[i].name);
+        EXPECT_EQ(theEditHistory.redoName(), kinds[i].name);
+        ASSERT_TRUE(theEditHistory.redo());
+        ASSERT_EQ(captureState(), states[i + 1]);
+    }
+    EXPECT_FALSE(theEditHistory.redo());
+}
+
+TEST_F(EditHistoryTest, AStepKeepsOnlyWhatChanged) {
+    randomCapture(3, 20000);
+    const std::uint64_t empty = theEditHistory.bytesHeld();
+    {
+        // Declared over the whole store, changed in three places.
+        EditScope step("Paste", wholeStore());
+        theSampleBuffer.setSample(4000, theSampleBuffer.sample(4000) ^ 1);
+        theSampleBuffer.setSample(4009, theSampleBuffer.sample(4009) ^ 1);
+    }
+    const std::uint64_t paste = theEditHistory.bytesHeld() - empty;
+    EXPECT_LT(paste, 1000u);
+    {
+        EditScope step("Invert", {0, editSpan()}, EditScope::SelfInverse);
+        invert();
+    }
+    // An inverse keeps no bytes, only its bookkeeping, which is smaller than the paste's.
+    EXPECT_LT(theEditHistory.bytesHeld() - empty - paste, paste);
+    EXPECT_EQ(theEditHistory.undo(), range(0, editSpan()));
+    EXPECT_EQ(theEditHistory.undo(), range(4000, 10));
+    EXPECT_EQ(theEditHistory.redo(), range(4000, 10));
+
+    // A dialog that was cancelled changed nothing: no step, and the redo stays.
+    { EditScope step("Resample", wholeStore()); }
+    EXPECT_TRUE(theEditHistory.canRedo());
+    EXPECT_EQ(theEditHistory.stepCount(), 2u);
+}
+
+TEST_F(EditHistoryTest, ADragIsOneStepThatGrows) {
+    randomCapture(4, 20000);
+    const CaptureState before = captureState();
+    ASSERT_EQ(theEditHistory.begin("Draw", {500, 1}), EditHistory::Opened::Recording);
+    for (std::uint32_t at : {500u, 520u, 480u, 30000u}) {
+        theEditHistory.include({at, 11});
+        overwrite(at, 11, 0x10 + at % 7);
+    }
+    theSampleBuffer.length = 30010;
+    theEditHistory.commit();
+    const CaptureState after = captureState();
+    EXPECT_EQ(theEditHistory.stepCount(), 1u);
+    EXPECT_EQ(theEditHistory.undo(), range(480, 30011 - 480));
+    EXPECT_EQ(captureState(), before);
+    theEditHistory.redo();
+    EXPECT_EQ(captureState(), after);
+}
+
+TEST_F(EditHistoryTest, TheCleanPointFollowsUndoRedoAndSave) {
+    auto edit = [](std::uint32_t at) {
+        EditScope step("Draw", {at, 1});
+        theSampleBuffer.setSample(at, theSampleBuffer.sample(at) + 1);
+    };
+    EXPECT_TRUE(theEditHistory.isClean());
+    edit(10);
+    EXPECT_FALSE(theEditHistory.isClean());
+    theEditHistory.undo();
+    EXPECT_TRUE(theEditHistory.isClean());
+    theEditHistory.redo();
+    EXPECT_FALSE(theEditHistory.isClean());
+
+    theEditHistory.markClean(); // saved after the first edit
+    edit(11);
+    EXPECT_FALSE(theEditHistory.isClean());
+    theEditHistory.undo();
+    EXPECT_TRUE(theEditHistory.isClean());
+    theEditHistory.undo();
+    EXPECT_FALSE(theEditHistory.isClean());
+
+    // A new edit below the saved state makes the saved state unreachable.
+    edit(12);
+    theEditHistory.undo();
+    EXPECT_FALSE(theEditHistory.isClean());
+    theEditHistory.redo();
+    EXPECT_FALSE(theEditHistory.isClean());
+
+    // An acquired frame is no step: the history goes and the capture is unsaved.
+    theEditHistory.markClean();
+    theEditHistory.forget();
+    EXPECT_FALSE(theEditHistory.isClean());
+    EXPECT_FALSE(theEditHistory.canUndo());
+    theEditHistory.reset();
+    EXPECT_TRUE(theEditHistory.isClean());
+}
+
+TEST(HistoryBudgetTest, LargerOf64MiBAndTwiceTheStoreWithinFreeMemory) {
+    constexpr std::uint64_t MiB = 1 << 20;
+    constexpr std::uint64_t plenty = std::uint64_t{1} << 40;
+    EXPECT_EQ(historyBudget(2 * MiB, plenty), 64 * MiB);
+    EXPECT_EQ(historyBudget(100 * MiB, plenty), 200 * MiB);
+    EXPECT_EQ(historyBudget(100 * MiB, 150 * MiB), 150 * MiB);
+    EXPECT_EQ(historyBudget(2 * MiB, 10 * MiB), 10 * MiB);
+    EXPECT_EQ(historyBudget(~std::uint64_t{0}, ~std::uint64_t{0}), ~std::uint64_t{0});
+    EXPECT_GT(availableMemory(), 0u);
+}
+
+TEST_F(EditHistoryTest, TheOldestStepsGoFirstToStayInTheBudget) {
+    theEditHistory.setBudgetSource([] { return std::uint64_t{20000}; });
+    randomCapture(5, 20000);
+    std::vector<CaptureState> states{captureState()};
+    for (std::uint32_t i = 0; i < 10; ++i) {
+        EditScope step("Paste", {i * 2000, 2000});
+        overwrite(i * 2000, 2000, i);
+        states.push_back(captureState());
+    }
+    EXPECT_LE(theEditHistory.bytesHeld(), 20000u);
+    std::size_t undone = 0;
+    while (theEditHistory.undo()) ++undone;
+    ASSERT_GT(undone, 0u);
+    ASSERT_LT(undone, 10u);
+    // The newest steps were kept: undoing them all gives the state after the oldest kept.
+    EXPECT_EQ(captureState(), states[10 - undone]);
+}
+
+TEST_F(EditHistoryTest, AChangeLargerThanTheBudgetAsksFirst) {
+    theEditHistory.setBudgetSource([] { return std::uint64_t{10000}; });
+    randomCapture(6, 20000);
+    {
+        EditScope step("Draw", {0, 100});
+        overwrite(0, 100, 1);
+    }
+    ScriptedBoxes boxes;
+    boxes.answer(box::IdCancel);
+    {
+        EditScope step("Fill 0", wholeStore());
+        EXPECT_FALSE(step);
+    }
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, kCannotUndo);
+    EXPECT_EQ(boxes.shown[0].type, box::OkCancel | box::IconWarning);
+    EXPECT_TRUE(theEditHistory.canUndo()) << "declining keeps the history";
+
+    boxes.answer(box::IdOk);
+    {
+        EditScope step("Fill 0", wholeStore());
+        EXPECT_TRUE(step);
+        fillZero();
+    }
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_FALSE(theEditHistory.canUndo());
+    EXPECT_FALSE(theEditHistory.isClean());
+}
