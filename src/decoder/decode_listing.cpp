@@ -23,11 +23,11 @@ bool namesByte(const std::string& className) {
            className.find("address") != std::string::npos;
 }
 
-// The annotations or blocks in sample order; those that start together keep the decoders' order.
-template <class Output> std::vector<const Output*> inSampleOrder(const std::vector<Output>& all) {
-    std::vector<const Output*> sorted;
+// The blocks in sample order; those that start together keep the decoder's order.
+std::vector<const DecodeBinary*> inSampleOrder(const std::vector<DecodeBinary>& all) {
+    std::vector<const DecodeBinary*> sorted;
     sorted.reserve(all.size());
-    for (const Output& output : all) sorted.push_back(&output);
+    for (const DecodeBinary& output : all) sorted.push_back(&output);
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](auto* a, auto* b) { return a->startSample < b->startSample; });
     return sorted;
@@ -71,10 +71,11 @@ struct ListedByte {
 std::vector<ListedByte> listedBytes(const DecodeResult& result, const DecoderStack& stack) {
     const unsigned lastDecoder = lastDecoderOf(stack);
     std::vector<ListedByte> bytes;
-    for (const DecodeAnnotation* annotation : inSampleOrder(result.annotations)) {
-        if (annotation->decoder != lastDecoder) continue;
-        if (const std::optional<std::uint8_t> byte = annotationByte(*annotation))
-            bytes.push_back({annotation->startSample, &annotation->className, *byte});
+    const AnnotationStore& store = result.annotations;
+    for (const Annotation& annotation : store.annotations()) {
+        if (annotation.decoder != lastDecoder) continue;
+        if (const std::optional<std::uint8_t> byte = annotationByte(store, annotation))
+            bytes.push_back({annotation.start, &store.classId(annotation), *byte});
     }
     if (!bytes.empty()) return bytes;
     const std::size_t wordBytes = stackWordBytes(stack);
@@ -88,9 +89,10 @@ std::vector<ListedByte> listedBytes(const DecodeResult& result, const DecoderSta
 
 } // namespace
 
-std::optional<std::uint8_t> annotationByte(const DecodeAnnotation& annotation) {
-    if (!namesByte(annotation.className) || annotation.texts.empty()) return std::nullopt;
-    const std::string& text = annotation.texts.back();
+std::optional<std::uint8_t> annotationByte(const AnnotationStore& store,
+                                           const Annotation& annotation) {
+    if (!namesByte(store.classId(annotation))) return std::nullopt;
+    const std::string_view text = store.shortestText(annotation);
     if (text.size() != 2 || !isHexDigit(text[0]) || !isHexDigit(text[1])) return std::nullopt;
     return hexByte(text);
 }
@@ -122,18 +124,19 @@ std::string byteValues(std::uint8_t byte, const ByteForms& forms) {
     return values;
 }
 
-std::map<std::uint64_t, std::uint8_t>
-reconstructedMemory(const std::vector<DecodeAnnotation>& annotations, unsigned lastDecoder) {
+std::map<std::uint64_t, std::uint8_t> reconstructedMemory(const AnnotationStore& annotations,
+                                                          unsigned lastDecoder) {
     // "addr" then "=" or a blank, the address in hex (perhaps after "0x") ended by "," or ")",
     // and after the last ": " nothing but bytes.
     static const std::regex transfer(
         R"(\baddr[= ](?:0x)?([0-9A-Fa-f]+)[,)].*: ((?:[0-9A-Fa-f]{2} )*[0-9A-Fa-f]{2})$)",
         std::regex::icase);
     std::map<std::uint64_t, std::uint8_t> memory;
-    for (const DecodeAnnotation* annotation : inSampleOrder(annotations)) {
-        if (annotation->decoder != lastDecoder || annotation->texts.empty()) continue;
+    for (const Annotation& annotation : annotations.annotations()) {
+        if (annotation.decoder != lastDecoder || annotation.textCount == 0) continue;
+        const std::string text(annotations.longestText(annotation));
         std::smatch match;
-        if (!std::regex_search(annotation->texts.front(), match, transfer)) continue;
+        if (!std::regex_search(text, match, transfer)) continue;
         std::uint64_t address = std::stoull(match[1].str(), nullptr, 16);
         const std::string bytes = match[2].str();
         for (std::size_t at = 0; at < bytes.size(); at += 3)
@@ -199,14 +202,12 @@ std::string decodeListing(const DecodeResult& result, const DecoderStack& stack,
         listing += subject.chip + ": " + subject.stack + text + subject.clock + '\n';
     }
     if (options.debug) {
-        for (const DecodeAnnotation* annotation : inSampleOrder(result.annotations)) {
-            std::snprintf(text, sizeof text, "%" PRIu64 "-%" PRIu64 " ", annotation->startSample,
-                          annotation->endSample);
-            const std::string decoder =
-                annotation->decoder < stack.size() ? stack[annotation->decoder].id : "?";
-            listing += text + decoder + ' ' + annotation->className + ": " +
-                       (annotation->texts.empty() ? std::string() : annotation->texts.front()) +
-                       '\n';
+        const AnnotationStore& store = result.annotations;
+        for (const Annotation& annotation : store.annotations()) {
+            std::snprintf(text, sizeof text, "%" PRIu64 "-%" PRIu64 " ", annotation.start,
+                          annotation.end);
+            listing += text + store.decoderId(annotation) + ' ' + store.classId(annotation) + ": " +
+                       std::string(store.longestText(annotation)) + '\n';
         }
     } else {
         for (const ListedByte& byte : listedBytes(result, stack)) {

@@ -14,7 +14,8 @@
 
 // The byte an annotation carries: its class name contains "data" or "address" and its
 // shortest (last) text is two hex digits, as the decoders show a byte.
-std::optional<std::uint8_t> annotationByte(const DecodeAnnotation& annotation);
+std::optional<std::uint8_t> annotationByte(const AnnotationStore& store,
+                                           const Annotation& annotation);
 
 // A byte in each chosen form, in the order Hex "3F", Dec "063", Bin "00111111", ASCII "'?'"
 // ("'.'" when not printable), separated by one blank.
@@ -30,8 +31,8 @@ std::string byteValues(std::uint8_t byte, const ByteForms& forms);
 // transfers that name their start address and list their bytes ("... (addr 0x000100,
 // 4 bytes): 01 02 03 04", "... (addr=0010, 2 bytes): 3F 40"). Later transfers overwrite
 // earlier ones.
-std::map<std::uint64_t, std::uint8_t>
-reconstructedMemory(const std::vector<DecodeAnnotation>& annotations, unsigned lastDecoder);
+std::map<std::uint64_t, std::uint8_t> reconstructedMemory(const AnnotationStore& annotations,
+                                                          unsigned lastDecoder);
 
 // The memory a word-addressed EEPROM stack shows in its last decoder's binary blocks: an
 // "address" block (a word address, most significant byte first) followed directly, end to

@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+
+std::shared_ptr<const AnnotationStore> theDecodedAnnotations;
 
 std::string chosenChipName() {
     if (theSettings.chipIndex >= theChipCount) return {};
@@ -74,7 +77,10 @@ DecoderRun runDecoder(const std::string& chip, const std::string& param, std::ui
                        static_cast<std::size_t>(length - from)};
     request.firstSample = from;
     request.clockHz = theSettings.clockHz;
-    const DecodeResult result = engine->decode(request, progress);
+    // Debug Mode lists every annotation; otherwise the listing reads the last decoder's.
+    request.annotations.scope =
+        options.debug ? AnnotationSelection::Scope::All : AnnotationSelection::Scope::Last;
+    DecodeResult result = engine->decode(request, progress);
     if (!result.ok) {
         run.error = result.error;
         return run;
@@ -82,5 +88,6 @@ DecoderRun runDecoder(const std::string& chip, const std::string& param, std::ui
     const ListingSubject subject{chip, param, length - from, clockText(theSettings.clockHz)};
     run.listing = decodeListing(result, *stack, subject, options);
     run.ok = true;
+    theDecodedAnnotations = std::make_shared<const AnnotationStore>(std::move(result.annotations));
     return run;
 }

@@ -6,8 +6,13 @@
 #include "decoding_engine.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+// The annotations of the last decode that succeeded, for the views that show them; null before
+// the first. A decode replaces them, so a reader keeps its own reference while it reads.
+extern std::shared_ptr<const AnnotationStore> theDecodedAnnotations;
 
 // The chosen chip's name and `param`, empty without a chosen chip.
 std::string chosenChipName();
@@ -33,6 +38,7 @@ struct DecoderRun {
 };
 
 // Runs the stack `param` of a chip over the capture from sample `from` to its end, at the
-// capture's clock, with the pins' channels; declares the stack's pins first.
+// capture's clock, with the pins' channels; declares the stack's pins first. Its annotations
+// become theDecodedAnnotations.
 DecoderRun runDecoder(const std::string& chip, const std::string& param, std::uint64_t from,
                       const ListingOptions& options, const DecodeProgress& progress);

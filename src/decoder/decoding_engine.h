@@ -4,6 +4,7 @@
 // this header is all the program and the module share.
 #pragma once
 
+#include "annotation_store.h"
 #include "decoder_stack.h"
 
 #include <cstdint>
@@ -32,17 +33,10 @@ struct DecodeRequest {
     std::span<const std::uint8_t> samples;   // one byte a sample
     std::uint64_t firstSample = 0;           // number of samples[0] in the capture
     std::uint64_t clockHz = 0;
+    AnnotationSelection annotations; // which of them the result keeps
 };
 
-struct DecodeAnnotation {
-    std::uint64_t startSample;
-    std::uint64_t endSample;
-    unsigned decoder;               // position in the stack
-    std::string className;          // "data-write"
-    std::vector<std::string> texts; // longest first, as the decoder gives them
-};
-
-// A block of a decoder's binary output, bytes of one of the decoder's binary classes.
+// A block of the last decoder's binary output, bytes of one of the decoder's binary classes.
 struct DecodeBinary {
     std::uint64_t startSample;
     std::uint64_t endSample;
@@ -55,9 +49,9 @@ struct DecodeResult {
     bool ok = false;
     std::string error; // why not, when !ok
     bool stopped = false;
-    std::uint64_t stoppedAt = 0;               // the first sample not decoded, when stopped
-    std::vector<DecodeAnnotation> annotations; // in the order the decoders gave them
-    std::vector<DecodeBinary> binaries;        // the same
+    std::uint64_t stoppedAt = 0;        // the first sample not decoded, when stopped
+    AnnotationStore annotations;        // finished: in sample order
+    std::vector<DecodeBinary> binaries; // of the last decoder, in the order it gave them
 };
 
 // Told how many samples are done of how many; false asks the run to stop.

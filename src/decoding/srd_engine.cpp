@@ -126,6 +126,11 @@ public:
         srd_session_metadata_set(session.session, SRD_CONF_SAMPLERATE,
                                  g_variant_new_uint64(request.clockHz));
 
+        std::vector<StoreDecoder> decoders;
+        for (const srd_decoder_inst* instance : instances)
+            decoders.push_back(storeDecoder(*instance->decoder));
+        result.annotations = AnnotationStore(std::move(decoders));
+        if (!result.annotations.select(request.annotations, result.error)) return result;
         Collector collector{&instances, request.firstSample, &result, {}};
         srd_pd_output_callback_add(session.session, SRD_OUTPUT_ANN, &Collector::annotation,
                                    &collector);
@@ -157,12 +162,30 @@ public:
             result.error = failure("The decoder failed");
             return result;
         }
+        result.annotations.finish();
         result.ok = true;
         return result;
     }
 
 private:
-    // Gathers the annotations and binary blocks the decoders give, from the library's decoder
+    // A decoder's annotation classes and rows as it declares them.
+    static StoreDecoder storeDecoder(const srd_decoder& decoder) {
+        StoreDecoder info{decoder.id, decoder.name, {}, {}};
+        for (GSList* l = decoder.annotations; l; l = l->next) {
+            auto* pair = static_cast<char**>(l->data);
+            info.classes.push_back({pair[0], pair[1] ? pair[1] : ""});
+        }
+        for (GSList* l = decoder.annotation_rows; l; l = l->next) {
+            auto* row = static_cast<const srd_decoder_annotation_row*>(l->data);
+            AnnotationRowInfo entry{row->id, row->desc ? row->desc : "", {}};
+            for (GSList* c = row->ann_classes; c; c = c->next)
+                entry.classes.push_back(static_cast<std::uint16_t>(GPOINTER_TO_INT(c->data)));
+            info.rows.push_back(std::move(entry));
+        }
+        return info;
+    }
+
+    // Gathers the annotations and the last decoder's binary blocks, from the library's decoder
     // threads.
     struct Collector {
         const std::vector<srd_decoder_inst*>* instances;
@@ -184,22 +207,25 @@ private:
         static void annotation(srd_proto_data* data, void* context) {
             auto* self = static_cast<Collector*>(context);
             const auto* annotation = static_cast<const srd_proto_data_annotation*>(data->data);
-            srd_decoder_inst* instance = data->pdo->di;
-            DecodeAnnotation entry{self->firstSample + data->start_sample,
-                                   self->firstSample + data->end_sample,
-                                   self->position(instance),
-                                   className(instance->decoder->annotations, annotation->ann_class),
-                                   {}};
-            for (char** text = annotation->ann_text; text && *text; ++text)
-                entry.texts.emplace_back(*text);
+            const unsigned decoder = self->position(data->pdo->di);
+            const auto annotationClass = static_cast<unsigned>(annotation->ann_class);
+            std::string_view texts[16];
+            std::size_t count = 0;
+            for (char** text = annotation->ann_text; text && *text && count < std::size(texts);
+                 ++text)
+                texts[count++] = *text;
             std::lock_guard lock(self->mutex);
-            self->result->annotations.push_back(std::move(entry));
+            self->result->annotations.add(
+                decoder, annotationClass, self->firstSample + data->start_sample,
+                self->firstSample + data->end_sample, std::span(texts, count));
         }
 
         static void binary(srd_proto_data* data, void* context) {
             auto* self = static_cast<Collector*>(context);
             const auto* binary = static_cast<const srd_proto_data_binary*>(data->data);
             srd_decoder_inst* instance = data->pdo->di;
+            // The listing reads only the last decoder's.
+            if (instance != self->instances->back()) return;
             DecodeBinary entry{self->firstSample + data->start_sample,
                                self->firstSample + data->end_sample,
                                self->position(instance),

@@ -2,6 +2,7 @@
 #include "decoder_run.h"
 #include "decoder_stack.h"
 
+#include "annotation_fixture.h"
 #include "catalogue_file.h"
 #include "decoder_pins.h"
 
@@ -9,14 +10,24 @@
 
 namespace {
 
-DecodeAnnotation annotation(std::uint64_t start, unsigned decoder, const char* className,
-                            std::vector<std::string> texts) {
-    return {start, start + 10, decoder, className, std::move(texts)};
+GivenAnnotation annotation(std::uint64_t start, unsigned decoder, const char* className,
+                           std::vector<std::string> texts) {
+    return {start, decoder, className, std::move(texts)};
+}
+
+const DecoderStack kEepromStack = {{"i2c", {}}, {"eeprom24xx", {{"chip", "generic"}}}};
+
+DecodeResult resultOf(const std::vector<GivenAnnotation>& annotations,
+                      const DecoderStack& stack = kEepromStack) {
+    DecodeResult result;
+    result.ok = true;
+    result.annotations = annotationStore(stack, annotations);
+    return result;
 }
 
 TEST(DecodeListingTest, ByteOnlyFromDataOrAddressClassesShowingTwoHexDigits) {
     const struct {
-        DecodeAnnotation annotation;
+        GivenAnnotation annotation;
         std::optional<std::uint8_t> byte;
     } cases[] = {
         {annotation(0, 0, "data-write", {"Data write: 3F", "DW: 3F", "3F"}), 0x3F},
@@ -31,8 +42,9 @@ TEST(DecodeListingTest, ByteOnlyFromDataOrAddressClassesShowingTwoHexDigits) {
         {annotation(0, 0, "data-write", {}), std::nullopt},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.annotation.texts.empty() ? c.annotation.className : c.annotation.texts[0]);
-        EXPECT_EQ(annotationByte(c.annotation), c.byte);
+        SCOPED_TRACE(c.annotation.texts.empty() ? c.annotation.classId : c.annotation.texts[0]);
+        const AnnotationStore store = annotationStore({{"i2c", {}}}, {c.annotation});
+        EXPECT_EQ(annotationByte(store, store.annotations()[0]), c.byte);
     }
 }
 
@@ -57,10 +69,8 @@ TEST(DecodeListingTest, ByteFormsInFixedOrder) {
 }
 
 // An EEPROM stack's output: i2c below (decoder 0), eeprom24xx on top (decoder 1).
-DecodeResult eepromResult() {
-    DecodeResult result;
-    result.ok = true;
-    result.annotations = {
+std::vector<GivenAnnotation> eepromAnnotations() {
+    return {
         annotation(300, 0, "data-write", {"Data write: 3F", "3F"}),
         annotation(300, 1, "data-byte", {"Data byte 001E: 3F", "3F"}),
         annotation(100, 1, "address-pin", {"Address bit 0: 0", "A"}),
@@ -68,31 +78,29 @@ DecodeResult eepromResult() {
         annotation(200, 1, "word-addr-byte", {"Word address byte: 1D", "1D"}),
         annotation(100, 1, "page-write", {"Page write (addr=001D, 2 bytes): 0A 3F", "PW"}),
     };
-    return result;
 }
-
-const DecoderStack kEepromStack = {{"i2c", {}}, {"eeprom24xx", {{"chip", "generic"}}}};
 
 TEST(DecodeListingTest, ListsTheLastDecodersBytesInSampleOrder) {
     ListingOptions options;
     options.forms = {true, false, false, true};
-    EXPECT_EQ(decodeListing(eepromResult(), kEepromStack, {}, options), "200 data-byte 0A '.'\n"
-                                                                        "300 data-byte 3F '?'\n");
+    EXPECT_EQ(decodeListing(resultOf(eepromAnnotations()), kEepromStack, {}, options),
+              "200 data-byte 0A '.'\n"
+              "300 data-byte 3F '?'\n");
 }
 
 TEST(DecodeListingTest, HeaderStoppedRunAndDump) {
-    DecodeResult result = eepromResult();
+    std::vector<GivenAnnotation> annotations = eepromAnnotations();
+    // A later transfer overwrites; a transfer without its address gives no memory.
+    annotations.push_back(
+        annotation(400, 1, "byte-write", {"Byte write (addr=0030, 1 byte): 77", "BW"}));
+    annotations.push_back(
+        annotation(500, 1, "byte-write", {"Byte write (addr=001E, 1 byte): 40", "BW"}));
+    annotations.push_back(annotation(600, 1, "cur-addr-read", {"Current address read: 55"}));
+    // The lower decoder's texts are not the memory.
+    annotations.push_back(annotation(700, 0, "read", {"Read data (addr 0x000000, 1 bytes): 99"}));
+    DecodeResult result = resultOf(annotations);
     result.stopped = true;
     result.stoppedAt = 65536;
-    // A later transfer overwrites; a transfer without its address gives no memory.
-    result.annotations.push_back(
-        annotation(400, 1, "byte-write", {"Byte write (addr=0030, 1 byte): 77", "BW"}));
-    result.annotations.push_back(
-        annotation(500, 1, "byte-write", {"Byte write (addr=001E, 1 byte): 40", "BW"}));
-    result.annotations.push_back(annotation(600, 1, "cur-addr-read", {"Current address read: 55"}));
-    // The lower decoder's texts are not the memory.
-    result.annotations.push_back(
-        annotation(700, 0, "read", {"Read data (addr 0x000000, 1 bytes): 99"}));
     ListingOptions options;
     options.header = true;
     options.dump = true;
@@ -108,17 +116,22 @@ TEST(DecodeListingTest, HeaderStoppedRunAndDump) {
 }
 
 TEST(DecodeListingTest, FlashTransfersFillTheDumpAcrossLines) {
-    DecodeResult result;
-    result.annotations = {
-        annotation(0, 1, "fast-read", {"Fast read data (addr 0x00000e, 3 bytes): 01 02 ff"})};
-    const auto memory = reconstructedMemory(result.annotations, 1);
+    const auto memory = reconstructedMemory(
+        annotationStore(
+            kEepromStack,
+            {annotation(0, 1, "fast-read", {"Fast read data (addr 0x00000e, 3 bytes): 01 02 ff"})}),
+        1);
     EXPECT_EQ(memory, (std::map<std::uint64_t, std::uint8_t>{{14, 1}, {15, 2}, {16, 0xFF}}));
     EXPECT_EQ(memoryDump(memory), "000000: -- -- -- -- -- -- -- -- -- -- -- -- -- -- 01 02\n"
                                   "000010: FF -- -- -- -- -- -- -- -- -- -- -- -- -- -- --\n");
     // Text after the bytes, or no bytes, is no transfer.
-    result.annotations = {annotation(0, 1, "read", {"Read data (addr 0x10, 2 bytes): 01 zz"}),
-                          annotation(0, 1, "read", {"Word address: 10"})};
-    EXPECT_TRUE(reconstructedMemory(result.annotations, 1).empty());
+    EXPECT_TRUE(
+        reconstructedMemory(
+            annotationStore(kEepromStack,
+                            {annotation(0, 1, "read", {"Read data (addr 0x10, 2 bytes): 01 zz"}),
+                             annotation(0, 1, "read", {"Word address: 10"})}),
+            1)
+            .empty());
 }
 
 DecodeBinary block(std::uint64_t start, std::uint64_t end, unsigned decoder, const char* className,
@@ -130,14 +143,17 @@ DecodeBinary block(std::uint64_t start, std::uint64_t end, unsigned decoder, con
 // annotations show words. A READ at word 2 of two words, a WRITE at word 0x10, a write of all
 // words (data without an address) and a READ at word 3 that overwrites the first read's second
 // word. Blocks come by decoder, not in sample order.
+const DecoderStack k93x16Stack = {{"microwire", {}},
+                                  {"eeprom93xx", {{"addresssize", "6"}, {"wordsize", "16"}}}};
+
 DecodeResult eeprom93xxResult() {
-    DecodeResult result;
-    result.ok = true;
-    result.annotations = {
-        annotation(100, 0, "start-bit", {"Start bit", "S"}),
-        annotation(106, 1, "si-data", {"Address: 0x0002", "Addr: 0x0002", "0x0002"}),
-        annotation(118, 1, "so-data", {"Data: 0x1234", "0x1234"}),
-    };
+    DecodeResult result = resultOf(
+        {
+            annotation(100, 0, "start-bit", {"Start bit", "S"}),
+            annotation(106, 1, "si-data", {"Address: 0x0002", "Addr: 0x0002", "0x0002"}),
+            annotation(118, 1, "so-data", {"Data: 0x1234", "0x1234"}),
+        },
+        k93x16Stack);
     result.binaries = {
         block(706, 718, 1, "address", {0x03}),    block(718, 734, 1, "data", {0x99, 0x88}),
         block(106, 118, 1, "address", {0x02}),    block(118, 134, 1, "data", {0x12, 0x34}),
@@ -152,11 +168,11 @@ TEST(DecodeListingTest, BinaryBlocksListWhenTheLastDecodersAnnotationsCarryNoByt
     eightBit.binaries = {block(100, 114, 1, "address", {0x05}),
                          block(114, 122, 1, "data", {0x00, 0x41}),
                          block(114, 122, 1, "wordmark", {0x42})};
-    DecodeResult i2c;
-    i2c.annotations = {annotation(10, 0, "data-write", {"Data write: 3F", "3F"})};
+    DecodeResult i2c =
+        resultOf({annotation(10, 0, "data-write", {"Data write: 3F", "3F"})}, {{"i2c", {}}});
     i2c.binaries = {block(10, 20, 0, "data-write", {0x3F})};
-    DecodeResult noEepromByte;
-    noEepromByte.annotations = {annotation(100, 1, "address-pin", {"Address bit 0: 0", "A"})};
+    DecodeResult noEepromByte =
+        resultOf({annotation(100, 1, "address-pin", {"Address bit 0: 0", "A"})});
     noEepromByte.binaries = {block(300, 310, 0, "data-write", {0x3F})};
 
     const struct {
@@ -165,9 +181,8 @@ TEST(DecodeListingTest, BinaryBlocksListWhenTheLastDecodersAnnotationsCarryNoByt
         DecoderStack stack;
         const char* listing;
     } cases[] = {
-        {"x16: each address then its words, the dump by byte address",
-         eeprom93xxResult(),
-         {{"microwire", {}}, {"eeprom93xx", {{"addresssize", "6"}, {"wordsize", "16"}}}},
+        {"x16: each address then its words, the dump by byte address", eeprom93xxResult(),
+         k93x16Stack,
          "106 address 02\n118 data 12\n118 data 34\n134 data 56\n134 data 78\n"
          "306 address 10\n318 data AB\n318 data CD\n510 data EE\n510 data EF\n"
          "706 address 03\n718 data 99\n718 data 88\n"
@@ -176,13 +191,17 @@ TEST(DecodeListingTest, BinaryBlocksListWhenTheLastDecodersAnnotationsCarryNoByt
          "000020: AB CD -- -- -- -- -- -- -- -- -- -- -- -- -- --\n"},
         // The decoder gives an 8-bit word as two bytes, the first 00.
         {"x8: a word is its low byte",
-         eightBit,
+         std::move(eightBit),
          {{"microwire", {}}, {"eeprom93xx", {{"addresssize", "7"}, {"wordsize", "8"}}}},
          "100 address 05\n114 data 41\n"
          "\n"
          "000000: -- -- -- -- -- 41 -- -- -- -- -- -- -- -- -- --\n"},
-        {"bytes in annotations are not listed twice", i2c, {{"i2c", {}}}, "10 data-write 3F\n"},
-        {"a lower decoder's blocks are not the last decoder's", noEepromByte, kEepromStack, ""},
+        {"bytes in annotations are not listed twice",
+         std::move(i2c),
+         {{"i2c", {}}},
+         "10 data-write 3F\n"},
+        {"a lower decoder's blocks are not the last decoder's", std::move(noEepromByte),
+         kEepromStack, ""},
     };
     ListingOptions options;
     options.dump = true;
@@ -195,9 +214,9 @@ TEST(DecodeListingTest, BinaryBlocksListWhenTheLastDecodersAnnotationsCarryNoByt
 TEST(DecodeListingTest, DebugListsEveryAnnotationOfEveryDecoder) {
     ListingOptions options;
     options.debug = true;
-    DecodeResult result = eepromResult();
-    result.annotations.resize(3);
-    EXPECT_EQ(decodeListing(result, kEepromStack, {}, options),
+    std::vector<GivenAnnotation> annotations = eepromAnnotations();
+    annotations.resize(3);
+    EXPECT_EQ(decodeListing(resultOf(annotations), kEepromStack, {}, options),
               "100-110 eeprom24xx address-pin: Address bit 0: 0\n"
               "300-310 i2c data-write: Data write: 3F\n"
               "300-310 eeprom24xx data-byte: Data byte 001E: 3F\n");
