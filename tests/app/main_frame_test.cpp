@@ -26,6 +26,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <cstring>
 #include <filesystem>
@@ -451,6 +452,137 @@ TEST_F(MainFrameTest, StartUpKeepsTheChipIndexWithinTheCatalogue) {
         EXPECT_EQ(std::uint32_t{theSettings.chipIndex}, kept) << stored;
         app.reset();
     }
+}
+
+// Every menu item as "caption | prompt | tip | keys", submenus indented, separators as "-".
+void dumpMenu(QMenu* menu, const QString& indent, QStringList& lines) {
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) {
+            lines << indent + "-";
+        } else if (action->menu()) {
+            lines << indent + action->text() + ":";
+            dumpMenu(action->menu(), indent + "  ", lines);
+        } else {
+            lines << indent + action->text() + " | " + action->statusTip() + " | " +
+                         action->toolTip() + " | " +
+                         QKeySequence::listToString(action->shortcuts());
+        }
+    }
+}
+
+TEST_F(MainFrameTest, MenusToolbarAndKeysShowEveryCommandInItsPlace) {
+    start();
+    QStringList lines;
+    for (QAction* top : frame().menuBar()->actions()) {
+        lines << top->text() + ":";
+        dumpMenu(top->menu(), "  ", lines);
+    }
+    QStringList buttons;
+    for (QAction* action : frame().toolBar()->actions())
+        buttons << (action->isSeparator() ? QStringLiteral("|") : action->toolTip());
+    lines << "toolbar: " + buttons.join(' ');
+    QStringList keyed;
+    for (QAction* action : frame().actions())
+        keyed << QString::number(action->data().toInt()) + " " +
+                     QKeySequence::listToString(action->shortcuts());
+    keyed.sort();
+    lines << "keys: " + keyed.join(", ");
+    const char* expected =
+        "&File:\n"
+        "  &New\tCtrl+N | Create a new document | New | Ctrl+N\n"
+        "  &Open...\tCtrl+O | Open an existing document | Open | Ctrl+O\n"
+        "  &Save\tCtrl+S | Save the active document | Save | Ctrl+S\n"
+        "  Save &As... | Save the active document with a new name | Save As | \n"
+        "  -\n"
+        "  Open Log | Open Log file | Open Log file | \n"
+        "  Save Log | Save Decoder Log | Save Decoder Log | \n"
+        "  -\n"
+        "  Join file |  | Join file | \n"
+        "  Append File |  | Append File | \n"
+        "  Import | Import | Import | \n"
+        "  Export | Export file | Export | \n"
+        "  -\n"
+        "  &Description | Edit Description | Description | \n"
+        "  -\n"
+        "  P&rint Setup... | Change the printer and printing options | Print Setup | \n"
+        "  Print Pre&view | Display full pages | Print Preview | \n"
+        "  &Print...\tCtrl+P | Print the active document | Print | Ctrl+P\n"
+        "  -\n"
+        "  Recent File | Open this document | Recent File | \n"
+        "  -\n"
+        "  E&xit | Quit the application; prompts to save documents | Exit | \n"
+        "&Edit:\n"
+        "  &Undo\tCtrl+Z | Undo the last action | Undo | Ctrl+Z; Alt+Backspace\n"
+        "  -\n"
+        "  Cu&t\tCtrl+X | Cut the selection and put it on the Clipboard | Cut | Ctrl+X; Shift+Del\n"
+        "  &Copy\tCtrl+C | Copy the selection and put it on the Clipboard | Copy | Ctrl+C; "
+        "Ctrl+Ins\n"
+        "  &Paste\tCtrl+V | Insert Clipboard contents | Paste | Ctrl+V; Shift+Ins\n"
+        "  Crop | Crop | Crop | \n"
+        "  -\n"
+        "  Fill:\n"
+        "    0 | Fill with 0 | 0 | \n"
+        "    Sinus | Sinus | Sinus | \n"
+        "    Meander | Fill meander | Fill meander | \n"
+        "    Triangle | Fill Triangle | Fill Triangle | \n"
+        "    Noise | Fill Noise | Fill Noise | \n"
+        "  Filter:\n"
+        "    Lo-pass | Lo-pass | Lo-pass | \n"
+        "  Invert |  | Invert | \n"
+        "  Expand |  | Expand | \n"
+        "  Compress |  | Compress | \n"
+        "  Resample | Resample | Resample | \n"
+        "  -\n"
+        "  Remarks | Remark List | Remark List | \n"
+        "  Search | Search | Search | \n"
+        "&View:\n"
+        "  &Toolbar | Show or hide the toolbar | Toggle ToolBar | \n"
+        "  &Status Bar | Show or hide the status bar | Toggle StatusBar | \n"
+        "  Mode Bar |  | Mode Bar | \n"
+        "  Spectrum | Spectrum view | Spectrum view | \n"
+        "  -\n"
+        "  &Zoom:\n"
+        "    Min | Zoom min | Zoom min | \n"
+        "    100% | Zoom 100% | Zoom 100% | \n"
+        "    Max | Zoom max | Zoom max | \n"
+        "  View Selection | View Selection | View Selection | \n"
+        "  Update |  | Update | \n"
+        "&Tools:\n"
+        "  Scope\tF5 | Scope | Scope | F5\n"
+        "  Scope Shoot\tF4 | Scope Shoot | Scope Shoot | F4\n"
+        "  Generator\tF6 | Generator | Generator | F6\n"
+        "  Frequency | Frequency Measure | Frequency Measure | \n"
+        "  Stop\tF2 | Stop | Stop | \n"
+        "  -\n"
+        "  GetRAM (Debug) | Get from RAM | Get from RAM | \n"
+        "  PutRAM (Debug) | Put To RAM | Put To RAM | \n"
+        "&Options:\n"
+        "  &Buffer | Buffer Options | Buffer Options | \n"
+        "  Recorder | Recorder Options | Recorder Options | \n"
+        "  Generator | Generator Options | Generator Options | \n"
+        "  Hardware | Hardware Options | Hardware Options | \n"
+        "  View | View Options | View Options | \n"
+        "  Colors |  | Colors | \n"
+        "&Decoder:\n"
+        "  Select Decoder... | Select Decoder | Select Decoder | \n"
+        "  Decoder Setup... | Decoder Setup | Decoder Setup | \n"
+        "  Name Channels from Pins |  | Name Channels from Pins | \n"
+        "  Decoder Options... | Decoder options | Decoder options | \n"
+        "  Configuration... | Configuration | Configuration | \n"
+        "  -\n"
+        "  Decoder Bar |  | Decoder Bar | \n"
+        "  -\n"
+        "  Decode\tF7 | Decode | Decode | F7\n"
+        "  Run from point\tF8 | Run from point | Run from point | F8\n"
+        "&Help:\n"
+        "  &Help | Help | Help | F1\n"
+        "  &About ... | Display program information, version number and copyright | About | \n"
+        "toolbar: New Open Save As | Cut Copy Paste | Print | Zoom- Zoom+ | Prev. Pulse Next Pulse "
+        "| Scope Generator Stop\n"
+        "keys: 32771 F5, 32772 F6, 32793 F7, 32809 F1, 32852 F8, 34008 F4, 57600 Ctrl+N, 57601 "
+        "Ctrl+O, 57603 Ctrl+S, 57607 Ctrl+P, 57634 Ctrl+C; Ctrl+Ins, 57635 Ctrl+X; Shift+Del, "
+        "57637 Ctrl+V; Shift+Ins, 57643 Ctrl+Z; Alt+Backspace, 57669 Shift+F1, 57681 Shift+F6\n";
+    EXPECT_EQ(lines.join('\n').toStdString() + "\n", expected);
 }
 
 } // namespace
