@@ -1,9 +1,8 @@
 #include "main_frame.h"
 
 #include "channel_dialog.h"
-#include "command_ids.h"
+#include "decoder_commands.h"
 #include "decoder_menu.h"
-#include "menu_commands.h"
 #include "menu_layout.h"
 #include "mode_bar_panel.h"
 #include "remark_dialog.h"
@@ -52,8 +51,9 @@ void FrameAcquisitionTimer::stop() {
 }
 
 CMainFrame::CMainFrame(CScopeDoc& doc, QWidget* parent)
-    : QMainWindow(parent), doc_(doc), commands_(scopeCommandTexts(), this),
-      view_(new CScopeView(this)), timer_(this), acquisition_(timer_) {
+    : QMainWindow(parent), doc_(doc), commandRecords_(scopeCommands(*this)),
+      commands_(commandTexts(commandRecords_), this), view_(new CScopeView(this)), timer_(this),
+      acquisition_(timer_), logFilePrompt_(std::make_unique<DialogFilePrompt>()) {
     setObjectName("MainFrame");
     setMinimumSize(425, 300);
     setCentralWidget(view_);
@@ -62,11 +62,11 @@ CMainFrame::CMainFrame(CScopeDoc& doc, QWidget* parent)
     buildToolBar();
     buildStatusBar();
     buildBars();
-    registerHandlers();
+    installCommands(commands_, commandRecords_);
     buildMenus();
     // Keys work wherever the focus is, also for commands that have no menu item.
-    for (const CommandText& text : scopeCommandTexts())
-        if (!text.keys.isEmpty()) addAction(commands_.action(text.id));
+    for (const Command& command : commandRecords_)
+        if (!command.text.keys.isEmpty()) addAction(commands_.action(command.text.id));
 
     connect(&timer_.timer(), &QTimer::timeout, this, &CMainFrame::acquisitionTick);
     acquisition_.setSourceSelector([this](std::string& error) {
@@ -129,40 +129,14 @@ void CMainFrame::buildToolBar() {
     toolBar_ = addToolBar(QString());
     toolBar_->setObjectName("ToolBar59392");
     toolBar_->setIconSize(QSize(18, 18));
-    struct Button {
-        int id;
-        ToolIcon icon;
-    };
-    const Button groups[][4] = {
-        {{cmd::FileNew, ToolIcon::New},
-         {cmd::FileOpen, ToolIcon::Open},
-         {cmd::FileSaveAs, ToolIcon::SaveAs},
-         {0, {}}},
-        {{cmd::Cut, ToolIcon::Cut},
-         {cmd::Copy, ToolIcon::Copy},
-         {cmd::Paste, ToolIcon::Paste},
-         {0, {}}},
-        {{cmd::Print, ToolIcon::Print}, {0, {}}, {0, {}}, {0, {}}},
-        {{cmd::ZoomOut, ToolIcon::ZoomOut}, {cmd::ZoomIn, ToolIcon::ZoomIn}, {0, {}}, {0, {}}},
-        {{cmd::PrevPulse, ToolIcon::PrevPulse},
-         {cmd::NextPulse, ToolIcon::NextPulse},
-         {0, {}},
-         {0, {}}},
-        {{cmd::Scope, ToolIcon::Scope},
-         {cmd::Generator, ToolIcon::Generator},
-         {cmd::Stop, ToolIcon::Stop},
-         {0, {}}},
-    };
-    bool first = true;
-    for (const auto& group : groups) {
-        if (!first) toolBar_->addSeparator();
-        first = false;
-        for (const Button& button : group) {
-            if (button.id == 0) break;
-            QAction* action = commands_.action(button.id);
-            action->setIcon(toolIcon(button.icon));
-            toolBar_->addAction(action);
+    for (const ToolBarItem& item : toolBarLayout(commandRecords_)) {
+        if (item.id == 0) {
+            toolBar_->addSeparator();
+            continue;
         }
+        QAction* action = commands_.action(item.id);
+        action->setIcon(toolIcon(item.icon));
+        toolBar_->addAction(action);
     }
 }
 
@@ -203,16 +177,6 @@ void CMainFrame::buildBars() {
     dockBar(spectrumBar_, Qt::RightDockWidgetArea);
 }
 
-void CMainFrame::registerHandlers() {
-    registerFileCommands(commands_, *this, doc_);
-    registerEditCommands(commands_, *this);
-    registerViewCommands(commands_, *this);
-    registerToolsCommands(commands_, *this);
-    registerOptionsCommands(commands_, *this);
-    registerHelpCommands(commands_, *this);
-    registerDecoderCommands(commands_, *this);
-}
-
 void CMainFrame::finishEdit(Redraw redraw) {
     // An edit that changed nothing (a question answered Cancel) asks for no redraw.
     if (redraw != Redraw::Nothing) doc_.setModified(true);
@@ -227,7 +191,7 @@ void CMainFrame::toggleBar(QWidget* bar) {
 }
 
 void CMainFrame::buildMenus() {
-    for (const MenuItem& top : scopeMenuLayout()) {
+    for (const MenuItem& top : menuBarLayout(commandRecords_)) {
         QMenu* menu = menuBar()->addMenu(QString::fromUtf8(top.title));
         if (top.title == std::string_view("&Options")) optionsMenu_ = menu;
         addMenuItems(menu, top.items);

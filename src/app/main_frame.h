@@ -3,15 +3,18 @@
 #pragma once
 
 #include "acquisition.h"
+#include "command.h"
 #include "command_table.h"
 #include "decoder_bar.h"
 #include "device_acquisition.h"
+#include "file_prompt.h"
 #include "menu_layout.h"
 
 #include <QMainWindow>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,6 +59,12 @@ public:
     AcquisitionLoop& acquisition() { return acquisition_; }
     FrameAcquisitionTimer& acquisitionTimer() { return timer_; }
 
+    // The file dialogs of Save Log and Open Log.
+    FilePrompt& logFilePrompt() { return *logFilePrompt_; }
+    void setLogFilePrompt(std::unique_ptr<FilePrompt> prompt) {
+        logFilePrompt_ = std::move(prompt);
+    }
+
     // Called before the frame closes (the INI file is written there).
     void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
 
@@ -89,7 +98,6 @@ private:
     void buildToolBar();
     void buildStatusBar();
     void buildBars();
-    void registerHandlers();
     void rebuildRecentFiles(QMenu* menu);
     void updateTitle();
     void scheduleStateUpdate();
@@ -98,6 +106,7 @@ private:
     void deviceFrameArrived(const std::string& error);
 
     CScopeDoc& doc_;
+    std::vector<Command> commandRecords_;
     CommandTable commands_;
     CScopeView* view_;
     QToolBar* toolBar_ = nullptr;
@@ -114,6 +123,7 @@ private:
     FrameAcquisitionTimer timer_;
     AcquisitionLoop acquisition_;
     DeviceSources deviceSources_;
+    std::unique_ptr<FilePrompt> logFilePrompt_;
     std::function<void()> closeHandler_;
     bool stateUpdatePending_ = false;
 };

@@ -1,5 +1,7 @@
-// The menu bar as one table: menus, their commands, separators and submenus in display order.
+// The menu bar and the toolbar as the commands' slots place them.
 #pragma once
+
+#include "command.h"
 
 #include <vector>
 
@@ -11,5 +13,15 @@ struct MenuItem {
     std::vector<MenuItem> items = {};
 };
 
-// The top-level menus, each a MenuItem with a title.
-const std::vector<MenuItem>& scopeMenuLayout();
+// The top-level menus in display order, each a MenuItem with a title, holding the commands of
+// their slots, submenus and separators.
+std::vector<MenuItem> menuBarLayout(const std::vector<Command>& commands);
+
+// A toolbar button, or a separator (id 0).
+struct ToolBarItem {
+    int id = 0;
+    ToolIcon icon{};
+};
+
+// The toolbar's buttons and separators in display order.
+std::vector<ToolBarItem> toolBarLayout(const std::vector<Command>& commands);

@@ -1,6 +1,7 @@
 #include "chip_catalogue.h"
 #include "command_ids.h"
 #include "decoder_bar.h"
+#include "decoder_commands.h"
 #include "decoder_options.h"
 #include "decoder_pins.h"
 #include "decoding_engine.h"

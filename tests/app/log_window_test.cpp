@@ -34,7 +34,7 @@ protected:
         // From here on the script answers the log's own file dialogs.
         auto scripted = std::make_unique<ScriptedPrompt>();
         prompt = scripted.get();
-        bar().setFilePrompt(std::move(scripted));
+        frame().setLogFilePrompt(std::move(scripted));
         log().setText(QString());
         QGuiApplication::clipboard()->clear();
     }

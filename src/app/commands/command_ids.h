@@ -1,9 +1,6 @@
-// The program's command ids and the captions, prompts, tool tips and keys that go with them.
+// The program's command ids. They are stable: the bar layout, the recent-file entries and the
+// tests name commands by them.
 #pragma once
-
-#include "command_table.h"
-
-#include <vector>
 
 namespace cmd {
 inline constexpr int FileNew = 57600;
@@ -79,6 +76,3 @@ inline constexpr int NameChannelsFromPins = 32800;
 inline constexpr int DecoderOptions = 32804;
 inline constexpr int Configuration = 32843;
 } // namespace cmd
-
-// Every command of the menus, toolbar and keys.
-std::vector<CommandText> scopeCommandTexts();

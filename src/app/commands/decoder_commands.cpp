@@ -1,42 +1,201 @@
-#include "command_ids.h"
+#include "decoder_commands.h"
+
+#include "app_paths.h"
+#include "command.h"
 #include "config_registers_dialog.h"
 #include "configuration_command.h"
 #include "decoder_bar.h"
 #include "decoder_channels_dialog.h"
+#include "decoder_options.h"
 #include "decoder_options_dialog.h"
 #include "decoder_pins.h"
+#include "decoder_run.h"
+#include "file_prompt.h"
+#include "log_view.h"
+#include "log_window.h"
 #include "main_frame.h"
-#include "menu_commands.h"
+#include "report_box.h"
 #include "scope_doc.h"
 #include "select_type_dialog.h"
+#include "settings_record.h"
 #include "view_state.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+#include <QStringDecoder>
 
 #include <algorithm>
 
-void registerDecoderCommands(CommandTable& c, CMainFrame& frame) {
-    using Owner = CommandOwner;
-    c.setHandler(cmd::SelectDecoder, Owner::Frame, [&frame] {
-        if (!runSelectTypeDialog(&frame)) return;
-        frame.rebuildDecoderMenu();
-        declareChosenChipPins();
-    });
-    // The pins of a chip's stack are known once its first decoder is loaded.
-    c.setHandler(cmd::DecoderSetup, Owner::Frame, [&frame] {
-        if (declareChosenChipPins()) runDecoderChannelsDialog(&frame);
-    });
-    c.setHandler(cmd::NameChannelsFromPins, Owner::Frame, [&frame] {
-        nameChannelsFromPins();
-        frame.document().setModified(true);
-        frame.refreshAll();
-    });
-    // Without a pin it would only hide and unname every channel.
-    c.setEnableRule(cmd::NameChannelsFromPins, [] { return decoderPinCount() > 0; });
-    c.setHandler(cmd::DecoderOptions, Owner::Frame, [&frame] { runDecoderOptionsDialog(&frame); });
-    c.setHandler(cmd::Configuration, Owner::Frame, [&frame] { runConfiguration(&frame); });
-    c.setEnableRule(cmd::Configuration, [] { return configurationEnabled(); });
-    c.setHandler(cmd::Decode, Owner::Frame, [&frame] { runDecode(frame, 0); });
-    c.setEnableRule(cmd::Decode, [] { return decodeEnabled(); });
-    c.setHandler(cmd::RunFromPoint, Owner::Frame, [&frame] {
-        runDecode(frame, static_cast<std::uint64_t>(std::max(theViewState.cursorSample, 0)));
-    });
+namespace {
+
+constexpr const char* kDecoder = "&Decoder";
+
+// Whether "Decode" can run: the engine was built and the chosen chip names a stack.
+bool decodeEnabled() {
+    return decodingBuiltIn() && !chosenChipStack().empty();
+}
+
+// Declares the chosen chip's stack pins before they are assigned or used; false after showing
+// the engine's error. True without a stack.
+bool declareChosenChipPins() {
+    const std::string stack = chosenChipStack();
+    if (stack.empty() || !decodingBuiltIn()) return true;
+    std::string error;
+    std::vector<DecoderChannel> channels;
+    if (declareStackPins(stack, channels, error)) return true;
+    ReportBox(box::IconError, "%s", error.c_str());
+    return false;
+}
+
+// Shows the bar, then puts the listing into its log, replacing it or after it.
+void showListing(CMainFrame& frame, const QString& listing, bool append) {
+    CDecoderBar* bar = frame.decoderBar();
+    if (bar->isHidden()) bar->show();
+    if (append)
+        bar->logView()->appendText(listing);
+    else
+        bar->setLogText(listing, 0);
+    frame.refreshAll();
+}
+
+// Decode and Run from point: runs the chosen chip's stack from sample `from` to the end of the
+// capture under the wait cursor, with a window to stop it when it takes long, and puts the
+// listing into the log (replacing it, or after it with "Append new"). The engine's errors
+// are shown in a message box.
+void runDecode(CMainFrame& frame, std::uint64_t from) {
+    if (!decodeEnabled()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // A decode that takes longer than a moment shows how far it is and can be stopped.
+    constexpr int kProgressSteps = 1000;
+    QProgressDialog progressWindow(QStringLiteral("Decoding..."), QStringLiteral("Stop"), 0,
+                                   kProgressSteps, &frame);
+    progressWindow.setWindowTitle(QStringLiteral("Decode"));
+    progressWindow.setWindowModality(Qt::WindowModal);
+    progressWindow.setMinimumDuration(500);
+    progressWindow.setValue(0);
+    const DecodeProgress progress = [&progressWindow](std::uint64_t done, std::uint64_t total) {
+        progressWindow.setValue(
+            static_cast<int>(done * kProgressSteps / std::max<std::uint64_t>(total, 1)));
+        return !progressWindow.wasCanceled();
+    };
+    const DecoderRun run =
+        runDecoder(chosenChipName(), chosenChipStack(), from, currentListingOptions(), progress);
+    progressWindow.reset();
+    QApplication::restoreOverrideCursor();
+    if (!run.ok) {
+        ReportBox(box::IconError, "%s", run.error.c_str());
+        return;
+    }
+    showListing(frame, QString::fromStdString(run.listing), theSettings.decoderAppendNew != 0);
+}
+
+// The log's dialogs start where the capture dialogs do.
+QString logFolder(CMainFrame& frame) {
+    const std::string& folder = frame.document().lastFolder;
+    return QString::fromStdString(folder.empty() ? theAppPaths.programDirectory : folder);
+}
+
+// Log files are taken as UTF-8 when they are valid UTF-8 and byte for byte as Latin-1
+// otherwise, so that no byte is lost.
+QString logText(std::string_view bytes) {
+    const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder(view);
+    return decoder.hasError() ? QString::fromLatin1(view) : text;
+}
+
+// Save Log: the log's plain text (UTF-8) to a file; an empty or one-character log is not
+// written.
+void saveLog(CMainFrame& frame) {
+    const auto choice = frame.logFilePrompt().saveFile(&frame, kSaveLogFilter, logFolder(frame));
+    if (!choice) return;
+    const std::string path = logFileName(choice->path.toStdString(), choice->filterIndex);
+    const QString text = frame.decoderBar()->logView()->getAllText();
+    if (text.size() < 2) return;
+    const QByteArray bytes = text.toUtf8();
+    writeLogFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+// Open Log: a text file into the log, then the bar is shown.
+void openLog(CMainFrame& frame) {
+    const auto choice = frame.logFilePrompt().openFile(&frame, kOpenLogFilter, logFolder(frame));
+    if (!choice) return;
+    const std::optional<std::string> bytes = readLogFile(choice->path.toStdString());
+    if (!bytes) return;
+    // The whole file at once, shown from its start: appending it piece by piece would lay the
+    // log out again for every piece.
+    CDecoderBar* bar = frame.decoderBar();
+    bar->logView()->setText(logText(*bytes));
+    bar->show();
+}
+
+} // namespace
+
+void autorunDecoder(CMainFrame& frame) {
+    if (theSettings.decoderAutorun == 0) return;
+    if (decodeEnabled()) {
+        runDecode(frame, 0);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::string listing = autorunListing();
+    QApplication::restoreOverrideCursor();
+    showListing(frame, QString::fromLatin1(listing), false);
+}
+
+std::vector<Command> decoderCommands(CMainFrame& frame) {
+    return {
+        {.text = {cmd::SelectDecoder, "Select Decoder...", "Select Decoder", "Select Decoder", {}},
+         .menu = {kDecoder, 1, 10},
+         .run =
+             [&frame] {
+                 if (!runSelectTypeDialog(&frame)) return;
+                 frame.rebuildDecoderMenu();
+                 declareChosenChipPins();
+             }},
+        // The pins of a chip's stack are known once its first decoder is loaded.
+        {.text = {cmd::DecoderSetup, "Decoder Setup...", "Decoder Setup", "Decoder Setup", {}},
+         .menu = {kDecoder, 1, 20},
+         .run =
+             [&frame] {
+                 if (declareChosenChipPins()) runDecoderChannelsDialog(&frame);
+             }},
+        // Without a pin it would only hide and unname every channel.
+        {.text = {cmd::NameChannelsFromPins, "Name Channels from Pins", "", "", {}},
+         .menu = {kDecoder, 1, 30},
+         .run =
+             [&frame] {
+                 nameChannelsFromPins();
+                 frame.document().setModified(true);
+                 frame.refreshAll();
+             },
+         .enabled = [] { return decoderPinCount() > 0; }},
+        {.text =
+             {cmd::DecoderOptions, "Decoder Options...", "Decoder options", "Decoder options", {}},
+         .menu = {kDecoder, 1, 40},
+         .run = [&frame] { runDecoderOptionsDialog(&frame); }},
+        {.text = {cmd::Configuration, "Configuration...", "Configuration", "Configuration", {}},
+         .menu = {kDecoder, 1, 50},
+         .run = [&frame] { runConfiguration(&frame); },
+         .enabled = configurationEnabled},
+        {.text = {cmd::Decode, "Decode\tF7", "Decode", "Decode", keys({Qt::Key_F7})},
+         .menu = {kDecoder, 3, 10},
+         .run = [&frame] { runDecode(frame, 0); },
+         .enabled = decodeEnabled},
+        {.text = {cmd::RunFromPoint, "Run from point\tF8", "Run from point", "Run from point",
+                  keys({Qt::Key_F8})},
+         .menu = {kDecoder, 3, 20},
+         .run =
+             [&frame] {
+                 runDecode(frame,
+                           static_cast<std::uint64_t>(std::max(theViewState.cursorSample, 0)));
+             }},
+        // The log's files are in the File menu.
+        {.text = {cmd::OpenLog, "Open Log", "Open Log file", "Open Log file", {}},
+         .menu = {"&File", 2, 10},
+         .run = [&frame] { openLog(frame); }},
+        {.text = {cmd::SaveLog, "Save Log", "Save Decoder Log", "Save Decoder Log", {}},
+         .menu = {"&File", 2, 20},
+         .run = [&frame] { saveLog(frame); }},
+    };
 }

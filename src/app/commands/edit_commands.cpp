@@ -1,8 +1,7 @@
 #include "buffer_edits.h"
 #include "clipboard_transfer.h"
-#include "command_ids.h"
+#include "command.h"
 #include "main_frame.h"
-#include "menu_commands.h"
 #include "remarks.h"
 #include "remarks_list_dialog.h"
 #include "resample_dialog.h"
@@ -16,9 +15,10 @@
 #include "view_state.h"
 #include "waveform_generators.h"
 
-#include <utility>
-
 namespace {
+constexpr const char* kEdit = "&Edit";
+constexpr const char* kFill = "&Edit/Fill";
+
 void cropCapture(CMainFrame& frame) {
     SampleSelection selection{theViewState.selBegin, theViewState.selEnd,
                               theViewState.selActive != 0};
@@ -45,39 +45,87 @@ void runSearch(CMainFrame& frame) {
     frame.refreshReadouts();
     frame.refreshAll();
 }
+
+bool selectionActive() {
+    return theViewState.selActive != 0;
+}
+
+// An edit that needs no dialog.
+std::function<void()> edit(CMainFrame& frame, Redraw (*change)()) {
+    return [&frame, change] { frame.finishEdit(change()); };
+}
+
+std::function<void()> signalFill(CMainFrame& frame, SignalKind kind) {
+    return [&frame, kind] { frame.finishEdit(fillWithSignalDialog(&frame, kind)); };
+}
 } // namespace
 
-void registerEditCommands(CommandTable& c, CMainFrame& frame) {
+std::vector<Command> editCommands(CMainFrame& frame) {
     using Owner = CommandOwner;
-    CScopeView* view = frame.view();
-    c.setHandler(cmd::Cut, Owner::View, [view] { view->cut(); });
-    c.setEnableRule(cmd::Cut, [] { return theViewState.selActive != 0; });
-    c.setHandler(cmd::Copy, Owner::View, [view] { view->copy(); });
-    c.setEnableRule(cmd::Copy, [] { return theViewState.selActive != 0; });
-    c.setHandler(cmd::Paste, Owner::View, [view] { view->paste(); });
-    c.setEnableRule(cmd::Paste, [] { return clipboardHasBlock(); });
-    c.setEnableRule(cmd::Remarks, [] { return theSettings.remarksEnabled != 0; });
-
-    // Edits that need no dialog.
-    const std::pair<int, Redraw (*)()> edits[] = {
-        {cmd::Fill0, fillZero}, {cmd::FillNoise, fillNoise}, {cmd::LoPass, lowPass},
-        {cmd::Invert, invert},  {cmd::Expand, expand},       {cmd::Compress, compress}};
-    for (const auto& entry : edits) {
-        Redraw (*edit)() = entry.second;
-        c.setHandler(entry.first, Owner::Frame, [&frame, edit] { frame.finishEdit(edit()); });
-    }
-    c.setHandler(cmd::Crop, Owner::Frame, [&frame] { cropCapture(frame); });
-    const std::pair<int, SignalKind> signalFills[] = {{cmd::FillSinus, SignalKind::Sinus},
-                                                      {cmd::FillMeander, SignalKind::Meander},
-                                                      {cmd::FillTriangle, SignalKind::Triangle}};
-    for (const auto& entry : signalFills) {
-        const SignalKind kind = entry.second;
-        c.setHandler(entry.first, Owner::Frame,
-                     [&frame, kind] { frame.finishEdit(fillWithSignalDialog(&frame, kind)); });
-    }
-    c.setHandler(cmd::Resample, Owner::Frame,
-                 [&frame] { frame.finishEdit(resampleWithDialog(&frame)); });
-
-    c.setHandler(cmd::Remarks, Owner::Frame, [&frame] { listRemarksDialog(frame); });
-    c.setHandler(cmd::Search, Owner::Frame, [&frame] { runSearch(frame); });
+    return {
+        {.text = {cmd::Undo, "&Undo\tCtrl+Z", "Undo the last action", "Undo",
+                  keys({Qt::CTRL | Qt::Key_Z, Qt::ALT | Qt::Key_Backspace})},
+         .menu = {kEdit, 1, 10}},
+        {.text = {cmd::Cut, "Cu&t\tCtrl+X", "Cut the selection and put it on the Clipboard", "Cut",
+                  keys({Qt::CTRL | Qt::Key_X, Qt::SHIFT | Qt::Key_Delete})},
+         .menu = {kEdit, 2, 10},
+         .owner = Owner::View,
+         .run = [&frame] { frame.view()->cut(); },
+         .enabled = selectionActive,
+         .tool = ToolButton{2, 10, ToolIcon::Cut}},
+        {.text = {cmd::Copy, "&Copy\tCtrl+C", "Copy the selection and put it on the Clipboard",
+                  "Copy", keys({Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_Insert})},
+         .menu = {kEdit, 2, 20},
+         .owner = Owner::View,
+         .run = [&frame] { frame.view()->copy(); },
+         .enabled = selectionActive,
+         .tool = ToolButton{2, 20, ToolIcon::Copy}},
+        {.text = {cmd::Paste, "&Paste\tCtrl+V", "Insert Clipboard contents", "Paste",
+                  keys({Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert})},
+         .menu = {kEdit, 2, 30},
+         .owner = Owner::View,
+         .run = [&frame] { frame.view()->paste(); },
+         .enabled = clipboardHasBlock,
+         .tool = ToolButton{2, 30, ToolIcon::Paste}},
+        {.text = {cmd::Crop, "Crop", "Crop", "Crop", {}},
+         .menu = {kEdit, 2, 40},
+         .run = [&frame] { cropCapture(frame); }},
+        {.text = {cmd::Fill0, "0", "Fill with 0", "", {}},
+         .menu = {kFill, 1, 10},
+         .run = edit(frame, fillZero)},
+        {.text = {cmd::FillSinus, "Sinus", "Sinus", "Sinus", {}},
+         .menu = {kFill, 1, 20},
+         .run = signalFill(frame, SignalKind::Sinus)},
+        {.text = {cmd::FillMeander, "Meander", "Fill meander", "Fill meander", {}},
+         .menu = {kFill, 1, 30},
+         .run = signalFill(frame, SignalKind::Meander)},
+        {.text = {cmd::FillTriangle, "Triangle", "Fill Triangle", "Fill Triangle", {}},
+         .menu = {kFill, 1, 40},
+         .run = signalFill(frame, SignalKind::Triangle)},
+        {.text = {cmd::FillNoise, "Noise", "Fill Noise", "Fill Noise", {}},
+         .menu = {kFill, 1, 50},
+         .run = edit(frame, fillNoise)},
+        {.text = {cmd::LoPass, "Lo-pass", "Lo-pass", "Lo-pass", {}},
+         .menu = {"&Edit/Filter", 1, 10},
+         .run = edit(frame, lowPass)},
+        {.text = {cmd::Invert, "Invert", "", "", {}},
+         .menu = {kEdit, 3, 30},
+         .run = edit(frame, invert)},
+        {.text = {cmd::Expand, "Expand", "", "", {}},
+         .menu = {kEdit, 3, 40},
+         .run = edit(frame, expand)},
+        {.text = {cmd::Compress, "Compress", "", "", {}},
+         .menu = {kEdit, 3, 50},
+         .run = edit(frame, compress)},
+        {.text = {cmd::Resample, "Resample", "Resample", "Resample", {}},
+         .menu = {kEdit, 3, 60},
+         .run = [&frame] { frame.finishEdit(resampleWithDialog(&frame)); }},
+        {.text = {cmd::Remarks, "Remarks", "Remark List", "Remark List", {}},
+         .menu = {kEdit, 4, 10},
+         .run = [&frame] { listRemarksDialog(frame); },
+         .enabled = [] { return theSettings.remarksEnabled != 0; }},
+        {.text = {cmd::Search, "Search", "Search", "Search", {}},
+         .menu = {kEdit, 4, 20},
+         .run = [&frame] { runSearch(frame); }},
+    };
 }
