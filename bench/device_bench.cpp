@@ -3,7 +3,7 @@
 // (the window's responsiveness) while the run goes on.
 // device_bench [SECONDS]   (QT_QPA_PLATFORM=offscreen; 1 MHz, 4096-sample frames)
 #include "command_ids.h"
-#include "device_setup.h"
+#include "device_choice.h"
 #include "main_frame.h"
 #include "sample_buffer.h"
 #include "scope_app.h"

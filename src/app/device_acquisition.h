@@ -3,7 +3,7 @@
 #pragma once
 
 #include "acquisition_source.h"
-#include "device_setup.h"
+#include "device_choice.h"
 
 #include <QObject>
 

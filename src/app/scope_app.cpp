@@ -2,7 +2,7 @@
 
 #include "app_paths.h"
 #include "chip_catalogue.h"
-#include "device_setup.h"
+#include "device_choice.h"
 #include "main_frame.h"
 #include "measure_text.h"
 #include "message_box_sink.h"

@@ -3,8 +3,10 @@
 #include "acquisition.h"
 #include "command_ids.h"
 #include "device_acquisition.h"
+#include "device_choice.h"
 #include "device_setup.h"
 #include "device_setup_dialog.h"
+#include "hardware_test.h"
 #include "mode_bar_panel.h"
 #include "profile_file.h"
 #include "progress_log_window.h"
@@ -169,6 +171,43 @@ TEST(SourceListTest, KeepsAChosenDeviceThatIsNotPluggedIn) {
     EXPECT_EQ(missing.selected, 2);
     EXPECT_EQ(missing.choices[2], away);
     EXPECT_EQ(sourceList({}, {}).entries, std::vector<std::string>{"Built-in"});
+}
+
+// The test's lines, and a stop asked for at the given poll (0: never).
+class RecordedLog : public HardwareTestLog {
+public:
+    explicit RecordedLog(int stopAt = 0) : stopAt_(stopAt) {}
+    void appendLine(const std::string& line) override { lines.push_back(line); }
+    bool stopRequested() override {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        return ++polls_ == stopAt_;
+    }
+    std::vector<std::string> lines;
+
+private:
+    int stopAt_;
+    int polls_ = 0;
+};
+
+TEST(HardwareTest, BuiltInPassesItsThreeFixedTests) {
+    RecordedLog log;
+    runHardwareTest({}, log);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"Test1 : Ok", "Test2 : Ok", "Test3 : Ok"}));
+}
+
+TEST_F(DeviceAcquisitionTest, TheTestOfADeviceListsItsStepsUpToAStopOrAFailure) {
+    theSettings.clockHz = 1000000;
+    RecordedLog passing;
+    runHardwareTest(kDemo, passing);
+    EXPECT_EQ(passing.lines, (std::vector<std::string>{"Scan : Ok", "Open : Ok", "Configure : Ok",
+                                                       "Acquire 1024 samples : Ok"}));
+    RecordedLog stopped(1);
+    runHardwareTest(kDemo, stopped);
+    EXPECT_EQ(stopped.lines,
+              (std::vector<std::string>{"Scan : Ok", "Acquire 1024 samples : Stopped"}));
+    RecordedLog away;
+    runHardwareTest({"demo", "no-such-connection", "Demo device"}, away);
+    EXPECT_EQ(away.lines, std::vector<std::string>{"Scan : device not found"});
 }
 
 } // namespace

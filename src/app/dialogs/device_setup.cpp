@@ -1,6 +1,5 @@
 #include "device_setup.h"
 
-#include "profile_file.h"
 #include "settings_record.h"
 
 #include <cstdio>
@@ -29,24 +28,6 @@ bool DeviceSetup::store(int port) const {
     if (port < 0) return false;
     theSettings.portIndex = static_cast<std::uint16_t>(port);
     return true;
-}
-
-DeviceChoice theDeviceChoice;
-
-namespace {
-constexpr const char* kSection = "Device";
-} // namespace
-
-void readDeviceChoice(const ProfileFile& profile) {
-    theDeviceChoice = {profile.getString(kSection, "Driver"),
-                       profile.getString(kSection, "Connection"),
-                       profile.getString(kSection, "Name")};
-}
-
-void writeDeviceChoice(ProfileFile& profile) {
-    profile.setString(kSection, "Driver", theDeviceChoice.driver);
-    profile.setString(kSection, "Connection", theDeviceChoice.connection);
-    profile.setString(kSection, "Name", theDeviceChoice.name);
 }
 
 SourceList sourceList(const std::vector<DeviceInfo>& found, const DeviceChoice& current) {

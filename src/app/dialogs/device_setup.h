@@ -1,15 +1,14 @@
 // What the "Device Setup" dialog edits: the printer port and its mode, which are only kept in
-// the settings record, and the source of the acquisition, which is kept in the INI file.
+// the settings record, and the source of the acquisition (device_choice.h).
 #pragma once
 
 #include "acquisition_source.h"
+#include "device_choice.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-class ProfileFile;
 
 // One 16-bit address per printer port LPT1 to LPT4; 0: the port does not exist.
 inline constexpr std::array<std::uint16_t, 4> kPortAddresses{0x378, 0, 0, 0};
@@ -34,20 +33,6 @@ public:
 
     int modeIndex; // the Mode list's selection
 };
-
-// The acquisition's source: an empty driver is the built-in synthesiser.
-struct DeviceChoice {
-    std::string driver;
-    std::string connection; // the driver's connection id; empty: its first device
-    std::string name;       // shown while the device is not plugged in
-    bool builtIn() const { return driver.empty(); }
-    bool operator==(const DeviceChoice&) const = default;
-};
-
-// The choice of the run; read from and written to the INI file's "Device" section.
-extern DeviceChoice theDeviceChoice;
-void readDeviceChoice(const ProfileFile& profile);
-void writeDeviceChoice(ProfileFile& profile);
 
 inline constexpr const char* kBuiltInSource = "Built-in";
 

@@ -1,8 +1,8 @@
 #include "device_setup_dialog.h"
 
-#include "acquisition.h"
 #include "device_acquisition.h"
 #include "dialog_builder.h"
+#include "hardware_test.h"
 #include "progress_log_window.h"
 
 #include <QAbstractItemView>
@@ -10,14 +10,9 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include <algorithm>
-#include <optional>
-
 namespace {
 
 using namespace device_setup_dialog;
-
-constexpr std::uint32_t kTestSamples = 1024;
 
 const DialogTemplate kTemplate{
     "Device Setup",
@@ -73,7 +68,7 @@ CDeviceSetupDialog::CDeviceSetupDialog(QWidget* parent) : QDialog(parent) {
     source_->view()->setMinimumWidth(source_->view()->sizeHintForColumn(0));
 
     connect(controls.get<QPushButton>(kTest), &QPushButton::clicked, this,
-            [this] { runHardwareTest(this, chosenSource()); });
+            [this] { runHardwareTestWindow(this, chosenSource()); });
 }
 
 DeviceChoice CDeviceSetupDialog::chosenSource() const {
@@ -94,59 +89,24 @@ bool runDeviceSetupDialog(QWidget* parent) {
 }
 
 namespace {
+// The progress window as the test's log: lines with the window's line ends.
+class WindowLog : public HardwareTestLog {
+public:
+    explicit WindowLog(CProgressLogWindow& window) : window_(window) {}
+    void appendLine(const std::string& line) override { window_.appendLine(line + "\r\n"); }
+    bool stopRequested() override { return window_.pollStop(); }
 
-void appendStep(CProgressLogWindow& window, const std::string& step, const std::string& result) {
-    window.appendLine(step + " : " + result + "\r\n");
-}
-
-// The device test: one line per step up to the first failure, or up to a press of "Stop".
-void testDevice(CProgressLogWindow& window, const DeviceChoice& choice) {
-    std::string error;
-    DeviceLibrary* library = deviceLibrary(error);
-    std::vector<DeviceInfo> found;
-    if (library) found = library->scan(choice.driver, error);
-    const auto device = std::find_if(found.begin(), found.end(), [&](const DeviceInfo& d) {
-        return choice.connection.empty() || d.connection == choice.connection;
-    });
-    if (device == found.end()) {
-        appendStep(window, "Scan", error.empty() ? "device not found" : error);
-        return;
-    }
-    appendStep(window, "Scan", "Ok");
-
-    QueuedSource source(library->openSource(*device));
-    AcquisitionRequest request = deviceRequest();
-    request.samples = kTestSamples;
-    request.trigger = TriggerEdge::None;
-    std::optional<AcquiredFrame> frame;
-    source.requestFrame(request, [&frame](AcquiredFrame taken) { frame = std::move(taken); });
-    while (!frame) {
-        if (window.pollStop()) {
-            source.cancel();
-            appendStep(window, stepText(AcquisitionStep::Acquire, request.samples), "Stopped");
-            return;
-        }
-    }
-    for (AcquisitionStep step :
-         {AcquisitionStep::Open, AcquisitionStep::Configure, AcquisitionStep::Acquire}) {
-        const bool failed = !frame->ok() && frame->failedStep == step;
-        appendStep(window, stepText(step, request.samples), failed ? frame->error : "Ok");
-        if (failed) return;
-    }
-}
-
+private:
+    CProgressLogWindow& window_;
+};
 } // namespace
 
-void runHardwareTest(QWidget* owner, const DeviceChoice& source) {
+void runHardwareTestWindow(QWidget* owner, const DeviceChoice& source) {
     CProgressLogWindow window;
     window.create(QStringLiteral("Test Hardware"), owner);
     window.setButtonText(QStringLiteral("Stop"));
-    if (source.builtIn()) {
-        for (const char* line : {"Test1 : Ok\r\n", "Test2 : Ok\r\n", "Test3 : Ok\r\n"})
-            window.appendLine(line);
-    } else {
-        testDevice(window, source);
-    }
+    WindowLog log(window);
+    runHardwareTest(source, log);
     window.setButtonText(QStringLiteral("OK"));
     while (!window.pollStop()) {
     }

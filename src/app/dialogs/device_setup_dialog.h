@@ -41,9 +41,7 @@ private:
 // Runs the dialog; true on OK. There is no Cancel button: Escape and the close box cancel.
 bool runDeviceSetupDialog(QWidget* parent);
 
-// The "Test" button, in a "Test Hardware" progress window over owner, which is disabled until
-// the user presses the window's button, Escape or its close box. For "Built-in" the three fixed
-// lines; for a device one line per step of a short acquisition (scan, open, configure, acquire
-// 1024 samples at the Mode Bar's clock) with "Ok" or the error, ending at the first error. The
-// button reads "Stop" until the end, and stops the acquisition.
-void runHardwareTest(QWidget* owner, const DeviceChoice& source);
+// The "Test" button: the hardware test (hardware_test.h) in a "Test Hardware" progress window
+// over owner, which is disabled until the user presses the window's button, Escape or its close
+// box. The button reads "Stop" while the test runs, and stops it.
+void runHardwareTestWindow(QWidget* owner, const DeviceChoice& source);
