@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <regex>
 #include <span>
+#include <strings.h>
 
 namespace {
 
@@ -60,31 +61,56 @@ std::span<const std::uint8_t> blockBytes(const DecodeBinary& block, std::size_t 
     return bytes;
 }
 
-struct ListedByte {
+// One line of the listing: "SAMPLE CLASS VALUES" for a byte, "SAMPLE CLASS TEXT" for an
+// error, a warning or a text annotation.
+struct ListedLine {
     std::uint64_t sample;
-    const std::string* className;
-    std::uint8_t value;
+    std::string_view className;
+    std::optional<std::uint8_t> byte;
+    std::string_view text;
 };
 
-// The bytes of the last decoder in sample order: those of its annotations, or when none
-// carries a byte, those of its binary blocks of a byte class.
-std::vector<ListedByte> listedBytes(const DecodeResult& result, const DecoderStack& stack) {
+bool isProblem(std::string_view classId) {
+    return isErrorClass(classId) || isWarningClass(classId);
+}
+
+// The lines in sample order: the bytes of the last decoder's annotations, or when none carries
+// a byte, those of its binary blocks of a byte class, or when they give none either, each of
+// its annotations with its text; and every decoder's errors and warnings.
+std::vector<ListedLine> listedLines(const DecodeResult& result, const DecoderStack& stack) {
     const unsigned lastDecoder = lastDecoderOf(stack);
-    std::vector<ListedByte> bytes;
     const AnnotationStore& store = result.annotations;
+    std::vector<ListedLine> lines;
+    bool anyByte = false;
     for (const Annotation& annotation : store.annotations()) {
         if (annotation.decoder != lastDecoder) continue;
-        if (const std::optional<std::uint8_t> byte = annotationByte(store, annotation))
-            bytes.push_back({annotation.start, &store.classId(annotation), *byte});
+        if (const std::optional<std::uint8_t> byte = annotationByte(store, annotation)) {
+            lines.push_back({annotation.start, store.classId(annotation), byte, {}});
+            anyByte = true;
+        }
     }
-    if (!bytes.empty()) return bytes;
-    const std::size_t wordBytes = stackWordBytes(stack);
-    for (const DecodeBinary* block : inSampleOrder(result.binaries)) {
-        if (block->decoder != lastDecoder || !namesByte(block->className)) continue;
-        for (std::uint8_t byte : blockBytes(*block, wordBytes))
-            bytes.push_back({block->startSample, &block->className, byte});
+    if (!anyByte) {
+        const std::size_t wordBytes = stackWordBytes(stack);
+        for (const DecodeBinary* block : inSampleOrder(result.binaries)) {
+            if (block->decoder != lastDecoder || !namesByte(block->className)) continue;
+            for (std::uint8_t byte : blockBytes(*block, wordBytes)) {
+                lines.push_back({block->startSample, block->className, byte, {}});
+                anyByte = true;
+            }
+        }
     }
-    return bytes;
+    for (const Annotation& annotation : store.annotations()) {
+        const std::string& classId = store.classId(annotation);
+        const bool listedAsByte =
+            anyByte && annotation.decoder == lastDecoder && annotationByte(store, annotation);
+        const bool asText = !anyByte && annotation.decoder == lastDecoder;
+        if (!listedAsByte && (asText || isProblem(classId)))
+            lines.push_back(
+                {annotation.start, classId, std::nullopt, store.longestText(annotation)});
+    }
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const ListedLine& a, const ListedLine& b) { return a.sample < b.sample; });
+    return lines;
 }
 
 } // namespace
@@ -94,6 +120,10 @@ std::optional<std::uint8_t> annotationByte(const AnnotationStore& store,
     if (!namesByte(store.classId(annotation))) return std::nullopt;
     const std::string_view text = store.shortestText(annotation);
     if (text.size() != 2 || !isHexDigit(text[0]) || !isHexDigit(text[1])) return std::nullopt;
+    // A short name that happens to be hex, as CAN's "DB" for "Data byte 0: 0x11", is no byte:
+    // a byte's longest text ends with it too.
+    const std::string_view longest = store.longestText(annotation);
+    if (strncasecmp(longest.data() + longest.size() - 2, text.data(), 2) != 0) return std::nullopt;
     return hexByte(text);
 }
 
@@ -210,10 +240,12 @@ std::string decodeListing(const DecodeResult& result, const DecoderStack& stack,
                        std::string(store.longestText(annotation)) + '\n';
         }
     } else {
-        for (const ListedByte& byte : listedBytes(result, stack)) {
-            std::snprintf(text, sizeof text, "%" PRIu64 " ", byte.sample);
-            const std::string values = byteValues(byte.value, options.forms);
-            listing += text + *byte.className + (values.empty() ? "" : " " + values) + '\n';
+        for (const ListedLine& line : listedLines(result, stack)) {
+            std::snprintf(text, sizeof text, "%" PRIu64 " ", line.sample);
+            const std::string values =
+                line.byte ? byteValues(*line.byte, options.forms) : std::string(line.text);
+            listing +=
+                text + std::string(line.className) + (values.empty() ? "" : " " + values) + '\n';
         }
     }
     if (result.stopped) {
@@ -228,5 +260,20 @@ std::string decodeListing(const DecodeResult& result, const DecoderStack& stack,
         const std::string dump = memoryDump(memory);
         if (!dump.empty()) listing += '\n' + dump;
     }
+    if (const std::string totals = problemTotals(result.annotations); !totals.empty())
+        listing += totals + '\n';
     return listing;
+}
+
+std::string problemTotals(const AnnotationStore& annotations) {
+    std::size_t errors = 0, warnings = 0;
+    for (const Annotation& annotation : annotations.annotations()) {
+        const std::string& classId = annotations.classId(annotation);
+        if (isErrorClass(classId))
+            ++errors;
+        else if (isWarningClass(classId))
+            ++warnings;
+    }
+    if (errors == 0 && warnings == 0) return {};
+    return std::to_string(errors) + " errors, " + std::to_string(warnings) + " warnings";
 }

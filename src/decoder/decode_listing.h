@@ -13,7 +13,8 @@
 #include <vector>
 
 // The byte an annotation carries: its class name contains "data" or "address" and its
-// shortest (last) text is two hex digits, as the decoders show a byte.
+// shortest (last) text is two hex digits that also end its longest, as the decoders show a
+// byte.
 std::optional<std::uint8_t> annotationByte(const AnnotationStore& store,
                                            const Annotation& annotation);
 
@@ -61,15 +62,24 @@ struct ListingSubject {
     std::string clock; // "1 MHz"
 };
 
+// "N errors, M warnings" over the annotations of error and warning classes; empty when there
+// are none.
+std::string problemTotals(const AnnotationStore& annotations);
+
 // The whole listing, lines ended by "\n":
 // - with header, first "CHIP: STACK, N samples at CLOCK";
 // - one line "SAMPLE CLASS VALUES" per byte of the last decoder, in sample order: the bytes of
 //   its annotations, or when none carries a byte, those of its binary blocks whose class name
 //   contains "data" or "address" (SAMPLE the block's first), a data block longer than the
-//   decoder's `wordsize` option (bits) cut to its last bytes; with debug, every annotation of
-//   every decoder as "START-END DECODER CLASS: TEXT" in its place;
+//   decoder's `wordsize` option (bits) cut to its last bytes; when neither gives a byte, one
+//   line "SAMPLE CLASS TEXT" (the longest text) per annotation of the last decoder;
+// - among them, "SAMPLE CLASS TEXT" for every annotation of an error or warning class of any
+//   decoder;
+// - with debug, every annotation of every decoder as "START-END DECODER CLASS: TEXT" in place
+//   of those lines;
 // - a stopped run ends with "Stopped at sample N";
 // - with dump, a blank line and the memory dump, when the stack reconstructs any memory (from
-//   the transfer texts and the binary blocks).
+//   the transfer texts and the binary blocks);
+// - last, the problem totals, when there are any.
 std::string decodeListing(const DecodeResult& result, const DecoderStack& stack,
                           const ListingSubject& subject, const ListingOptions& options);

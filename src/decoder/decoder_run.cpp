@@ -77,9 +77,11 @@ DecoderRun runDecoder(const std::string& chip, const std::string& param, std::ui
                        static_cast<std::size_t>(length - from)};
     request.firstSample = from;
     request.clockHz = theSettings.clockHz;
-    // Debug Mode lists every annotation; otherwise the listing reads the last decoder's.
+    // Debug Mode lists every annotation; otherwise the listing reads the last decoder's and
+    // every decoder's errors and warnings.
     request.annotations.scope =
         options.debug ? AnnotationSelection::Scope::All : AnnotationSelection::Scope::Last;
+    request.annotations.problems = true;
     DecodeResult result = engine->decode(request, progress);
     if (!result.ok) {
         run.error = result.error;
@@ -87,6 +89,7 @@ DecoderRun runDecoder(const std::string& chip, const std::string& param, std::ui
     }
     const ListingSubject subject{chip, param, length - from, clockText(theSettings.clockHz)};
     run.listing = decodeListing(result, *stack, subject, options);
+    run.problems = problemTotals(result.annotations);
     run.ok = true;
     theDecodedAnnotations = std::make_shared<const AnnotationStore>(std::move(result.annotations));
     return run;

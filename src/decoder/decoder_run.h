@@ -33,8 +33,9 @@ ListingOptions currentListingOptions();
 
 struct DecoderRun {
     bool ok = false;
-    std::string error;   // the engine's or the stack's, when !ok
-    std::string listing; // when ok
+    std::string error;    // the engine's or the stack's, when !ok
+    std::string listing;  // when ok
+    std::string problems; // "N errors, M warnings", empty without any
 };
 
 // Runs the stack `param` of a chip over the capture from sample `from` to its end, at the

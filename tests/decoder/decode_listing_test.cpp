@@ -39,6 +39,9 @@ TEST(DecodeListingTest, ByteOnlyFromDataOrAddressClassesShowingTwoHexDigits) {
         {annotation(0, 0, "rx-data-bits", {"1"}), std::nullopt},
         {annotation(0, 0, "warnings", {"3F"}), std::nullopt},
         {annotation(0, 0, "data-word", {"Data: 0x1234", "0x1234"}), std::nullopt},
+        // CAN's short name of a data byte looks like hex.
+        {annotation(0, 0, "data", {"Data byte 0: 0x11", "DB 0: 0x11", "DB"}), std::nullopt},
+        {annotation(0, 0, "mosi-data", {"3f"}), 0x3F},
         {annotation(0, 0, "data-write", {}), std::nullopt},
     };
     for (const auto& c : cases) {
@@ -200,8 +203,8 @@ TEST(DecodeListingTest, BinaryBlocksListWhenTheLastDecodersAnnotationsCarryNoByt
          std::move(i2c),
          {{"i2c", {}}},
          "10 data-write 3F\n"},
-        {"a lower decoder's blocks are not the last decoder's", std::move(noEepromByte),
-         kEepromStack, ""},
+        {"a lower decoder's blocks are not the last decoder's: its texts are listed",
+         std::move(noEepromByte), kEepromStack, "100 address-pin Address bit 0: 0\n"},
     };
     ListingOptions options;
     options.dump = true;
@@ -209,6 +212,52 @@ TEST(DecodeListingTest, BinaryBlocksListWhenTheLastDecodersAnnotationsCarryNoByt
         SCOPED_TRACE(c.name);
         EXPECT_EQ(decodeListing(c.result, c.stack, {}, options), c.listing);
     }
+}
+
+TEST(DecodeListingTest, ErrorsAndWarningsOfEveryDecoderAreListedAndCounted) {
+    const DecoderStack uart = {{"uart", {{"baudrate", "9600"}}}};
+    DecodeResult result = resultOf(
+        {
+            annotation(100, 0, "rx-data", {"RX: 41", "41"}),
+            annotation(300, 0, "rx-warnings", {"Frame error", "FE"}),
+            annotation(200, 0, "rx-data", {"RX: 42", "42"}),
+            annotation(250, 0, "rx-start", {"Start bit", "S"}),
+            annotation(400, 0, "rx-error", {"Parity error", "PE"}),
+        },
+        uart);
+    EXPECT_EQ(decodeListing(result, uart, {}, {}), "100 rx-data 41\n"
+                                                   "200 rx-data 42\n"
+                                                   "300 rx-warnings Frame error\n"
+                                                   "400 rx-error Parity error\n"
+                                                   "1 errors, 1 warnings\n");
+    EXPECT_EQ(problemTotals(result.annotations), "1 errors, 1 warnings");
+    // A lower decoder's, among the last decoder's bytes.
+    const DecodeResult eeprom = resultOf({
+        annotation(200, 1, "data-byte", {"Data byte 001D: 0A", "0A"}),
+        annotation(150, 0, "warnings", {"Warning: no ACK", "W"}),
+    });
+    EXPECT_EQ(decodeListing(eeprom, kEepromStack, {}, {}), "150 warnings Warning: no ACK\n"
+                                                           "200 data-byte 0A\n"
+                                                           "0 errors, 1 warnings\n");
+    EXPECT_EQ(decodeListing(resultOf(eepromAnnotations()), kEepromStack, {}, {}).find("errors"),
+              std::string::npos);
+}
+
+TEST(DecodeListingTest, ALastDecoderWithoutBytesListsItsTexts) {
+    const DecoderStack can = {{"can", {}}};
+    const DecodeResult result = resultOf(
+        {
+            annotation(500, 0, "data", {"Data byte 0: 0x11", "DB 0: 0x11", "DB"}),
+            annotation(100, 0, "sof", {"Start of frame", "SOF", "S"}),
+            annotation(200, 0, "id", {"Identifier: 291 (0x123)", "ID: 291 (0x123)", "ID"}),
+            annotation(900, 0, "warnings", {"Bit stuffing error", "BSE"}),
+        },
+        can);
+    EXPECT_EQ(decodeListing(result, can, {}, {}), "100 sof Start of frame\n"
+                                                  "200 id Identifier: 291 (0x123)\n"
+                                                  "500 data Data byte 0: 0x11\n"
+                                                  "900 warnings Bit stuffing error\n"
+                                                  "0 errors, 1 warnings\n");
 }
 
 TEST(DecodeListingTest, DebugListsEveryAnnotationOfEveryDecoder) {

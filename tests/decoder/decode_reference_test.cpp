@@ -152,8 +152,13 @@ TEST_F(DecodeReferenceTest, FlashReadsGiveTheReferenceBytes) {
         << transfers;
     EXPECT_NE(transfers.find("Read data (addr 0x000200, 1 bytes): 55"), std::string::npos)
         << transfers;
-    EXPECT_EQ(listing, "\n000100: 01 02 03 AA -- -- -- -- -- -- -- -- -- -- -- --\n"
-                       "000200: 55 -- -- -- -- -- -- -- -- -- -- -- -- -- -- --\n");
+    // spiflash gives no byte of its own: its transfers are listed as texts, then the dump.
+    EXPECT_NE(listing.find(" read Read data (addr 0x000100, 4 bytes): 01 02 03 aa\n"),
+              std::string::npos)
+        << listing;
+    const std::string dump = "\n\n000100: 01 02 03 AA -- -- -- -- -- -- -- -- -- -- -- --\n"
+                             "000200: 55 -- -- -- -- -- -- -- -- -- -- -- -- -- -- --\n";
+    EXPECT_EQ(listing.substr(listing.size() - std::min(listing.size(), dump.size())), dump);
 }
 
 TEST_F(DecodeReferenceTest, MicrowireEepromReadsAndWritesGiveTheReferenceBytes) {
@@ -224,6 +229,33 @@ TEST_F(DecodeReferenceTest, UartTextGivesTheReferenceBytesInEveryForm) {
     EXPECT_NE(all.find(" rx-data 0A 010 00001010 '.'\n"), std::string::npos) << all;
     // RX on a channel that carries nothing decodes nothing.
     EXPECT_EQ(decode(file, "--stack uart:baudrate=100000 --pin rx=5"), "");
+}
+
+TEST_F(DecodeReferenceTest, AUartAtTheWrongBaudRateReportsItsFrameErrors) {
+    const std::string text = "Hello, world";
+    // 19200 baud at 1 MHz: 52 samples a bit, decoded at 9600.
+    const std::string file = capture(uartCapture({text.begin(), text.end()}, 52));
+    const std::string listing = decode(file, "--stack uart:baudrate=9600");
+    const std::string warnings = reference(file, "-P uart:rx=0:baudrate=9600 -A uart=rx-warnings");
+    std::vector<unsigned long> reported, listed;
+    static const std::regex referenceLine(R"(^(\d+)-\d+ uart-1: Frame error$)");
+    static const std::regex listingLine(R"(^(\d+) rx-warnings Frame error$)");
+    std::istringstream in(warnings), lines(listing);
+    for (std::string line; std::getline(in, line);)
+        if (std::smatch m; std::regex_match(line, m, referenceLine))
+            reported.push_back(std::stoul(m[1]));
+    for (std::string line; std::getline(lines, line);)
+        if (std::smatch m; std::regex_match(line, m, listingLine))
+            listed.push_back(std::stoul(m[1]));
+    ASSERT_GE(reported.size(), 3u) << warnings;
+    EXPECT_EQ(listed, reported) << listing;
+    EXPECT_NE(listing.find("\n0 errors, " + std::to_string(reported.size()) + " warnings\n"),
+              std::string::npos)
+        << listing;
+    // At the right rate: the text and no totals.
+    const std::string right = decode(file, "--stack uart:baudrate=19200 --ascii");
+    EXPECT_EQ(listingBytes(decode(file, "--stack uart:baudrate=19200")).size(), text.size());
+    EXPECT_EQ(right.find("warnings"), std::string::npos) << right;
 }
 
 TEST_F(DecodeReferenceTest, RunFromPointNumbersSamplesInTheCapture) {

@@ -87,6 +87,7 @@ void runDecode(CMainFrame& frame, std::uint64_t from) {
         return;
     }
     showListing(frame, QString::fromStdString(run.listing), theSettings.decoderAppendNew != 0);
+    if (!run.problems.empty()) frame.setStatusText(QString::fromStdString(run.problems));
 }
 
 // The log's dialogs start where the capture dialogs do.
