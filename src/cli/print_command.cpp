@@ -1,6 +1,7 @@
 #include "print_command.h"
 
 #include "cli_session.h"
+#include "print_page.h"
 #include "settings_record.h"
 
 #include <cerrno>
@@ -17,7 +18,7 @@ namespace {
 
 constexpr std::uint32_t kMinResolution = 72;
 constexpr std::uint32_t kMaxResolution = 4800;
-constexpr std::uint32_t kDefaultResolution = 600;
+constexpr std::uint32_t kDefaultResolution = kPrintDpi;
 
 int runPrint(const CliArgs& args) {
     expectPositional(args, 2);

@@ -57,8 +57,10 @@ Rgb labelColor(const ChannelSettings& channel) {
 // One level block per run of equal bits and one edge per change: the same pixels as a block
 // per sample, in far fewer blocks, and all of them in one call (a printer or a PDF keeps
 // every block, and every call costs it more).
+// The row shows samples first to end - 1, with the edge to sample end when it is still one of
+// the capture's.
 void drawLane(Canvas& page, const PrintLayout& l, std::int32_t laneTop, std::int64_t first,
-              unsigned channel, std::vector<Rect>& blocks) {
+              std::int64_t end, unsigned channel, std::vector<Rect>& blocks) {
     const SampleBuffer& buffer = theSampleBuffer;
     const std::int32_t b = l.pixelsPerSample;
     const std::int32_t highY = laneTop + kHighOffset;
@@ -70,10 +72,11 @@ void drawLane(Canvas& page, const PrintLayout& l, std::int32_t laneTop, std::int
     std::int32_t runStart = kPrintTraceLeft;
     std::int32_t x = kPrintTraceLeft;
     unsigned level = (sampleAt(buffer, first) >> channel) & 1u;
-    for (std::int64_t s = first + 1; s <= first + l.samplesPerRow; ++s) {
+    const std::int64_t length = buffer.length;
+    for (std::int64_t s = first + 1; s <= end; ++s) {
         const unsigned next = (sampleAt(buffer, s) >> channel) & 1u;
         x += b;
-        if (next != level) {
+        if (s < length && next != level) {
             levelBlock(runStart, x, level);
             blocks.push_back({x - 1, highY, x, highY + kEdgeHeight});
             runStart = x;
@@ -96,9 +99,11 @@ PrintLayout printLayout(std::int32_t width, std::int32_t height, std::uint32_t z
     l.samplesPerPage = std::int64_t{l.rows} * l.samplesPerRow;
     if (l.samplesPerPage == 0) l.samplesPerPage = 1;
     // A page too narrow for a trace (P below 0) still prints once.
-    if (l.samplesPerPage > 0)
+    if (l.samplesPerPage > 0) {
+        const auto perPage = static_cast<std::uint64_t>(l.samplesPerPage);
         l.pages = std::max<std::uint32_t>(
-            static_cast<std::uint32_t>(length / static_cast<std::uint64_t>(l.samplesPerPage)), 1);
+            static_cast<std::uint32_t>((std::uint64_t{length} + perPage - 1) / perPage), 1);
+    }
     return l;
 }
 
@@ -117,9 +122,11 @@ void drawPrintPage(Canvas& page, std::uint32_t pageNumber) {
     Rect cell{1, 5, kPrintTraceLeft - 1, kPrintLane};
     std::vector<Rect> blocks;
     const std::int64_t pageFirst = (std::int64_t{pageNumber} - 1) * l.samplesPerPage;
+    const std::int64_t length = theSampleBuffer.length;
     for (std::int32_t r = 0; r < l.rows; ++r) {
         const std::int32_t yTop = kPrintLane * (lanes + 1) * r;
         const std::int64_t first = pageFirst + std::int64_t{r} * l.samplesPerRow;
+        if (r > 0 && first >= length) break;
         if (theSettings.gridShow) drawGrid(page, l, yTop, first, gridHeight, right);
 
         for (std::int32_t c = 0; c < lanes; ++c) {
@@ -134,9 +141,11 @@ void drawPrintPage(Canvas& page, std::uint32_t pageNumber) {
         cell.top += kPrintLane; // the empty lane
         cell.bottom += kPrintLane;
 
-        if (l.samplesPerRow <= 0) continue;
+        const std::int64_t end = std::min(first + l.samplesPerRow, length);
+        if (end <= first) continue;
         for (std::int32_t c = 0; c < lanes; ++c)
             if (theChannelSettings[static_cast<std::size_t>(c)].enabled)
-                drawLane(page, l, yTop + kPrintLane * c, first, static_cast<unsigned>(c), blocks);
+                drawLane(page, l, yTop + kPrintLane * c, first, end, static_cast<unsigned>(c),
+                         blocks);
     }
 }

@@ -12,6 +12,10 @@ inline constexpr std::int32_t kPrintLane = 90;
 // The traces start here; the labels take the columns to the left.
 inline constexpr std::int32_t kPrintTraceLeft = 500;
 
+// The resolution pages are laid out for: the lanes are sized in device pixels, so every way of
+// printing uses the same one.
+inline constexpr int kPrintDpi = 600;
+
 inline constexpr Rgb kPrintGridColor = 0x808080;
 inline constexpr Rgb kPrintHighlightedColor = 0x00FF00;
 inline constexpr Rgb kPrintEnabledColor = 0x000000;
@@ -29,12 +33,13 @@ struct PrintLayout {
 };
 
 // The layout on a printable area of width x height pixels at the given zoom, channel count and
-// capture length. Whole pages only: the samples after the last full page are not printed.
+// capture length. The last page holds what is left after the full ones.
 PrintLayout printLayout(std::int32_t width, std::int32_t height, std::uint32_t zoom,
                         std::uint32_t channelCount, std::uint32_t length);
 
 // The layout of the capture as it stands (theSettings, theSampleBuffer) on the given area.
 PrintLayout capturePrintLayout(std::int32_t width, std::int32_t height);
 
-// Draws page pageNumber (from 1) of the capture on page, whose size is the printable area.
+// Draws page pageNumber (from 1) of the capture on page, whose size is the printable area. The
+// traces end with the capture's last sample; rows past it stay empty.
 void drawPrintPage(Canvas& page, std::uint32_t pageNumber);

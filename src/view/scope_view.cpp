@@ -353,7 +353,9 @@ void CScopeView::keyReleaseEvent(QKeyEvent* event) {
 void CScopeView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
     const QPoint at = event->position().toPoint();
-    interaction_.buttonDown(at.x(), at.y(), event->modifiers() & Qt::ShiftModifier);
+    interaction_.buttonDown(at.x(), at.y(),
+                            {.shift = (event->modifiers() & Qt::ShiftModifier) != 0,
+                             .control = (event->modifiers() & Qt::ControlModifier) != 0});
 }
 
 void CScopeView::mouseReleaseEvent(QMouseEvent* event) {

@@ -66,13 +66,33 @@ void ViewInteraction::setMode(ViewMode mode) {
     host_.showMode(mode);
 }
 
-void ViewInteraction::buttonDown(std::int32_t x, std::int32_t y, bool shift) {
+void ViewInteraction::followHeldKeys(HeldKeys held) {
+    // With both keys held the one pressed last keeps its mode.
+    if ((mode_ == ViewMode::EditData && held.control) ||
+        (mode_ == ViewMode::SelectBlock && held.shift))
+        return;
+    const ViewMode wanted = held.control ? ViewMode::EditData
+                            : held.shift ? ViewMode::SelectBlock
+                                         : ViewMode::Normal;
+    if (wanted == mode_) return;
+    setMode(wanted);
+    forgetStroke();
+}
+
+void ViewInteraction::forgetStroke() {
+    if (mode_ == ViewMode::EditData) return;
+    lastEditPoint_ = {-1, -1};
+    editStarted_ = false;
+}
+
+void ViewInteraction::buttonDown(std::int32_t x, std::int32_t y, HeldKeys held) {
+    followHeldKeys(held);
     buttonDown_ = true;
     if (x < kTraceLeft) return;
     ViewState& v = theViewState;
     host_.clipPointer(true);
     v.cursorSample = geometry_.sampleAtX(x);
-    if (shift) {
+    if (held.shift) {
         // The old band stays on screen until the next repaint.
         selAnchor_ = v.cursorSample;
         v.selActive = 0;
@@ -191,6 +211,8 @@ void ViewInteraction::dragSelection(std::int32_t x, std::int32_t y) {
 void ViewInteraction::focusLost() {
     host_.showCursorLine(0, 0, false);
     host_.clipPointer(false);
+    if (mode_ != ViewMode::Normal) setMode(ViewMode::Normal);
+    forgetStroke();
 }
 
 void ViewInteraction::keyDown(ViewKey key) {
@@ -219,10 +241,7 @@ void ViewInteraction::keyUp(ViewKey key) {
         setMode(ViewMode::Normal);
         host_.clipPointer(buttonDown_);
     }
-    if (mode_ != ViewMode::EditData) {
-        lastEditPoint_ = {-1, -1};
-        editStarted_ = false;
-    }
+    forgetStroke();
 }
 
 std::optional<int> ViewInteraction::labelChannelAt(std::int32_t x, std::int32_t y) const {

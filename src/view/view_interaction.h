@@ -60,6 +60,12 @@ inline constexpr unsigned kAutoScrollPeriodMs = 20;
 
 inline constexpr const char* kNoRoomToInsert = "No room to instertion";
 
+// The modifier keys held at a button press.
+struct HeldKeys {
+    bool shift = false;
+    bool control = false;
+};
+
 // Keys the interaction tells apart; the scroll and zoom keys belong to the geometry.
 enum class ViewKey { Shift, Control, Insert, T, Other };
 
@@ -72,9 +78,12 @@ public:
     // The pointer came over the view: its shape and the status text are shown again.
     void refreshPointer() { setMode(mode_); }
 
-    void buttonDown(std::int32_t x, std::int32_t y, bool shift);
+    // The mode first follows the keys held: a release that went to another window (a dialog
+    // opened with Ctrl+O) must not leave the view drawing.
+    void buttonDown(std::int32_t x, std::int32_t y, HeldKeys held);
     void buttonUp(std::int32_t x, std::int32_t y);
     void pointerMove(std::int32_t x, std::int32_t y, bool buttonHeld);
+    // Ends either mode too: the key's release may go to the window that took the focus.
     void focusLost();
 
     void keyDown(ViewKey key);
@@ -121,6 +130,8 @@ private:
         std::uint16_t countdown = 0;
     };
 
+    void followHeldKeys(HeldKeys held);
+    void forgetStroke();
     void startAutoScroll(std::int32_t step, std::uint16_t reload);
     void stopAutoScroll();
     void drawStroke(std::int32_t x, std::int32_t y);

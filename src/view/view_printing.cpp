@@ -11,7 +11,11 @@
 #include <algorithm>
 
 namespace {
-int pageCount(const QPrinter& printer) {
+// Lays the printer out at the resolution scope-cli prints at (a printer's highest would halve
+// the lanes, which are sized in device pixels) and counts the pages. Done at every count, since
+// a printer chosen in the dialog brings its own resolution.
+int pageCount(QPrinter& printer) {
+    printer.setResolution(kPrintDpi);
     return static_cast<int>(capturePrintLayout(printer.width(), printer.height()).pages);
 }
 } // namespace

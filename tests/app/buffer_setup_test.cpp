@@ -70,6 +70,12 @@ QStringList entries(const QComboBox& list) {
     return texts;
 }
 
+// What the list's popup does when the user picks an entry.
+void choose(QComboBox& list, int index) {
+    list.setCurrentIndex(index);
+    emit list.activated(index);
+}
+
 class BufferSetupDialogTest : public FreshCapture {
 protected:
     static QComboBox* channels(const QWidget& dialog) {
@@ -104,7 +110,7 @@ TEST_F(BufferSetupDialogTest, EightChannelsOfAFullBufferGive64K) {
     QTest::keyClick(sizes(dialog), Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(std::uint32_t{theSettings.bufferSize}, 65536u);
-    EXPECT_EQ(theSampleBuffer.length, 65536u);
+    EXPECT_EQ(theSampleBuffer.length, 0x80000u); // only a chosen size changes the length
     EXPECT_EQ(std::uint32_t{theSettings.channelCount}, 8u);
     EXPECT_TRUE(boxes.shown.empty());
 }
@@ -116,7 +122,7 @@ TEST_F(BufferSetupDialogTest, AChannelsChangeRebuildsTheListForTheStartingSize) 
     dialog.show();
     EXPECT_EQ(sizes(dialog)->count(), 8);
     EXPECT_EQ(sizes(dialog)->currentText(), "2K");
-    sizes(dialog)->setCurrentIndex(7);
+    choose(*sizes(dialog), 7);
     EXPECT_EQ(sizes(dialog)->currentText(), "128K");
 
     channels(dialog)->setCurrentIndex(3);
@@ -124,7 +130,7 @@ TEST_F(BufferSetupDialogTest, AChannelsChangeRebuildsTheListForTheStartingSize) 
     EXPECT_EQ(sizes(dialog)->currentText(), "2K");
     EXPECT_EQ(std::uint32_t{theSettings.channelCount}, 4u); // nothing is written before OK
 
-    sizes(dialog)->setCurrentIndex(3);
+    choose(*sizes(dialog), 3);
     dialogButton(dialog, "OK")->click();
     EXPECT_EQ(std::uint32_t{theSettings.bufferSize}, 8192u);
     EXPECT_EQ(theSampleBuffer.length, 8192u);
@@ -143,7 +149,7 @@ TEST_F(BufferSetupDialogTest, TypedSizesAreReadAtOk) {
             QTest::keyClicks(edit, c.typed);
             QTest::keyClick(edit, Qt::Key_Return);
         });
-        EXPECT_TRUE(runBufferSetupDialog(nullptr));
+        EXPECT_EQ(runBufferSetupDialog(nullptr), BufferSetupResult::Stored);
         EXPECT_EQ(std::uint32_t{theSettings.bufferSize}, c.size) << c.typed;
         EXPECT_EQ(theSampleBuffer.length, c.size) << c.typed;
     }
@@ -158,7 +164,7 @@ TEST_F(BufferSetupDialogTest, AChannelCountNotInTheListPassesZero) {
         EXPECT_EQ(sizes(dialog)->currentText(), "4K");
         closeDialog(dialog, DialogClose::Ok);
     });
-    EXPECT_TRUE(runBufferSetupDialog(nullptr));
+    EXPECT_EQ(runBufferSetupDialog(nullptr), BufferSetupResult::Stored);
     EXPECT_EQ(std::uint32_t{theSettings.channelCount}, 0u);
     EXPECT_EQ(std::uint32_t{theSettings.bufferSize}, 4096u);
     EXPECT_TRUE(boxes.shown.empty());
@@ -178,14 +184,112 @@ TEST_F(BufferSetupDialogTest, OnlyOkWritesTheSettingsAndTheLength) {
         theSampleBuffer.length = 777;
         whenModal([how](QWidget& dialog) {
             channels(dialog)->setCurrentIndex(3);
-            sizes(dialog)->setCurrentIndex(0);
+            choose(*sizes(dialog), 0);
             closeDialog(dialog, how);
         });
-        EXPECT_FALSE(runBufferSetupDialog(nullptr));
+        EXPECT_EQ(runBufferSetupDialog(nullptr), BufferSetupResult::Cancelled);
         EXPECT_EQ(std::uint32_t{theSettings.channelCount}, 2u);
         EXPECT_EQ(std::uint32_t{theSettings.bufferSize}, 0x10000u);
         EXPECT_EQ(theSampleBuffer.length, 777u);
     }
+}
+
+// A capture whose data runs to its last sample: its used length is its length.
+void fillCapture(std::uint32_t length) {
+    theSampleBuffer.clear();
+    for (std::uint32_t i = 0; i < length; ++i) theSampleBuffer.setSample(i, i % 7);
+    theSampleBuffer.length = length;
+}
+
+TEST_F(BufferSetupDialogTest, OkKeepsTheLengthUnlessASizeIsChosen) {
+    const struct {
+        std::uint32_t length;
+        bool changeChannels;
+    } cases[] = {{0x80000, false}, {29190, false}, {0x80000, true}, {29190, true}};
+    for (const auto& c : cases) {
+        fillCapture(c.length);
+        theSettings.channelCount = 8;
+        whenModal([&c](QWidget& dialog) {
+            if (c.changeChannels) {
+                choose(*sizes(dialog), 2); // a choice the rebuilt list forgets
+                choose(*channels(dialog), 1);
+            }
+            closeDialog(dialog, DialogClose::Ok);
+        });
+        EXPECT_EQ(runBufferSetupDialog(nullptr), BufferSetupResult::Stored);
+        EXPECT_EQ(theSampleBuffer.length, c.length) << c.length << " " << c.changeChannels;
+        EXPECT_EQ(theSampleBuffer.sample(c.length - 1), (c.length - 1) % 7);
+        EXPECT_EQ(std::uint32_t{theSettings.channelCount}, c.changeChannels ? 2u : 8u);
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(BufferSetupDialogTest, ASizeAtOrAboveTheUsedLengthIsSetWithoutAQuestion) {
+    fillCapture(29190);
+    theSampleBuffer.length = 40000; // a flat tail past the data
+    theSettings.channelCount = 8;
+    whenModal([](QWidget& dialog) {
+        choose(*sizes(dialog), 5); // 32K: only the flat tail goes
+        closeDialog(dialog, DialogClose::Ok);
+    });
+    EXPECT_EQ(runBufferSetupDialog(nullptr), BufferSetupResult::Stored);
+    EXPECT_EQ(theSampleBuffer.length, 32768u);
+    EXPECT_EQ(theSampleBuffer.sample(29189), 29189u % 7);
+
+    whenModal([](QWidget& dialog) {
+        choose(*sizes(dialog), 6);
+        closeDialog(dialog, DialogClose::Ok);
+    });
+    EXPECT_EQ(runBufferSetupDialog(nullptr), BufferSetupResult::Stored);
+    EXPECT_EQ(theSampleBuffer.length, 65536u);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(BufferSetupDialogTest, ASizeBelowTheUsedLengthAsksBeforeCutting) {
+    for (int answer : {box::IdCancel, box::IdOk}) {
+        fillCapture(0x80000);
+        theSettings.channelCount = 8;
+        theSettings.bufferSize = 0x80000;
+        boxes.shown.clear();
+        boxes.answer(answer);
+        whenModal([](QWidget& dialog) {
+            choose(*channels(dialog), 2);
+            choose(*sizes(dialog), 3);
+            closeDialog(dialog, DialogClose::Ok);
+        });
+        EXPECT_EQ(runBufferSetupDialog(nullptr),
+                  answer == box::IdOk ? BufferSetupResult::Cut : BufferSetupResult::Stored);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, "The capture has 524288 samples. Cut it to 8192?");
+        EXPECT_EQ(boxes.shown[0].type, box::OkCancel | box::IconQuestion);
+        // The dialog's other values are stored either way.
+        EXPECT_EQ(std::uint32_t{theSettings.bufferSize}, 8192u);
+        EXPECT_EQ(std::uint32_t{theSettings.channelCount}, 4u);
+        if (answer == box::IdCancel) {
+            EXPECT_EQ(theSampleBuffer.length, 0x80000u);
+            EXPECT_EQ(theSampleBuffer.sample(0x7FFFF), 0x7FFFFu % 7);
+        } else {
+            EXPECT_EQ(theSampleBuffer.length, 8192u);
+            EXPECT_EQ(theSampleBuffer.sample(8191), 8191u % 7);
+            // The samples past the cut are gone, so a save does not bring them back.
+            EXPECT_EQ(theSampleBuffer.sample(8192), kEmptySample);
+            EXPECT_EQ(theSampleBuffer.usedLength(), 8193u);
+        }
+    }
+}
+
+TEST_F(BufferSetupDialogTest, ATypedSizeBelowTheUsedLengthAsksToo) {
+    fillCapture(10000);
+    boxes.answer(box::IdOk);
+    whenModal([](QWidget& dialog) {
+        sizes(dialog)->lineEdit()->clear();
+        QTest::keyClicks(sizes(dialog)->lineEdit(), "5");
+        closeDialog(dialog, DialogClose::Ok);
+    });
+    EXPECT_EQ(runBufferSetupDialog(nullptr), BufferSetupResult::Cut);
+    EXPECT_EQ(boxes.texts(),
+              std::vector<std::string>{"The capture has 10000 samples. Cut it to 1024?"});
+    EXPECT_EQ(theSampleBuffer.length, 1024u);
 }
 
 } // namespace

@@ -1,13 +1,16 @@
 // The menu commands that open dialogs: each reaches its dialog, and the acquisition is paused
 // and resumed around it as the command demands.
+#include "buffer_setup_dialog.h"
 #include "command_ids.h"
 #include "main_frame.h"
 #include "scope_app.h"
 #include "scope_doc.h"
 
 #include "dialog_driver.h"
+#include "scripted_boxes.h"
 #include "started_program.h"
 
+#include <QComboBox>
 #include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
@@ -86,6 +89,28 @@ TEST_F(DialogCommandsTest, AStoredDescriptionOrSignalIsAChangeToSave) {
     theSettings.clockHz = 1000000;
     runAndClose(cmd::FillMeander, DialogClose::Ok);
     EXPECT_NE(theSampleBuffer.sample(0), theSampleBuffer.sample(1)) << "the meander alternates";
+    EXPECT_TRUE(app->document()->isModified());
+}
+
+TEST_F(DialogCommandsTest, OnlyACutByBufferSetupIsAChangeToSave) {
+    ScriptedBoxes boxes;
+    for (std::uint32_t i = 0; i < 5000; ++i) theSampleBuffer.setSample(i, i & 1);
+    theSampleBuffer.length = 5000;
+    runAndClose(cmd::BufferOptions, DialogClose::Ok);
+    EXPECT_EQ(theSampleBuffer.length, 5000u);
+    EXPECT_FALSE(app->document()->isModified());
+
+    boxes.answer(box::IdOk);
+    whenModal([](QWidget& dialog) {
+        auto* sizes = dialog.findChild<QComboBox*>(QString::number(buffer_setup_dialog::kSize));
+        sizes->setCurrentIndex(0);
+        emit sizes->activated(0);
+        closeDialog(dialog, DialogClose::Ok);
+    });
+    commands().execute(cmd::BufferOptions);
+    EXPECT_EQ(boxes.texts(),
+              std::vector<std::string>{"The capture has 5000 samples. Cut it to 1024?"});
+    EXPECT_EQ(theSampleBuffer.length, 1024u);
     EXPECT_TRUE(app->document()->isModified());
 }
 

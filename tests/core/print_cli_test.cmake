@@ -29,20 +29,21 @@ if(NOT PDF)
   return()
 endif()
 
-# A4 at 600 dpi: 8 rows of (4958 - 516) / 4 samples, 8880 a page, so 2 whole pages.
+# A4 at 600 dpi: 8 rows of (4958 - 516) / 4 samples, 8880 a page, so 2 full pages and one
+# that holds the last 2240 samples.
 run(0 print ${WORK}/capture.raw ${WORK}/a4.pdf)
-expect("${out}" "pages: 2\npage: 4958 x 7017\n" "defaults")
+expect("${out}" "pages: 3\npage: 4958 x 7017\n" "defaults")
 read_pdf(${WORK}/a4.pdf)
-expect("${pdf_count}" "/Count 2" "A4 page count")
-expect("${pdf_boxes}" "2 x /MediaBox [0 0 595.000000 842.000000]" "A4 pages")
+expect("${pdf_count}" "/Count 3" "A4 page count")
+expect("${pdf_boxes}" "3 x /MediaBox [0 0 595.000000 842.000000]" "A4 pages")
 
 # Letter at 300 dpi, 4 channels at zoom 1024: 7 rows of 63 samples, 441 a page.
 run(0 print ${WORK}/capture.raw ${WORK}/letter.pdf --page letter --resolution 300 --zoom 1024
     --grid off --channels 4)
-expect("${out}" "pages: 45\npage: 2550 x 3300\n" "letter")
+expect("${out}" "pages: 46\npage: 2550 x 3300\n" "letter")
 read_pdf(${WORK}/letter.pdf)
-expect("${pdf_count}" "/Count 45" "letter page count")
-expect("${pdf_boxes}" "45 x /MediaBox [0 0 612.000000 792.000000]" "letter pages")
+expect("${pdf_count}" "/Count 46" "letter page count")
+expect("${pdf_boxes}" "46 x /MediaBox [0 0 612.000000 792.000000]" "letter pages")
 
 # Bad options are usage errors and write nothing; a failed write says why.
 foreach(bad "--page;a3" "--resolution;71" "--resolution;4801" "--zoom;0" "--zoom;1025"

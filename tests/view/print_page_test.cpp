@@ -27,18 +27,21 @@ struct LayoutCase {
 TEST(PrintLayoutTest, PageArithmetic) {
     const LayoutCase cases[] = {
         // 6600 / 810 rows of 4284 / 4 samples.
-        {4800, 6600, 128, 8, 0x80000, 4, 8, 1071, 8568, 61},
-        // Whole pages only: samples 17136 to 19999 are left out.
-        {4800, 6600, 128, 8, 20000, 4, 8, 1071, 8568, 2},
+        {4800, 6600, 128, 8, 0x80000, 4, 8, 1071, 8568, 62},
+        // The last page holds samples 17136 to 19999.
+        {4800, 6600, 128, 8, 20000, 4, 8, 1071, 8568, 3},
+        {4800, 6600, 128, 8, 17136, 4, 8, 1071, 8568, 2},
         // A capture shorter than a page still prints one.
         {4800, 6600, 128, 8, 100, 4, 8, 1071, 8568, 1},
         {4800, 6600, 128, 8, 0, 4, 8, 1071, 8568, 1},
-        {4800, 6600, 1, 8, 0x80000, 1, 8, 4284, 34272, 15},
-        {4800, 6600, 31, 8, 0x80000, 1, 8, 4284, 34272, 15},
-        {4800, 6600, 1024, 8, 0x80000, 32, 8, 133, 1064, 492},
-        {4800, 6600, 128, 1, 0x80000, 4, 36, 1071, 38556, 13},
+        {4800, 6600, 1, 8, 0x80000, 1, 8, 4284, 34272, 16},
+        {4800, 6600, 31, 8, 0x80000, 1, 8, 4284, 34272, 16},
+        {4800, 6600, 1024, 8, 0x80000, 32, 8, 133, 1064, 493},
+        {4800, 6600, 128, 1, 0x80000, 4, 36, 1071, 38556, 14},
         // A4 at 600 dpi without margins.
-        {4958, 7017, 128, 8, 0x80000, 4, 8, 1110, 8880, 59},
+        {4958, 7017, 128, 8, 0x80000, 4, 8, 1110, 8880, 60},
+        // A count near the 32-bit limit is rounded up without wrapping.
+        {4800, 800, 128, 8, 0xFFFFFFFF, 4, 0, 1071, 1, 0xFFFFFFFF},
         // No row fits: one page per sample.
         {4800, 800, 128, 8, 1000, 4, 0, 1071, 1, 1000},
         // No sample fits a row: P is 0 and becomes 1 ...
@@ -68,7 +71,7 @@ TEST(PrintLayoutTest, CaptureLayoutReadsTheSettingsAndTheLength) {
     const PrintLayout l = capturePrintLayout(4800, 6600);
     EXPECT_EQ(l.pixelsPerSample, 32);
     EXPECT_EQ(l.rows, 14);  // 6600 / 450
-    EXPECT_EQ(l.pages, 2u); // 4000 / (14 * 133)
+    EXPECT_EQ(l.pages, 3u); // 4000 / (14 * 133), rounded up
 }
 
 class PrintPageTest : public ViewGlobals {
@@ -186,6 +189,23 @@ TEST_F(PrintPageTest, TheEdgeToTheNextRowsFirstSampleEndsTheRow) {
     EXPECT_EQ(p.pixel(504, 270 + 81), kBlack);
 }
 
+TEST_F(PrintPageTest, TheLastPageEndsWithTheCapture) {
+    theSampleBuffer.length = 12; // 2 pages of 2 rows of 5 samples
+    theSampleBuffer.setSample(11, 1);
+    ASSERT_EQ(capturePrintLayout(536, 560).pages, 2u);
+    const TestCanvas p = draw(536, 560, 2);
+    // Samples 10 (low) and 11 (high) on channel 1, then nothing.
+    EXPECT_EQ(p.pixel(500, 81), kBlack);
+    EXPECT_EQ(p.pixel(503, 45), kBlack);
+    EXPECT_EQ(p.pixel(506, 9), kBlack);
+    EXPECT_EQ(p.pixel(507, 45), kWhite) << "no edge to a sample past the end";
+    EXPECT_EQ(p.pixel(508, 9), kWhite);
+    EXPECT_EQ(p.pixel(508, 81), kWhite);
+    // The second row would start past the end: it is left empty, labels and all.
+    EXPECT_EQ(p.log().texts.size(), 2u);
+    EXPECT_EQ(std::count(p.pixels().begin() + 536 * 270, p.pixels().end(), kBlack), 0);
+}
+
 TEST_F(PrintPageTest, LabelsNumberNameAndStateOfEachChannel) {
     theSettings.channelCount = 4;
     theChannelSettings[0].highlighted = 1;
@@ -268,14 +288,14 @@ TEST_F(PrintPageTest, PagesPastTheStorageReadTheEmptyValue) {
     SampleBuffer small(16);
     std::swap(theSampleBuffer, small);
     theSampleBuffer.clear();
-    theSampleBuffer.length = 16;
+    theSampleBuffer.length = 4000; // a length that lies about the storage
     theSettings.channelCount = 8;
     theSettings.zoom = 1;
-    // 4284 samples per row reach far past the 16 + 2048 stored bytes: 0x80 is channel 8 high.
+    // The row reaches far past the 16 + 2048 stored bytes: 0x80 is channel 8 high.
     const TestCanvas p = draw(4800, 900, 1);
     std::swap(theSampleBuffer, small);
-    EXPECT_EQ(p.pixel(4700, 81), kBlack);
-    EXPECT_EQ(p.pixel(4700, 7 * 90 + 9), kBlack);
+    EXPECT_EQ(p.pixel(4400, 81), kBlack);
+    EXPECT_EQ(p.pixel(4400, 7 * 90 + 9), kBlack);
 }
 
 } // namespace

@@ -311,6 +311,37 @@ TEST_F(ScopeViewInputTest, CtrlDragDrawsSamples) {
     EXPECT_EQ(edits.count(), 2);
 }
 
+TEST_F(ScopeViewInputTest, APlainDragNeverDrawsAfterAMissedCtrlRelease) {
+    QSignalSpy status(&view, &CScopeView::statusTextChanged);
+    // Ctrl+O: the release goes to the dialog, which takes the focus.
+    QTest::keyPress(&view, Qt::Key_Control);
+    ASSERT_EQ(view.mode(), ViewMode::EditData);
+    view.clearFocus();
+    EXPECT_EQ(view.mode(), ViewMode::Normal);
+    EXPECT_EQ(status.last().at(0).toString(), QStringLiteral("Ready"));
+    view.setFocus();
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 58));
+    move(100, 58);
+    move(140, 58);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(140, 58));
+    EXPECT_EQ(theSampleBuffer.sample(90), kEmptySample);
+
+    // Whatever the mode, a press takes the keys really held.
+    QTest::keyPress(&view, Qt::Key_Control);
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 58));
+    EXPECT_EQ(view.mode(), ViewMode::Normal);
+    move(100, 58);
+    move(140, 58);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(140, 58));
+    EXPECT_EQ(theSampleBuffer.sample(90), kEmptySample);
+    QTest::mousePress(&view, Qt::LeftButton, Qt::ControlModifier, QPoint(100, 58));
+    EXPECT_EQ(view.mode(), ViewMode::EditData);
+    move(100, 58, Qt::LeftButton, Qt::ControlModifier);
+    move(140, 58, Qt::LeftButton, Qt::ControlModifier);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::ControlModifier, QPoint(140, 58));
+    EXPECT_EQ(theSampleBuffer.sample(90), 205u);
+}
+
 TEST_F(ScopeViewInputTest, HoldingTheButtonAtTheLeftEdgeScrollsToTheStart) {
     for (int i = 0; i < 3; ++i) QTest::keyClick(&view, Qt::Key_Right);
     ASSERT_EQ(bar()->value(), 6);

@@ -92,10 +92,10 @@ void run(ViewInteraction& view, const std::vector<Step>& steps) {
     for (const Step& s : steps) {
         switch (s.kind) {
         case Step::Press:
-            view.buttonDown(s.x, 50, false);
+            view.buttonDown(s.x, 50, {});
             break;
         case Step::ShiftPress:
-            view.buttonDown(s.x, 50, true);
+            view.buttonDown(s.x, 50, {.shift = true});
             break;
         case Step::Move:
             view.pointerMove(s.x, 50, true);
@@ -191,12 +191,12 @@ TEST_F(ViewInteractionTest, PointerSequencesPlaceTheCursorAndSelect) {
 }
 
 TEST_F(ViewInteractionTest, ButtonHoldsTheCursorLineAndTheConfinement) {
-    view.buttonDown(20, 50, false);
+    view.buttonDown(20, 50, {});
     EXPECT_TRUE(view.buttonIsDown());
     EXPECT_FALSE(host.clipped); // the label column is not the trace
     view.buttonUp(20, 50);
 
-    view.buttonDown(at(7), 50, false);
+    view.buttonDown(at(7), 50, {});
     EXPECT_TRUE(host.clipped);
     EXPECT_TRUE(host.lineShown);
     EXPECT_EQ(host.readouts, 1);
@@ -205,7 +205,7 @@ TEST_F(ViewInteractionTest, ButtonHoldsTheCursorLineAndTheConfinement) {
     EXPECT_FALSE(host.lineShown);
 
     // Unfocused moves only hide the line; moves far below the trace change nothing.
-    view.buttonDown(at(7), 50, false);
+    view.buttonDown(at(7), 50, {});
     view.pointerMove(at(9), 265, true);
     EXPECT_EQ(theViewState.cursorSample, 7);
     EXPECT_TRUE(host.lineShown);
@@ -217,12 +217,12 @@ TEST_F(ViewInteractionTest, ButtonHoldsTheCursorLineAndTheConfinement) {
 
 TEST_F(ViewInteractionTest, PlainClickRepaintsOnlyToClearAShownSelection) {
     theViewState = ViewState{0, 0, 10, 20, 1};
-    view.buttonDown(at(50), 50, false);
+    view.buttonDown(at(50), 50, {});
     EXPECT_EQ(host.invalidates, 1);
     EXPECT_EQ(theViewState.selActive, 0);
     EXPECT_EQ(theViewState.selBegin, -1);
     view.buttonUp(at(50), 50);
-    view.buttonDown(at(60), 50, false);
+    view.buttonDown(at(60), 50, {});
     EXPECT_EQ(host.invalidates, 1);
 }
 
@@ -231,7 +231,7 @@ TEST_F(ViewInteractionTest, SelectionEndStopsAtTheSelectionLimit) {
     geometry.update(1042, 8, 13);
     theViewState.firstSample = 0;
     view.keyDown(ViewKey::Shift);
-    view.buttonDown(at(900), 50, true);
+    view.buttonDown(at(900), 50, {.shift = true});
     view.pointerMove(at(990), 50, true);
     EXPECT_EQ(theViewState.selEnd, 990);
     theSettings.zoom = 64; // two samples per column: the pointer reaches past the limit
@@ -251,7 +251,7 @@ TEST_F(ViewInteractionTest, DrawingWritesTheHeightUnderThePointer) {
         theSampleBuffer.clear();
         ViewInteraction fresh{geometry, host, timer};
         fresh.keyDown(ViewKey::Control);
-        fresh.buttonDown(100, c.y, false);
+        fresh.buttonDown(100, c.y, {.control = true});
         fresh.pointerMove(100, c.y, true);
         fresh.pointerMove(140, c.y, true);
         // x 100 is sample 70, x 140 sample 110: a flat stroke over both and all between.
@@ -270,7 +270,7 @@ TEST_F(ViewInteractionTest, DrawingWritesTheHeightUnderThePointer) {
 TEST_F(ViewInteractionTest, DrawingBackwardsAndPastTheLength) {
     theSampleBuffer.length = 50;
     view.keyDown(ViewKey::Control);
-    view.buttonDown(at(90), 200, false);
+    view.buttonDown(at(90), 200, {.control = true});
     view.pointerMove(at(90), 200, true);
     EXPECT_EQ(theSampleBuffer.length, 90u);
     EXPECT_EQ(host.geometryUpdates, 1);
@@ -282,7 +282,7 @@ TEST_F(ViewInteractionTest, DrawingBackwardsAndPastTheLength) {
     EXPECT_EQ(theSampleBuffer.sample(79), kEmptySample);
     // After the button comes up the next stroke starts afresh at the pointer.
     view.buttonUp(at(80), 8);
-    view.buttonDown(at(20), 255 + 8, false);
+    view.buttonDown(at(20), 255 + 8, {.control = true});
     view.pointerMove(at(30), 255 + 8, true);
     EXPECT_EQ(theSampleBuffer.sample(30), 0u);
     EXPECT_EQ(theSampleBuffer.sample(29), kEmptySample);
@@ -308,7 +308,7 @@ TEST_F(ViewInteractionTest, ModesFollowShiftAndCtrl) {
 
     // Releasing Ctrl confines the pointer again while the button is held.
     view.keyDown(ViewKey::Control);
-    view.buttonDown(at(10), 50, false);
+    view.buttonDown(at(10), 50, {.control = true});
     host.clipped = false;
     view.keyUp(ViewKey::Control);
     EXPECT_TRUE(host.clipped);
@@ -317,6 +317,52 @@ TEST_F(ViewInteractionTest, ModesFollowShiftAndCtrl) {
     host.clipped = true;
     view.keyUp(ViewKey::Control);
     EXPECT_FALSE(host.clipped);
+}
+
+TEST_F(ViewInteractionTest, EachPressTakesTheModeOfTheKeysHeld) {
+    struct Case {
+        const char* name;
+        ViewKey keyDown; // Other: none
+        HeldKeys held;
+        ViewMode mode;
+    };
+    const Case cases[] = {
+        {"Ctrl release missed", ViewKey::Control, {}, ViewMode::Normal},
+        {"Shift release missed", ViewKey::Shift, {}, ViewMode::Normal},
+        {"Ctrl held, its press missed", ViewKey::Other, {.control = true}, ViewMode::EditData},
+        {"Shift held, its press missed", ViewKey::Other, {.shift = true}, ViewMode::SelectBlock},
+        {"Shift pressed last of both", ViewKey::Shift, {true, true}, ViewMode::SelectBlock},
+        {"Ctrl pressed last of both", ViewKey::Control, {true, true}, ViewMode::EditData},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        theSampleBuffer.clear();
+        ViewInteraction fresh{geometry, host, timer};
+        if (c.keyDown == ViewKey::Shift) fresh.keyDown(ViewKey::Control);
+        if (c.keyDown == ViewKey::Control) fresh.keyDown(ViewKey::Shift);
+        fresh.keyDown(c.keyDown);
+        fresh.buttonDown(100, 8, c.held);
+        EXPECT_EQ(fresh.mode(), c.mode);
+        EXPECT_EQ(host.modes.back(), c.mode);
+        fresh.pointerMove(100, 8, true);
+        fresh.pointerMove(140, 8, true);
+        EXPECT_EQ(theSampleBuffer.sample(90), c.mode == ViewMode::EditData ? 255u : kEmptySample);
+        fresh.buttonUp(140, 8);
+    }
+}
+
+TEST_F(ViewInteractionTest, LosingTheFocusEndsEitherMode) {
+    for (ViewKey key : {ViewKey::Shift, ViewKey::Control}) {
+        view.keyDown(key);
+        view.focusLost();
+        EXPECT_EQ(view.mode(), ViewMode::Normal);
+        EXPECT_EQ(host.modes.back(), ViewMode::Normal);
+    }
+    theSampleBuffer.clear();
+    view.buttonDown(100, 8, {});
+    view.pointerMove(100, 8, true);
+    view.pointerMove(140, 8, true);
+    EXPECT_EQ(theSampleBuffer.sample(90), kEmptySample);
 }
 
 TEST_F(ViewInteractionTest, ContextMenuRows) {
@@ -572,7 +618,7 @@ TEST_F(ViewInteractionTest, AutoScrollAtTheLeftEdge) {
     geometry.scrollPos = 5;
     geometry.applyScrollPos(0);
     host.barPos = 5;
-    view.buttonDown(at(100), 50, false);
+    view.buttonDown(at(100), 50, {});
     view.pointerMove(kTraceLeft, 50, true);
     EXPECT_TRUE(timer.running);
     EXPECT_EQ(theViewState.cursorSample, 85); // the first sample
@@ -595,7 +641,7 @@ TEST_F(ViewInteractionTest, AutoScrollAtTheLeftEdge) {
 }
 
 TEST_F(ViewInteractionTest, AutoScrollAtTheRightEdgeRunsUntilThePointerReturns) {
-    view.buttonDown(at(100), 50, false);
+    view.buttonDown(at(100), 50, {});
     view.pointerMove(1042 - 5, 50, true);
     EXPECT_TRUE(timer.running);
     view.pointerMove(1042 - 3, 50, true); // moving along the edge keeps one run going

@@ -50,8 +50,10 @@ protected:
         printer.setPageSize(QPageSize(QPageSize::A5));
         printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
     }
-    std::uint32_t expectedPages(const QPrinter& printer) {
-        return capturePrintLayout(printer.width(), printer.height()).pages;
+    // Pages are laid out at 600 dpi whatever the printer offers.
+    static std::uint32_t expectedPages(const QPrinter& printer) {
+        const QRect area = printer.pageLayout().paintRectPixels(600);
+        return capturePrintLayout(area.width(), area.height()).pages;
     }
 
     TempDir dir;
@@ -86,6 +88,16 @@ TEST_F(ViewPrintingTest, PrintWithoutDialogPrintsEveryPage) {
     ASSERT_GT(pages, 1u);
     EXPECT_TRUE(printCapture(nullptr, printer, false));
     EXPECT_EQ(pdfPageCount(pdf), static_cast<int>(pages));
+}
+
+TEST_F(ViewPrintingTest, PagesAreLaidOutAt600DpiAsScopeCliDoes) {
+    QPrinter printer(QPrinter::HighResolution);
+    pdfPrinter(printer);
+    printer.setResolution(1200);
+    const int pages = static_cast<int>(expectedPages(printer));
+    EXPECT_EQ(printJob(printer), pages);
+    EXPECT_EQ(printer.resolution(), 600);
+    EXPECT_EQ(pdfPageCount(pdf), pages);
 }
 
 TEST_F(ViewPrintingTest, APageRangeIsCutToThePages) {

@@ -5,13 +5,14 @@
 #include "generator_options_dialog.h"
 #include "main_frame.h"
 #include "recorder_options_dialog.h"
+#include "scope_doc.h"
 #include "view_options_dialog.h"
 
 namespace {
 constexpr const char* kOptions = "&Options";
 
 // What the frame does once an option dialog has closed, whatever its result.
-enum class After { Resume, InvalidateThenResume, RefreshThenResume };
+enum class After { Resume, InvalidateThenResume };
 
 Command optionDialog(CMainFrame& frame, CommandText text, int order, bool (*run)(QWidget*),
                      After after) {
@@ -19,7 +20,6 @@ Command optionDialog(CMainFrame& frame, CommandText text, int order, bool (*run)
                 frame.withAcquisitionPaused([&frame, run, after] {
                     run(&frame);
                     if (after == After::InvalidateThenResume) frame.invalidateView();
-                    if (after == After::RefreshThenResume) frame.refreshAll();
                 });
             }};
 }
@@ -27,8 +27,17 @@ Command optionDialog(CMainFrame& frame, CommandText text, int order, bool (*run)
 
 std::vector<Command> optionsCommands(CMainFrame& frame) {
     return {
-        optionDialog(frame, {cmd::BufferOptions, "&Buffer", "Buffer Options", "Buffer Options", {}},
-                     10, runBufferSetupDialog, After::RefreshThenResume),
+        // A cut is a change to be saved; everything is refreshed, since the length may change.
+        {.text = {cmd::BufferOptions, "&Buffer", "Buffer Options", "Buffer Options", {}},
+         .menu = {kOptions, 1, 10},
+         .run =
+             [&frame] {
+                 frame.withAcquisitionPaused([&frame] {
+                     if (runBufferSetupDialog(&frame) == BufferSetupResult::Cut)
+                         frame.document().setModified(true);
+                     frame.refreshAll();
+                 });
+             }},
         optionDialog(frame,
                      {cmd::RecorderOptions, "Recorder", "Recorder Options", "Recorder Options", {}},
                      20, runRecorderOptionsDialog, After::Resume),

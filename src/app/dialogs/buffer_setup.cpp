@@ -1,6 +1,7 @@
 #include "buffer_setup.h"
 
 #include "chip_size.h"
+#include "report_box.h"
 #include "sample_buffer.h"
 #include "settings_record.h"
 #include "waveform_generators.h"
@@ -58,9 +59,24 @@ SizeList BufferSetup::sizeList() {
     return list;
 }
 
-void BufferSetup::store(std::string_view sizeText) const {
+bool BufferSetup::store(std::string_view sizeText) const {
     const std::uint32_t size = bufferSizeFromText(sizeText);
     theSettings.bufferSize = size;
-    theSampleBuffer.length = size;
     theSettings.channelCount = theSampleBuffer.setChannels(leadingNumber(channelsText));
+    if (!sizeChosen) return false;
+    SampleBuffer& buffer = theSampleBuffer;
+    // Past the used length every sample repeats the last one, and past the length nothing is
+    // shown: only what lies below both is data the user would lose.
+    const std::uint32_t data = std::min(buffer.length, buffer.usedLength());
+    if (size >= data) {
+        buffer.length = size;
+        return false;
+    }
+    if (ReportBox(box::OkCancel | box::IconQuestion, "The capture has %u samples. Cut it to %u?",
+                  data, size) != box::IdOk)
+        return false;
+    // Cleared, so that a save, which keeps the used length, does not bring them back.
+    buffer.fillTail(size);
+    buffer.length = size;
+    return true;
 }

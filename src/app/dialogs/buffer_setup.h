@@ -35,11 +35,15 @@ public:
     // initialSize into 1024..0x80000 first.
     SizeList sizeList();
 
-    // OK, with the size box's text: sets bufferSize and the capture length to the size asked
-    // for and the channel count to what setChannels makes of channelsText's number.
-    void store(std::string_view sizeText) const;
+    // OK, with the size box's text: sets bufferSize to the size asked for and the channel
+    // count to what setChannels makes of channelsText's number. The capture's length follows
+    // only a size the user chose or typed; a size below the samples that hold data cuts them
+    // only when the user agrees. True when samples were cut.
+    bool store(std::string_view sizeText) const;
 
     std::uint32_t initialSize;
+    // Set when the user picks or types a size; a rebuilt list is no choice of theirs.
+    bool sizeChosen = false;
     // The Channels entry's text, "" when none is selected; "%u" of channelCount until read back.
     std::string channelsText;
 };

@@ -3,6 +3,7 @@
 #include "dialog_builder.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 
 namespace {
 
@@ -34,6 +35,8 @@ CBufferSetupDialog::CBufferSetupDialog(QWidget* parent) : QDialog(parent) {
         setup_.channelsText = latin1Bytes(channels_->currentText());
         fillSizes();
     });
+    connect(sizes_, &QComboBox::activated, this, [this] { setup_.sizeChosen = true; });
+    connect(sizes_->lineEdit(), &QLineEdit::textEdited, this, [this] { setup_.sizeChosen = true; });
 }
 
 void CBufferSetupDialog::fillSizes() {
@@ -41,15 +44,17 @@ void CBufferSetupDialog::fillSizes() {
     sizes_->clear();
     for (const std::string& entry : list.entries) sizes_->addItem(latin1Text(entry));
     sizes_->setCurrentIndex(list.selected);
+    setup_.sizeChosen = false;
 }
 
 void CBufferSetupDialog::accept() {
     setup_.channelsText = latin1Bytes(channels_->currentText());
-    setup_.store(latin1Bytes(sizes_->currentText()));
+    cut_ = setup_.store(latin1Bytes(sizes_->currentText()));
     QDialog::accept();
 }
 
-bool runBufferSetupDialog(QWidget* parent) {
+BufferSetupResult runBufferSetupDialog(QWidget* parent) {
     CBufferSetupDialog dialog(parent);
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted) return BufferSetupResult::Cancelled;
+    return dialog.cut() ? BufferSetupResult::Cut : BufferSetupResult::Stored;
 }

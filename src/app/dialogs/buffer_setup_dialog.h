@@ -20,6 +20,9 @@ public:
 
     void accept() override;
 
+    // True once OK has cut samples of the capture.
+    bool cut() const { return cut_; }
+
 private:
     // Fills the size list for the Channels entry now chosen.
     void fillSizes();
@@ -27,7 +30,11 @@ private:
     BufferSetup setup_;
     QComboBox* channels_;
     QComboBox* sizes_;
+    bool cut_ = false;
 };
 
-// Runs the dialog; true on OK, when bufferSize, the capture length and channelCount are set.
-bool runBufferSetupDialog(QWidget* parent);
+enum class BufferSetupResult { Cancelled, Stored, Cut };
+
+// Runs the dialog; on OK bufferSize and channelCount are set, and the capture's length when a
+// size was chosen (Cut when that removed samples).
+BufferSetupResult runBufferSetupDialog(QWidget* parent);
