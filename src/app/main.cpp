@@ -1,14 +1,19 @@
 // scope: the windowed program.
+#include "command_line.h"
 #include "deferred_icon_style.h"
 #include "message_box_sink.h"
+#include "program_version.h"
 #include "scope_app.h"
 #include "toolbar_icons.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QStyleFactory>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -26,6 +31,21 @@ bool sessionBusReachable() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Answered before Qt starts, so --help and --version need no display.
+    const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (line.action) {
+    case CommandLine::Action::Help:
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    case CommandLine::Action::Version:
+        std::printf("%s\n", versionLine().c_str());
+        return 0;
+    case CommandLine::Action::UsageError:
+        std::fprintf(stderr, "scope: %s\n%s", line.error.c_str(), usageText().c_str());
+        return 2;
+    case CommandLine::Action::Run:
+        break;
+    }
     // The menu bar offers itself to a desktop's global menu over the session bus.
     if (!sessionBusReachable()) QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication application(argc, argv);
@@ -34,7 +54,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("scope");
     QApplication::setDesktopFileName("scope");
     QApplication::setWindowIcon(toolIcon(ToolIcon::Scope));
-    QStringList files = QApplication::arguments().mid(1);
+    QStringList files;
+    if (line.file) files << QFile::decodeName(QByteArray::fromStdString(*line.file));
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     const char* home = std::getenv("HOME");
     std::string configHome = xdg && *xdg ? xdg : home ? std::string(home) + "/.config" : "";

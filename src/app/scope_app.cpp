@@ -15,12 +15,13 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <algorithm>
 #include <new>
-#include <unistd.h>
+#include <optional>
 
 namespace ini {
 constexpr const char* Window = "Window";
@@ -79,7 +80,7 @@ CScopeApp::~CScopeApp() {
 
 bool CScopeApp::startUp(const std::string& programPath, const std::string& configHome,
                         const QStringList& files) {
-    theAppPaths = resolveAppPaths(programPath, configHome);
+    theAppPaths = resolveAppPaths(programPath, configHome, QDir::homePath().toStdString());
     profile_ = ProfileFile(theAppPaths.iniPath);
     setSettingsPath(theAppPaths.settingsPath);
     theViewState = ViewState{};
@@ -90,11 +91,8 @@ bool CScopeApp::startUp(const std::string& programPath, const std::string& confi
     loadSettings();
     started_ = true;
     // The catalogue's result is not examined: without one the decoder lists stay empty.
-    for (const std::string& catalogue : theAppPaths.catalogueSearch)
-        if (::access(catalogue.c_str(), R_OK) == 0) {
-            loadChipCatalogue(catalogue);
-            break;
-        }
+    const std::optional<std::string> catalogue = findCatalogue(theAppPaths);
+    if (catalogue) loadChipCatalogue(*catalogue);
     limitSettings(theSettings, theChipCount);
     workBlock_.reset(new (std::nothrow) std::uint8_t[kWorkBlockSize]);
     if (!workBlock_) FatalError("Memory allocation error");
@@ -113,6 +111,9 @@ bool CScopeApp::startUp(const std::string& programPath, const std::string& confi
     frame_->reloadModeBar();
     frame_->rebuildDecoderMenu();
     frame_->refreshAll();
+    // Said once, over the window: the decoder's lists are empty for the whole run.
+    if (!catalogue)
+        ReportBox(box::Ok | box::IconWarning, "%s", missingCatalogueText(theAppPaths).c_str());
     return true;
 }
 

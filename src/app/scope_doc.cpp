@@ -12,7 +12,7 @@ CScopeDoc::CScopeDoc(QObject* parent)
     : QObject(parent), prompt_(std::make_unique<DialogFilePrompt>()) {}
 
 QString CScopeDoc::dialogFolder() const {
-    return QString::fromStdString(lastFolder.empty() ? theAppPaths.programDirectory : lastFolder);
+    return QString::fromStdString(lastFolder.empty() ? theAppPaths.documentFolder : lastFolder);
 }
 
 void CScopeDoc::setPath(const QString& path, bool addToRecent) {
@@ -24,7 +24,7 @@ void CScopeDoc::setPath(const QString& path, bool addToRecent) {
 
 bool CScopeDoc::onNewDocument() {
     modified_ = false;
-    std::string folder = lastFolder.empty() ? theAppPaths.programDirectory : lastFolder;
+    std::string folder = lastFolder.empty() ? theAppPaths.documentFolder : lastFolder;
     path_ = QString::fromStdString(folder + "/NewFile.kta");
     title_ = QStringLiteral("NewFile");
     newCapture();

@@ -4,7 +4,9 @@
 #include "decode_command.h"
 #include "device_commands.h"
 #include "file_commands.h"
+#include "path_text.h"
 #include "print_command.h"
+#include "program_version.h"
 #include "signal_commands.h"
 #include "trace_commands.h"
 
@@ -24,20 +26,29 @@ const std::vector<const CliCommand*>& commands() {
     return list;
 }
 
+// The name the usage gives: the name this program was started by, so the print helper started
+// on its own names itself, and started by scope-cli names scope-cli.
+std::string program = "scope-cli";
+
 void printOverview(std::FILE* out) {
-    std::fprintf(out, "usage: scope-cli COMMAND [ARGS] [OPTIONS]\n"
-                      "       scope-cli COMMAND --help\n\ncommands:\n");
+    std::fprintf(out,
+                 "usage: %s COMMAND [ARGS] [OPTIONS]\n"
+                 "       %s COMMAND --help\n"
+                 "       %s --version\n\ncommands:\n",
+                 program.c_str(), program.c_str(), program.c_str());
     for (const CliCommand* command : commands())
         std::fprintf(out, "  %-10s %s\n", command->name.c_str(), command->summary.c_str());
 }
 
 void printHelp(const CliCommand& command) {
-    std::printf("usage: scope-cli %s\n\n%s\n", command.usage.c_str(), command.help.c_str());
+    std::printf("usage: %s %s\n\n%s\n", program.c_str(), command.usage.c_str(),
+                command.help.c_str());
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 0 && argv[0][0]) program = fileNameOf(argv[0]);
     std::vector<std::string> words(argv + 1, argv + argc);
     if (words.empty()) {
         printOverview(stderr);
@@ -47,6 +58,10 @@ int main(int argc, char** argv) {
         printOverview(stdout);
         return kExitOk;
     }
+    if (words[0] == "--version") {
+        std::printf("%s\n", versionLine().c_str());
+        return kExitOk;
+    }
 #ifdef SCOPE_CLI_PRINT_PROGRAM
     if (words[0] == printCommand.name) return runPrintProgram(argv);
 #endif
@@ -54,7 +69,7 @@ int main(int argc, char** argv) {
     for (const CliCommand* candidate : commands())
         if (candidate->name == words[0]) command = candidate;
     if (!command) {
-        std::fprintf(stderr, "scope-cli: unknown command '%s'\n", words[0].c_str());
+        std::fprintf(stderr, "%s: unknown command '%s'\n", program.c_str(), words[0].c_str());
         printOverview(stderr);
         return kExitUsage;
     }
@@ -70,8 +85,8 @@ int main(int argc, char** argv) {
         CliArgs args(words, command->options);
         return command->run(args);
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "scope-cli %s: %s\nusage: scope-cli %s\n", command->name.c_str(),
-                     error.what(), command->usage.c_str());
+        std::fprintf(stderr, "%s %s: %s\nusage: %s %s\n", program.c_str(), command->name.c_str(),
+                     error.what(), program.c_str(), command->usage.c_str());
         return kExitUsage;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "cli_session.h"
 #include "print_page.h"
+#include "program_layout.h"
 #include "settings_record.h"
 
 #include <cerrno>
@@ -56,14 +57,10 @@ int runPrint(const CliArgs& args) {
 
 #ifdef SCOPE_CLI_PRINT_PROGRAM
 int runPrintProgram(char** argv) {
-    // The companion lies beside this executable: found through the running program, never PATH.
-    std::string self(4096, '\0');
-    const ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
-    std::string program = SCOPE_CLI_PRINT_PROGRAM;
-    if (n > 0) {
-        self.resize(static_cast<std::size_t>(n));
-        program = self.substr(0, self.rfind('/') + 1) + program;
-    }
+    // The companion is found from this program's place (beside it in the build tree, in the
+    // helper folder when installed), never through PATH.
+    const std::string program =
+        runningProgramLayout().helperDirectory + "/" SCOPE_CLI_PRINT_PROGRAM;
     ::execv(program.c_str(), argv);
     std::fprintf(stderr, "scope-cli print: cannot run %s: %s\n", program.c_str(),
                  std::strerror(errno));

@@ -6,7 +6,7 @@
 extern const CliCommand printCommand;
 
 #ifdef SCOPE_CLI_PRINT_PROGRAM
-// Runs the whole command line in the companion program beside this one, which has the PDF
-// writer; returns only when it could not be started.
+// Runs the whole command line in the companion program, which has the PDF writer; returns
+// only when it could not be started.
 int runPrintProgram(char** argv);
 #endif

@@ -6,7 +6,7 @@
 #include <string>
 
 // The address of the entry symbol of the module fileName ("libscope_devices.so"), loaded from
-// the first folder of the list the build gives (its own module folder, then the installed one)
-// that holds it. A loaded module stays for the run. Null with the reason in error when no
-// folder holds it, the loader refuses it or it lacks the symbol.
+// the running program's module folder (program_layout.h). A loaded module stays for the run.
+// Null with the reason in error when the folder does not hold it (the error names the file
+// and the folder), the loader refuses it or it lacks the symbol.
 void* moduleEntry(const std::string& fileName, const char* symbol, std::string& error);

@@ -5,6 +5,7 @@
 #include "device_setup_dialog.h"
 #include "dialog_builder.h"
 #include "generator_options_dialog.h"
+#include "program_version.h"
 #include "progress_log_window.h"
 #include "recorder_options_dialog.h"
 #include "view_options_dialog.h"
@@ -353,19 +354,6 @@ TEST_F(OptionDialogsTest, ViewOptionsSwitchGridTimeScaleAndRemarksOnOkOnly) {
     }
 }
 
-TEST(AboutBoxTest, FindsTheReadmeBesideTheProgramThenInTheInstalledDocFolder) {
-    TempDir root;
-    const std::string bin = root.file("bin");
-    const std::string doc = root.file("share/doc/scope");
-    std::filesystem::create_directories(bin);
-    std::filesystem::create_directories(doc);
-    EXPECT_EQ(findReadme(bin), std::nullopt);
-    std::ofstream(doc + "/README.md") << "# Scope\n";
-    EXPECT_EQ(findReadme(bin), doc + "/README.md");
-    std::ofstream(bin + "/README.md") << "# Scope\n";
-    EXPECT_EQ(findReadme(bin), bin + "/README.md");
-}
-
 TEST(AboutBoxTest, NamesTheProgramItsVersionAndTheToolkit) {
     EXPECT_EQ(programVersion(), "1.1");
     CAboutDialog dialog(nullptr);
@@ -386,7 +374,7 @@ TEST(AboutBoxTest, TheIconOpensTheReadmeAndTheBoxStaysOpen) {
     TempDir folder;
     std::ofstream(folder.file("README.md")) << "# Scope\n";
     const AppPaths saved = theAppPaths;
-    theAppPaths.programDirectory = folder.path();
+    theAppPaths.manualPath = folder.file("README.md");
     QTextBrowser opened; // stands in for the desktop's viewer
     QDesktopServices::setUrlHandler("file", &opened, "setSource");
 

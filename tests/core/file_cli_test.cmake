@@ -2,12 +2,6 @@
 # cmake -DCLI=<scope-cli> -DFIXTURES=<tests/fixtures> -DWORK=<scratch folder> -P file_cli_test.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../support/cli_run.cmake)
 
-function(expect text expected what)
-  if(NOT text STREQUAL expected)
-    message(FATAL_ERROR "${what}:\n${text}\nexpected:\n${expected}")
-  endif()
-endfunction()
-
 # Two channels packed at 2 bits, a clock above the limit, a two-line description, two remarks.
 set(fixture ${FIXTURES}/two_channels.kta)
 run(0 info ${fixture} --remarks)

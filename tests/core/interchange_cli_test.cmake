@@ -3,12 +3,6 @@
 # cmake -DCLI=<scope-cli> -DFIXTURES=<tests/fixtures> -DWORK=<scratch folder> -P interchange_cli_test.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../support/cli_run.cmake)
 
-function(expect text expected what)
-  if(NOT text STREQUAL expected)
-    message(FATAL_ERROR "${what}:\n${text}\nexpected:\n${expected}")
-  endif()
-endfunction()
-
 # Ten samples on two named channels at a clock above the limit (stored clamped at 20 MHz); the
 # description, remarks and enabled flags are not carried over.
 set(fixture ${FIXTURES}/two_channels.kta)

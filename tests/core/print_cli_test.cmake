@@ -2,12 +2,6 @@
 # cmake -DCLI=<scope-cli> -DWORK=<scratch folder> -DPDF=ON|OFF -P print_cli_test.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../support/cli_run.cmake)
 
-function(expect text expected what)
-  if(NOT text STREQUAL expected)
-    message(FATAL_ERROR "${what}:\n${text}\nexpected:\n${expected}")
-  endif()
-endfunction()
-
 # The page tree's /Count and every page's /MediaBox, one line each as the writer puts them.
 function(read_pdf path)
   file(STRINGS ${path} counts REGEX "^/Count [0-9]+$")

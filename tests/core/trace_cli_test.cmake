@@ -2,12 +2,6 @@
 # cmake -DCLI=<scope-cli> -DFIXTURES=<tests/fixtures> -DWORK=<scratch folder> -P trace_cli_test.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../support/cli_run.cmake)
 
-function(expect text expected what)
-  if(NOT text STREQUAL expected)
-    message(FATAL_ERROR "${what}:\n${text}\nexpected:\n${expected}")
-  endif()
-endfunction()
-
 # 100 samples, all 0 but 1 at 10, 11 and 20, 2 at 40 and 3 at 41. Remarks at 0, 8, 30, 50
 # and 70 with a backslash, control bytes, a leading byte 0xC8 and the block's escape byte 0x9F.
 set(fixture ${FIXTURES}/remarks_states.kta)

@@ -1,6 +1,6 @@
-# Shared by the scope-cli end-to-end scripts: a fresh scratch folder ${WORK}, and run(STATUS ARGS...)
+# Shared by the scope-cli end-to-end scripts: a fresh scratch folder ${WORK}; run(STATUS ARGS...)
 # which runs ${CLI} with ARGS, fails unless it exits with STATUS, and leaves its stdout in
-# `out` and its stderr in `err`.
+# `out` and its stderr in `err`; expect(TEXT EXPECTED WHAT), which fails unless they are equal.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
@@ -12,4 +12,10 @@ function(run expected_status)
   endif()
   set(out "${out}" PARENT_SCOPE)
   set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect text expected what)
+  if(NOT text STREQUAL expected)
+    message(FATAL_ERROR "${what}:\n${text}\nexpected:\n${expected}")
+  endif()
 endfunction()

@@ -93,7 +93,7 @@ void runDecode(CMainFrame& frame, std::uint64_t from) {
 // The log's dialogs start where the capture dialogs do.
 QString logFolder(CMainFrame& frame) {
     const std::string& folder = frame.document().lastFolder;
-    return QString::fromStdString(folder.empty() ? theAppPaths.programDirectory : folder);
+    return QString::fromStdString(folder.empty() ? theAppPaths.documentFolder : folder);
 }
 
 // Log files are taken as UTF-8 when they are valid UTF-8 and byte for byte as Latin-1

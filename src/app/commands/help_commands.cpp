@@ -1,23 +1,14 @@
 #include "about_dialog.h"
-#include "app_paths.h"
 #include "command.h"
+#include "help_window.h"
 #include "main_frame.h"
-
-#include <QDesktopServices>
-#include <QUrl>
 
 std::vector<Command> helpCommands(CMainFrame& frame) {
     constexpr const char* kHelp = "&Help";
     return {
         {.text = {cmd::Help, "&Help", "Help", "Help", keys({Qt::Key_F1})},
          .menu = {kHelp, 1, 10},
-         .run =
-             [&frame] {
-                 frame.withAcquisitionPaused([] {
-                     QDesktopServices::openUrl(QUrl::fromLocalFile(
-                         QString::fromStdString(helpFilePath(theAppPaths.programPath))));
-                 });
-             }},
+         .run = [&frame] { frame.withAcquisitionPaused([&frame] { showManual(&frame); }); }},
         // The About box does not pause the acquisition.
         {.text = {cmd::About,
                   "&About ...",

@@ -40,7 +40,7 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
     auto* icon = controls.get<QToolButton>(kIcon);
     icon->setToolTip(tr("Open the README"));
     connect(icon, &QToolButton::clicked, this, [] {
-        if (const std::optional<std::string> readme = findReadme(theAppPaths.programDirectory))
+        if (const std::optional<std::string> readme = findManual(theAppPaths))
             QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(*readme)));
     });
 }

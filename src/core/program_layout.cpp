@@ -1,0 +1,51 @@
+#include "program_layout.h"
+
+#include "path_text.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// A marker is one short line; anything longer is not ours.
+constexpr std::size_t kMarkerLimit = 4096;
+
+// folder + "/" + relative, without the "bin/.." the relative folders start with.
+std::string below(const std::string& folder, const std::string& relative) {
+    return std::filesystem::path(folder + "/" + relative).lexically_normal().string();
+}
+
+} // namespace
+
+ProgramLayout programLayout(const std::string& programPath) {
+    ProgramLayout layout;
+    layout.programDirectory = programPath;
+    cutFileName(layout.programDirectory);
+    const std::string& folder = layout.programDirectory;
+
+    std::ifstream marker(folder + "/" + kBuildTreeMarker);
+    std::string modules;
+    if (marker && std::getline(marker, modules) && modules.size() < kMarkerLimit) {
+        trimRight(modules);
+        layout.buildTree = true;
+        layout.moduleDirectory = below(folder, modules);
+        layout.dataDirectory = folder;
+        layout.docDirectory = folder;
+        layout.helperDirectory = folder;
+        return layout;
+    }
+    layout.moduleDirectory = below(folder, SCOPE_MODULES_FROM_BIN);
+    layout.dataDirectory = below(folder, SCOPE_DATA_FROM_BIN);
+    layout.docDirectory = below(folder, SCOPE_DOC_FROM_BIN);
+    layout.helperDirectory = below(folder, SCOPE_HELPERS_FROM_BIN);
+    return layout;
+}
+
+const ProgramLayout& runningProgramLayout() {
+    static const ProgramLayout layout = [] {
+        std::error_code error;
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+        return programLayout(error ? std::string() : self.string());
+    }();
+    return layout;
+}
