@@ -2,6 +2,7 @@
 
 #include "app_paths.h"
 #include "capture_document.h"
+#include "file_formats.h"
 #include "path_text.h"
 #include "report_box.h"
 #include "view_state.h"
@@ -76,19 +77,25 @@ bool CScopeDoc::saveModified() {
     }
 }
 
+namespace {
+QString dialogFilter(std::string (*filter)()) {
+    return QString::fromStdString(filter());
+}
+} // namespace
+
 void CScopeDoc::fileNew() {
     if (saveModified()) onNewDocument();
 }
 
 void CScopeDoc::fileOpen() {
-    auto choice = prompt_->openFile(dialogParent_, kOpenFilter, dialogFolder());
+    auto choice = prompt_->openFile(dialogParent_, dialogFilter(openDialogFilter), dialogFolder());
     if (choice && saveModified()) onOpenDocument(choice->path);
 }
 
 bool CScopeDoc::fileSave() {
     QFileInfo file(path_);
     if (!path_.isEmpty() && file.exists() && file.isWritable()) return onSaveDocument(path_);
-    auto choice = prompt_->saveFile(dialogParent_, kTemplateFilter, dialogFolder());
+    auto choice = prompt_->saveFile(dialogParent_, dialogFilter(saveDialogFilter), dialogFolder());
     if (!choice) return false;
     QString name = choice->path;
     if (QFileInfo(name).suffix().isEmpty()) name += ".kta";
@@ -96,14 +103,16 @@ bool CScopeDoc::fileSave() {
 }
 
 bool CScopeDoc::fileSaveAs() {
-    auto choice = prompt_->saveFile(dialogParent_, kSaveAsFilter, dialogFolder());
+    auto choice =
+        prompt_->saveFile(dialogParent_, dialogFilter(saveAsDialogFilter), dialogFolder());
     if (!choice) return false;
     return onSaveDocument(
         QString::fromStdString(saveAsName(choice->path.toStdString(), choice->filterIndex)));
 }
 
 void CScopeDoc::fileExport() {
-    auto choice = prompt_->saveFile(dialogParent_, kExportFilter, dialogFolder());
+    auto choice =
+        prompt_->saveFile(dialogParent_, dialogFilter(exportDialogFilter), dialogFolder());
     if (!choice) return;
     lastFolder = choice->path.toStdString();
     cutFileName(lastFolder);
@@ -111,14 +120,14 @@ void CScopeDoc::fileExport() {
 }
 
 void CScopeDoc::joinFile() {
-    auto choice = prompt_->openFile(dialogParent_, kOpenFilter, dialogFolder());
+    auto choice = prompt_->openFile(dialogParent_, dialogFilter(openDialogFilter), dialogFolder());
     if (!choice) return;
     if (joinCapture(choice->path.toStdString()) == 0) modified_ = true;
     emit captureChanged();
 }
 
 void CScopeDoc::appendFile() {
-    auto choice = prompt_->openFile(dialogParent_, kOpenFilter, dialogFolder());
+    auto choice = prompt_->openFile(dialogParent_, dialogFilter(openDialogFilter), dialogFolder());
     if (!choice) return;
     if (appendCapture(choice->path.toStdString()) == 0) modified_ = true;
     emit captureChanged();

@@ -12,16 +12,6 @@
 
 class QWidget;
 
-// Dialog filters, as stored: names and patterns separated by vertical bars.
-inline constexpr const char* kOpenFilter =
-    "All Supported Files|*.kta;*.raw;*.vcd;*.sr|Scope data Files|*.kta|All Files|*.*||";
-inline constexpr const char* kSaveAsFilter =
-    "scope data Files|*.kta|RAW data Files|*.raw|Text Files|*.txt|All Files|*.*||";
-inline constexpr const char* kExportFilter =
-    "RAW data Files|*.raw|Text CSV Files|*.csv|Text Binary Files|*.txt|VCD (*.vcd)|*.vcd|"
-    "sigrok session (*.sr)|*.sr||";
-inline constexpr const char* kTemplateFilter = "scope Files (*.kta)|*.kta||";
-
 class CScopeDoc : public QObject {
     Q_OBJECT
 

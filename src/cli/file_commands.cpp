@@ -6,10 +6,10 @@
 #include "sample_buffer.h"
 #include "settings_record.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -24,15 +24,42 @@ unsigned remarkTextCount() {
 }
 
 const char* fileKind(const std::string& path, const CaptureFileHeader& header) {
-    switch (importFormatOf(path)) {
-    case ImportFormat::Vcd:
-        return "vcd";
-    case ImportFormat::Session:
-        return "sr";
-    case ImportFormat::None:
-        break;
-    }
+    if (const FileFormat* import = importFormatOf(path)) return import->name;
     return std::memcmp(header.magic, "KTA", 3) == 0 ? "native" : "raw";
+}
+
+bool exported(const FileFormat& format) {
+    return format.exportTo != nullptr;
+}
+bool imported(const FileFormat& format) {
+    return format.sniff != nullptr;
+}
+// Saved in a format of its own, not as raw bytes.
+bool savedAsItself(const FileFormat& format) {
+    return format.save != saveFormatOf("").save;
+}
+
+// A text for each format that `which` picks, joined by separator and by last before the last.
+std::string listed(bool (*which)(const FileFormat&),
+                   const std::function<std::string(const FileFormat&)>& text, const char* separator,
+                   const char* last) {
+    std::vector<std::string> items;
+    for (const FileFormat& format : fileFormats())
+        if (which(format)) items.push_back(text(format));
+    std::string joined;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) joined += i + 1 == items.size() ? last : separator;
+        joined += items[i];
+    }
+    return joined;
+}
+
+std::string nameOf(const FileFormat& format) {
+    return format.name;
+}
+
+std::string exportNames(const char* separator, const char* last) {
+    return listed(exported, nameOf, separator, last);
 }
 
 int runInfo(const CliArgs& args) {
@@ -66,16 +93,14 @@ int runConvert(const CliArgs& args) {
 
 int runExport(const CliArgs& args) {
     expectPositional(args, 2);
-    std::optional<std::string> format = args.value("--format");
-    if (!format) throw UsageError("--format raw|csv|txt|vcd|sr is required");
-    // In the order of the Export dialog's filters.
-    static constexpr const char* formats[] = {"raw", "csv", "txt", "vcd", "sr"};
-    const auto found = std::find(std::begin(formats), std::end(formats), *format);
-    if (found == std::end(formats)) throw UsageError("--format must be raw, csv, txt, vcd or sr");
-    const int filter = static_cast<int>(found - std::begin(formats)) + 1;
+    std::optional<std::string> name = args.value("--format");
+    if (!name) throw UsageError("--format " + exportNames("|", "|") + " is required");
+    const FileFormat* format = formatNamed(*name);
+    if (!format || !format->exportTo)
+        throw UsageError("--format must be " + exportNames(", ", " or "));
     startSession(args);
     if (int status = openInput(args.positional()[0], args)) return status;
-    return exportCapture(args.positional()[1], filter) == 0 ? kExitOk : kExitFailed;
+    return exportCaptureAs(args.positional()[1], *format) == 0 ? kExitOk : kExitFailed;
 }
 
 const char* const kCaptureOptionsHelp =
@@ -92,9 +117,17 @@ const CliCommand infoCommand{
     "info FILE [--remarks] [--yes]",
     "show the header, channels and length of a capture file",
     "Reads FILE as the windowed program's Open does and prints its header as key: value lines.\n"
-    "A .vcd or .sr file is imported and shows \"file: vcd\" or \"file: sr\".\n"
-    "  --remarks  read the remark block and print the number of remark texts\n"
-    "  --yes      answer OK to \"File too large,continue?\"",
+    "A " +
+        listed(
+            imported, [](const FileFormat& f) { return std::string(".") + f.extension; }, ", ",
+            " or ") +
+        " file is imported and shows " +
+        listed(
+            imported, [](const FileFormat& f) { return "\"file: " + nameOf(f) + "\""; }, ", ",
+            " or ") +
+        ".\n"
+        "  --remarks  read the remark block and print the number of remark texts\n"
+        "  --yes      answer OK to \"File too large,continue?\"",
     {{}, {"--remarks", "--yes"}},
     runInfo,
 };
@@ -102,25 +135,35 @@ const CliCommand infoCommand{
 const CliCommand convertCommand{
     "convert",
     "convert INPUT OUTPUT [--channels N] [--clock HZ] [--remarks] [--description TEXT] [--yes]",
-    "read a capture and save it (.kta native, any other extension raw bytes)",
-    std::string(
-        "Reads INPUT as Open does, then writes OUTPUT as Save does: a \".kta\" name gives a\n"
-        "native file, any other name raw sample bytes.\n") +
-        kCaptureOptionsHelp,
+    "read a capture and save it in the format its extension names",
+    "Reads INPUT as Open does, then writes OUTPUT as Save does, in the format its extension\n"
+    "names: " +
+        listed(
+            savedAsItself,
+            [](const FileFormat& f) { return std::string(".") + f.extension + " " + f.summary; },
+            ", ", ", ") +
+        ";\nany other name gets " + saveFormatOf("").summary + ".\n" + kCaptureOptionsHelp,
     captureOptions(),
     runConvert,
 };
 
 const CliCommand exportCommand{
     "export",
-    "export INPUT OUTPUT --format raw|csv|txt|vcd|sr [--channels N] [--clock HZ] [--remarks] "
-    "[--description TEXT] [--yes]",
-    "export a capture as raw bytes, CSV values, a text picture, VCD or a sigrok session",
-    std::string(
-        "Reads INPUT as Open does, then exports it as Export does; the extension of OUTPUT\n"
-        "is replaced by the format's own (.raw, .csv, .txt, .vcd, .sr).\n"
-        "  --format F          raw, csv, txt, vcd (value change dump) or sr (sigrok session)\n") +
-        kCaptureOptionsHelp,
+    "export INPUT OUTPUT --format " + exportNames("|", "|") +
+        " [--channels N] [--clock HZ] [--remarks] [--description TEXT] [--yes]",
+    "export a capture as " + exportNames(", ", " or "),
+    "Reads INPUT as Open does, then exports it as Export does; the extension of OUTPUT\n"
+    "is replaced by the format's own.\n"
+    "  --format F          the format:\n" +
+        listed(
+            exported,
+            [](const FileFormat& f) {
+                std::string name = f.name;
+                name.resize(6, ' ');
+                return "                        " + name + f.summary + " (." + f.extension + ")";
+            },
+            "\n", "\n") +
+        "\n" + kCaptureOptionsHelp,
     captureOptions({"--format"}),
     runExport,
 };

@@ -1,14 +1,12 @@
 #include "capture_document.h"
 
 #include "capture_file.h"
-#include "exchange_formats.h"
+#include "file_formats.h"
 #include "measure_text.h"
 #include "path_text.h"
 #include "report_box.h"
 #include "sample_buffer.h"
 #include "settings_record.h"
-#include "sigrok_session.h"
-#include "vcd_file.h"
 
 #include <algorithm>
 #include <string_view>
@@ -21,32 +19,19 @@ void newCapture() {
     for (ChannelSettings& channel : theChannelSettings) channel.enabled = 1;
 }
 
-ImportFormat importFormatOf(const std::string& path) {
-    const std::string extension = extensionOf(path);
-    if (equalsIgnoreCase(extension, "vcd") && looksLikeVcd(path)) return ImportFormat::Vcd;
-    if (equalsIgnoreCase(extension, "sr") && looksLikeSession(path)) return ImportFormat::Session;
-    return ImportFormat::None;
-}
-
 namespace {
 std::string withExtension(std::string name, std::string_view extension) {
     replaceExtension(name, extension);
     return name;
 }
 
-int readImport(const std::string& path, ImportFormat format, SampleBuffer& buffer,
-               CaptureFileHeader& header) {
-    return format == ImportFormat::Vcd ? readVcdFile(path, buffer, header)
-                                       : readSessionFile(path, buffer, header);
-}
-
 // The reader fills a scratch buffer, which replaces the capture's samples only once the whole
 // file was read.
-int importCapture(const std::string& path, ImportFormat format) {
+int importCapture(const std::string& path, const FileFormat& format) {
     SampleBuffer scratch(theSampleBuffer.capacity);
     if (!scratch.samples) return 1;
     CaptureFileHeader header{};
-    if (readImport(path, format, scratch, header) != 0) return 1;
+    if (format.read(path, scratch, header) != 0) return 1;
     std::swap(theSampleBuffer.samples, scratch.samples);
     theSampleBuffer.clearRemarks();
     captureDescription.clear();
@@ -56,11 +41,11 @@ int importCapture(const std::string& path, ImportFormat format) {
 } // namespace
 
 int openCapture(const std::string& path) {
-    if (const ImportFormat format = importFormatOf(path); format != ImportFormat::None) {
+    if (const FileFormat& format = readFormatOf(path); format.sniff) {
         if (importCapture(path, format) != 0) return 1;
     } else {
         theSampleBuffer.clear();
-        if (readCaptureFile(path, theSampleBuffer, lastFileHeader) != 0) return 1;
+        if (format.read(path, theSampleBuffer, lastFileHeader) != 0) return 1;
     }
     // Header fields are packed: copied before std::min and std::clamp take references.
     const std::uint32_t stored = lastFileHeader.sampleCount;
@@ -74,55 +59,35 @@ int openCapture(const std::string& path) {
     return 0;
 }
 
-int saveModeFor(const std::string& path) {
-    std::string extension = extensionOf(path);
-    if (equalsIgnoreCase(extension, "kta")) return 1;
-    if (equalsIgnoreCase(extension, "raw")) return 2;
-    if (equalsIgnoreCase(extension, "txt")) return 3;
-    return 0;
-}
-
 int saveCapture(const std::string& path) {
     // A capture opened from an interchange file is saved back in that format, not as raw bytes
     // under its name.
-    const std::string extension = extensionOf(path);
-    if (equalsIgnoreCase(extension, "vcd")) return writeVcdFile(path);
-    if (equalsIgnoreCase(extension, "sr")) return writeSessionFile(path);
-    return writeCaptureFile(path, saveModeFor(path));
+    return saveFormatOf(path).save(path);
 }
 
 std::string saveAsName(std::string name, int filterIndex) {
-    static constexpr const char* extensions[] = {".kta", ".raw", ".txt"};
-    if (extensionOf(name).empty() && filterIndex >= 1 && filterIndex <= 3)
-        name += extensions[filterIndex - 1];
+    const FileFormat* format = saveAsFormatAt(filterIndex);
+    if (extensionOf(name).empty() && format) name += std::string(".") + format->extension;
     return name;
 }
 
+int exportCaptureAs(const std::string& name, const FileFormat& format) {
+    return format.exportTo(withExtension(name, std::string(".") + format.extension));
+}
+
 int exportCapture(const std::string& name, int filterIndex) {
-    switch (filterIndex) {
-    case 1:
-        return exportRaw(name);
-    case 2:
-        return exportCsv(name);
-    case 3:
-        return exportText(name);
-    case 4:
-        return writeVcdFile(withExtension(name, ".vcd"));
-    case 5:
-        return writeSessionFile(withExtension(name, ".sr"));
-    default:
+    const FileFormat* format = exportFormatAt(filterIndex);
+    if (!format) {
         ReportBox(box::IconError, "Unknown file type!");
         return 1;
     }
+    return exportCaptureAs(name, *format);
 }
 
 namespace {
 // Reads a second file into a temporary buffer for Join and Append, as Open would read it.
 bool readSecondFile(const std::string& path, SampleBuffer& other, CaptureFileHeader& header) {
-    if (!other.samples) return false;
-    if (const ImportFormat format = importFormatOf(path); format != ImportFormat::None)
-        return readImport(path, format, other, header) == 0;
-    return readCaptureFile(path, other, header) == 0;
+    return other.samples && readFormatOf(path).read(path, other, header) == 0;
 }
 } // namespace
 

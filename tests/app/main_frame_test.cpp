@@ -1,6 +1,7 @@
 #include "chip_catalogue.h"
 #include "command_ids.h"
 #include "decoder_menu.h"
+#include "file_formats.h"
 #include "main_frame.h"
 #include "message_box_sink.h"
 #include "mode_bar_panel.h"
@@ -129,21 +130,21 @@ TEST_F(MainFrameTest, NewSaveAndOpenUseTheDialogsFiltersAndFolders) {
     theSampleBuffer.setSample(0, 1);
     prompt->answers.push_back(FileChoice{QString::fromStdString(dir.file("run1")), 1});
     ASSERT_TRUE(commands().execute(cmd::FileSave));
-    EXPECT_EQ(prompt->filters.back(), kTemplateFilter);
+    EXPECT_EQ(prompt->filters.back().toStdString(), saveDialogFilter());
     EXPECT_EQ(prompt->folders.back(), QString::fromStdString(dir.path()));
     EXPECT_EQ(readBytes(dir.file("run1.kta")).at(0), 'K');
     EXPECT_EQ(frame().windowTitle(), "run1.kta - scope");
 
     prompt->answers.push_back(FileChoice{QString::fromStdString(dir.file("run2")), 2});
     ASSERT_TRUE(commands().execute(cmd::FileSaveAs));
-    EXPECT_EQ(prompt->filters.back(), kSaveAsFilter);
+    EXPECT_EQ(prompt->filters.back().toStdString(), saveAsDialogFilter());
     EXPECT_EQ(readBytes(dir.file("run2.raw")), (std::vector<unsigned char>{1, 0x80}));
 
     commands().execute(cmd::FileNew);
     EXPECT_EQ(theSampleBuffer.sample(0), kEmptySample);
     prompt->answers.push_back(FileChoice{QString::fromStdString(dir.file("run1.kta")), 1});
     ASSERT_TRUE(commands().execute(cmd::FileOpen));
-    EXPECT_EQ(prompt->filters.back(), kOpenFilter);
+    EXPECT_EQ(prompt->filters.back().toStdString(), openDialogFilter());
     EXPECT_EQ(theSampleBuffer.sample(0), 1u);
     EXPECT_EQ(theSampleBuffer.length, 2u);
     EXPECT_EQ(doc().lastFolder, dir.path());
@@ -152,7 +153,7 @@ TEST_F(MainFrameTest, NewSaveAndOpenUseTheDialogsFiltersAndFolders) {
 
     prompt->answers.push_back(FileChoice{QString::fromStdString(dir.file("out.kta")), 2});
     ASSERT_TRUE(commands().execute(cmd::Export));
-    EXPECT_EQ(prompt->filters.back(), kExportFilter);
+    EXPECT_EQ(prompt->filters.back().toStdString(), exportDialogFilter());
     EXPECT_EQ(readText(dir.file("out.csv")), "1,");
 
     // Cancelled dialogs change nothing.

@@ -424,12 +424,14 @@ TEST_F(CaptureFileTest, UncreatableFileIsAnOpenError) {
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error open file"});
 }
 
-TEST_F(CaptureFileTest, SaveModeFollowsTheExtension) {
-    EXPECT_EQ(saveModeFor("a.KTA"), 1);
-    EXPECT_EQ(saveModeFor("a.raw"), 2);
-    EXPECT_EQ(saveModeFor("a.Txt"), 3);
-    EXPECT_EQ(saveModeFor("a.bin"), 0);
-    EXPECT_EQ(saveModeFor("dir.kta/a"), 0);
+TEST_F(CaptureFileTest, SaveFormatFollowsTheExtension) {
+    for (auto [path, format] : {std::pair{"a.KTA", "kta"},
+                                {"a.raw", "raw"},
+                                {"a.Txt", "txt"},
+                                {"a.bin", "raw"},
+                                {"dir.kta/a", "raw"},
+                                {"a.SR", "sr"}})
+        EXPECT_STREQ(saveFormatOf(path).name, format) << path;
     EXPECT_EQ(saveAsName("run1", 2), "run1.raw");
     EXPECT_EQ(saveAsName("run1", 4), "run1");
     EXPECT_EQ(saveAsName("run1.x", 1), "run1.x");

@@ -72,7 +72,7 @@ TEST_F(InterchangeDocument, ExportedCaptureImportsWithItsSamplesClockAndNames) {
         const std::vector<unsigned> written = firstSamples(10);
         ASSERT_EQ(exportCapture(dir.file("run.dat"), filter), 0) << filter;
         const std::string path = dir.file(filter == 4 ? "run.vcd" : "run.sr");
-        EXPECT_EQ(importFormatOf(path), filter == 4 ? ImportFormat::Vcd : ImportFormat::Session);
+        EXPECT_EQ(importFormatOf(path), formatNamed(filter == 4 ? "vcd" : "sr"));
 
         // A different capture in between, so that nothing survives by accident.
         resetCaptureState();
@@ -155,7 +155,7 @@ TEST_F(InterchangeDocument, NameOrContentThatDoesNotMatchOpensAsBefore) {
     for (const auto& c : cases) {
         resetCaptureState();
         theSettings.clockHz = 3000;
-        EXPECT_EQ(importFormatOf(dir.file(c.name)), ImportFormat::None) << c.name;
+        EXPECT_EQ(importFormatOf(dir.file(c.name)), nullptr) << c.name;
         ASSERT_EQ(openCapture(dir.file(c.name)), 0) << c.name;
         EXPECT_EQ(theSampleBuffer.length, c.length) << c.name << ": read as raw bytes";
         EXPECT_EQ(std::uint32_t{theSettings.clockHz}, 3000u) << c.name;
@@ -188,7 +188,7 @@ TEST_F(InterchangeDocument, SavingUnderAnInterchangeNameKeepsThatFormat) {
         fillSmallCapture();
         const std::vector<unsigned> before = firstSamples(10);
         ASSERT_EQ(saveCapture(dir.file(name)), 0) << name;
-        EXPECT_NE(importFormatOf(dir.file(name)), ImportFormat::None) << name;
+        EXPECT_NE(importFormatOf(dir.file(name)), nullptr) << name;
         theSampleBuffer.clear();
         ASSERT_EQ(openCapture(dir.file(name)), 0) << name;
         EXPECT_EQ(firstSamples(10), before) << name;

@@ -1,0 +1,57 @@
+// The file formats, listed once: what each is called, its extension, where the dialogs offer
+// it, how Open recognises it, and its reader and writers. Open, Save, Save As, Export and
+// scope-cli's --format names and help texts all come from this table.
+#pragma once
+
+#include "capture_file.h"
+#include "sample_buffer.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+struct FileFormat {
+    const char* name;      // scope-cli's --format name; "file:" of info for an import
+    const char* extension; // without the dot
+    const char* summary;   // the help texts' words for it
+    // The dialogs' filter names, as stored; null where the dialog does not offer the format.
+    const char* openFilter;   // an entry of its own in Open's list
+    const char* saveFilter;   // Save of a document without a file
+    const char* saveAsFilter; // Save As
+    const char* exportFilter; // Export
+    bool allSupported;        // among Open's "All Supported Files"
+    // Set for an import: the content must match as well as the extension. An import is read
+    // aside and replaces the capture only when the whole file was read.
+    bool (*sniff)(const std::string& path);
+    // 0 on success, 1 after its message; reads as readCaptureFile does.
+    int (*read)(const std::string& path, SampleBuffer& buffer, CaptureFileHeader& header);
+    // Save, Save As and convert: writes theSampleBuffer to path. 0, or 1 after its message.
+    int (*save)(const std::string& path);
+    // Export: writes theSampleBuffer to path, whose extension is the format's; null where the
+    // format is not exported.
+    int (*exportTo)(const std::string& path);
+};
+
+// Every format, in the order the dialogs list them.
+std::span<const FileFormat> fileFormats();
+
+// The format of that --format name; null for none.
+const FileFormat* formatNamed(std::string_view name);
+// The import whose extension (letter case ignored) and content match path; null when the file
+// is read as a native or raw capture.
+const FileFormat* importFormatOf(const std::string& path);
+// How Open reads path: its import, or the native format, whose reader takes any other file as
+// raw bytes.
+const FileFormat& readFormatOf(const std::string& path);
+// How Save writes path: the format of its extension (letter case ignored); raw bytes for any
+// other name.
+const FileFormat& saveFormatOf(const std::string& path);
+// The format of a dialog's 1-based filter index; null for "All Files" or an index out of range.
+const FileFormat* saveAsFormatAt(int filterIndex);
+const FileFormat* exportFormatAt(int filterIndex);
+
+// The dialogs' filters, as stored: names and patterns separated by vertical bars.
+std::string openDialogFilter();
+std::string saveDialogFilter();
+std::string saveAsDialogFilter();
+std::string exportDialogFilter();
