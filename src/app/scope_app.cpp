@@ -32,6 +32,8 @@ constexpr const char* Options = "Options";
 constexpr const char* Path = "Path";
 constexpr const char* BarState = "Toolar state";
 constexpr const char* BarStateKey = "Layout";
+constexpr const char* View = "View";
+constexpr const char* LogicLanes = "LogicLanes";
 } // namespace ini
 
 namespace {
@@ -136,6 +138,7 @@ void CScopeApp::loadIniSettings() {
     placement_ = p;
     doc_->lastFolder = profile_.getString(ini::Options, ini::Path);
     readDeviceChoice(profile_);
+    frame_->view()->setLogicLanes(profile_.getInt(ini::View, ini::LogicLanes, 1) != 0);
 }
 
 void CScopeApp::applyPlacement() {
@@ -176,6 +179,7 @@ void CScopeApp::saveIniSettings() {
     profile_.setString(ini::BarState, ini::BarStateKey,
                        frame_->saveState().toBase64().toStdString());
     profile_.setString(ini::Options, ini::Path, doc_->lastFolder);
+    profile_.setInt(ini::View, ini::LogicLanes, frame_->view()->logicLanes() ? 1 : 0);
     doc_->recentFiles().write(profile_);
     writeDeviceChoice(profile_);
     profile_.save();

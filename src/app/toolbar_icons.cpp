@@ -1,5 +1,7 @@
 #include "toolbar_icons.h"
 
+#include <algorithm>
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -113,6 +115,21 @@ void draw(QPainter& p, ToolIcon icon) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(200, 30, 30));
         p.drawRect(3, 3, 12, 12);
+        break;
+    case ToolIcon::LogicLanes:
+        // Three lanes of pulses.
+        p.setPen(QPen(QColor(20, 20, 20), 1));
+        for (int lane = 0; lane < 3; ++lane) {
+            const int low = 5 + 5 * lane;
+            const int high = low - 3;
+            const int step = 2 + lane;
+            QPolygon wave;
+            for (int x = 1, level = 0; x < 17; x += step, level ^= 1) {
+                wave << QPoint(x, level ? high : low)
+                     << QPoint(std::min(x + step, 17), level ? high : low);
+            }
+            p.drawPolyline(wave);
+        }
         break;
     }
 }

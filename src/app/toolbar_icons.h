@@ -1,4 +1,4 @@
-// The toolbar's artwork: 14 pictures of 18 x 18 pixels, drawn at run time in button order.
+// The toolbar's artwork: 15 pictures of 18 x 18 pixels, drawn at run time in button order.
 #pragma once
 
 #include <QIcon>
@@ -17,7 +17,8 @@ enum class ToolIcon {
     NextPulse,
     Scope,
     Generator,
-    Stop
+    Stop,
+    LogicLanes
 };
 
 QIcon toolIcon(ToolIcon icon);

@@ -2,7 +2,9 @@
 
 #include "clipboard_block.h"
 #include "clipboard_transfer.h"
+#include "lane_layout.h"
 #include "qt_canvas.h"
+#include "sample_buffer.h"
 #include "select_block_pointer.h"
 #include "settings_record.h"
 #include "trace_renderer.h"
@@ -20,6 +22,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -80,8 +83,8 @@ bool isViewControlKey(const QKeyEvent* event) {
 
 CScopeView::CScopeView(QWidget* parent)
     : QWidget(parent), scrollBar_(new QScrollBar(Qt::Horizontal, this)),
-      systemFont_(QApplication::font()), labelFont_(QApplication::font()),
-      interaction_(geometry_, *this, autoScrollClock_) {
+      laneScrollBar_(new QScrollBar(Qt::Vertical, this)), systemFont_(QApplication::font()),
+      labelFont_(QApplication::font()), interaction_(geometry_, *this, autoScrollClock_) {
     theViewState.selBegin = -1;
     theViewState.selEnd = -1;
     theViewState.selActive = 0;
@@ -101,11 +104,26 @@ CScopeView::CScopeView(QWidget* parent)
     scrollBar_->hide();
     scrollBar_->installEventFilter(this);
     connect(scrollBar_, &QScrollBar::actionTriggered, this, &CScopeView::scrollBarAction);
+
+    laneScrollBar_->setFocusPolicy(Qt::NoFocus);
+    laneScrollBar_->hide();
+    connect(laneScrollBar_, &QScrollBar::valueChanged, this, [this](int value) {
+        geometry_.lanes.scrollY = value;
+        invalidateView();
+    });
+}
+
+void CScopeView::setLogicLanes(bool on) {
+    if (on == logicLanes_) return;
+    logicLanes_ = on;
+    refreshGeometry();
+    emit firstSampleChanged(theViewState.firstSample);
 }
 
 QRect CScopeView::clientRect() const {
     const int barHeight = scrollBar_->isHidden() ? 0 : scrollBar_->sizeHint().height();
-    return QRect(0, 0, width(), std::max(height() - barHeight, 0));
+    const int barWidth = laneScrollBar_->isHidden() ? 0 : laneScrollBar_->sizeHint().width();
+    return QRect(0, 0, std::max(width() - barWidth, 0), std::max(height() - barHeight, 0));
 }
 
 bool CScopeView::canViewSelection() const {
@@ -478,7 +496,39 @@ void CScopeView::syncScrollFromFirstSample() {
     followScroll(geometry_.syncScrollFromFirstSample(scrollBar_->value()));
 }
 
+bool CScopeView::layOutLanes() {
+    const std::int32_t left = geometry_.traceLeft();
+    const bool barShown = !laneScrollBar_->isHidden();
+    if (!logicLanes_) {
+        geometry_.lanes = LaneLayout{};
+        laneScrollBar_->hide();
+    } else {
+        const QFontMetrics metrics(labelFont_);
+        const auto lanes = static_cast<std::int32_t>(
+            std::min(std::uint32_t{theSettings.channelCount}, kChannelCount));
+        int longest = 0;
+        for (std::int32_t c = 0; c < lanes; ++c)
+            longest = std::max(longest, metrics.horizontalAdvance(QString::fromLatin1(
+                                            laneLabel(static_cast<unsigned>(c)))));
+        geometry_.lanes =
+            ::layOutLanes(laneAreaHeight(clientRect().height(), theSettings.timeScale != 0,
+                                         theSettings.remarksEnabled != 0),
+                          lanes, 0, labelColumnWidth(longest), geometry_.lanes.scrollY);
+        const LaneLayout& l = geometry_.lanes;
+        const QSignalBlocker quiet(laneScrollBar_);
+        laneScrollBar_->setRange(0, l.maxScroll());
+        laneScrollBar_->setPageStep(std::max(l.areaHeight, 1));
+        laneScrollBar_->setSingleStep(l.laneHeight);
+        laneScrollBar_->setValue(l.scrollY);
+        laneScrollBar_->setVisible(l.maxScroll() > 0);
+    }
+    const bool barChanged = barShown != !laneScrollBar_->isHidden();
+    if (barChanged) placeScrollBar();
+    return barChanged || left != geometry_.traceLeft();
+}
+
 void CScopeView::updateViewGeometry() {
+    layOutLanes();
     const QFontMetrics metrics(systemFont_);
     geometry_.update(clientRect().width(), metrics.horizontalAdvance(QLatin1Char('0')),
                      metrics.height());
@@ -494,15 +544,18 @@ void CScopeView::updateScrollBar() {
         scrollBar_->hide();
     }
     if (wasShown != !scrollBar_->isHidden()) {
-        // Showing or hiding the bar changes the client height only.
+        // Showing or hiding the bar changes the client height only, which the lanes share.
         placeScrollBar();
+        if (layOutLanes()) updateViewGeometry();
         invalidateView();
     }
 }
 
 void CScopeView::placeScrollBar() {
     const int barHeight = scrollBar_->sizeHint().height();
-    scrollBar_->setGeometry(0, height() - barHeight, width(), barHeight);
+    const int laneBarWidth = laneScrollBar_->isHidden() ? 0 : laneScrollBar_->sizeHint().width();
+    scrollBar_->setGeometry(0, height() - barHeight, width() - laneBarWidth, barHeight);
+    laneScrollBar_->setGeometry(width() - laneBarWidth, 0, laneBarWidth, clientRect().height());
 }
 
 void CScopeView::followScroll(bool moved) {
@@ -561,6 +614,11 @@ void CScopeView::setZoom(std::uint32_t zoom) {
 }
 
 void CScopeView::renderWindow() {
+    // Names, channel count and the rows beneath the lanes may have changed since the layout.
+    if (layOutLanes()) {
+        updateViewGeometry();
+        updateScrollBar();
+    }
     const QRect client = clientRect();
     if (window_.size() != client.size()) window_ = QImage(client.size(), QImage::Format_RGB32);
     stale_ = false;

@@ -29,6 +29,10 @@ public:
     QRect clientRect() const;
     ViewMode mode() const { return interaction_.mode(); }
 
+    // The channels in lanes rather than the sample value as one trace.
+    bool logicLanes() const { return logicLanes_; }
+    void setLogicLanes(bool on);
+
     // Enable rule of "View Selection".
     bool canViewSelection() const;
 
@@ -118,6 +122,9 @@ private:
     void samplesEdited() override { emit captureEdited(); }
 
     void updateViewGeometry();
+    // Lays the lanes out in the client height and shows the lanes' scroll bar when they do not
+    // fit; returns whether the trace's left edge or the client width changed with it.
+    bool layOutLanes();
     void updateScrollBar();
     void placeScrollBar();
     // Redraws, shows the first sample and moves the bar when a scroll step moved the view.
@@ -136,6 +143,8 @@ private:
     ViewGeometry geometry_;
     CursorLine cursor_;
     QScrollBar* scrollBar_;
+    QScrollBar* laneScrollBar_;
+    bool logicLanes_ = false;
     QFont systemFont_; // measures the digits that space the time scale
     QFont labelFont_;  // every text of the view
     QImage window_;    // the client area as last drawn

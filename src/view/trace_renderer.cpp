@@ -1,5 +1,6 @@
 #include "trace_renderer.h"
 
+#include "lane_renderer.h"
 #include "measure_text.h"
 #include "sample_buffer.h"
 #include "view_state.h"
@@ -44,37 +45,16 @@ std::int32_t traceY(const SampleBuffer& buffer, std::int32_t s) {
     return static_cast<std::int32_t>(heightSum(buffer, s, 1));
 }
 
-struct Layout {
-    std::uint32_t n;    // samples the trace, the band and the remarks scan
-    std::uint32_t g;    // grid step in columns
+struct Layout : TraceArea {
     std::int32_t gridH; // height of the grid rows
-    std::int32_t width; // W
 };
-
-void drawSelection(Canvas& bitmap, const PaintParams& p, const Layout& l) {
-    if (!p.selActive) return;
-    const std::int32_t e = p.firstSample + static_cast<std::int32_t>(l.n);
-    if (!(p.selEnd > p.firstSample && p.selBegin < e)) return;
-    const std::int32_t b = p.selBegin < p.firstSample ? 0 : p.selBegin - p.firstSample;
-    const std::int32_t r = std::min(p.selEnd, e);
-    const std::uint32_t x = static_cast<std::uint32_t>(b) * p.zoom / 128;
-    const std::uint32_t w = static_cast<std::uint32_t>(r - p.firstSample - b) * p.zoom / 128;
-    bitmap.patternBlock(kTraceLeft + static_cast<std::int32_t>(x), 0, static_cast<std::int32_t>(w),
-                        l.gridH, p.colors[ColorSelection]);
-}
 
 void drawGrid(Canvas& bitmap, const PaintParams& p, const Layout& l) {
     if (!p.gridShow) return;
-    const Rgb grid = p.colors[ColorGrid];
-    bitmap.patternBlock(kTraceLeft, 0, 1, l.gridH, grid);
-    // Vertical lines sit on whole multiples of g in the absolute column scale, so they move
-    // with the trace when it scrolls.
-    const std::uint32_t k = static_cast<std::uint32_t>(p.firstSample) * p.zoom / 128 % l.g;
-    for (std::int64_t x = kTraceLeft + l.g - k; x < l.width - kRightMargin; x += l.g)
-        bitmap.patternBlock(static_cast<std::int32_t>(x), 0, 1, l.gridH, grid);
+    drawVerticalGrid(bitmap, p, l);
     for (std::uint32_t i = 0; i <= p.channelCount; ++i)
         bitmap.patternBlock(kTraceLeft - 1, kRowHeight * static_cast<std::int32_t>(i), l.width - 47,
-                            1, grid);
+                            1, p.colors[ColorGrid]);
 }
 
 // From 128 up every sample has zoom / 128 columns and the trace joins sample to sample.
@@ -120,29 +100,10 @@ void drawWave(Canvas& bitmap, const PaintParams& p, const Layout& l) {
 // Returns the bottom of the last text cell.
 std::int32_t drawScale(Canvas& bitmap, const PaintParams& p, const Layout& l) {
     const TextStyle style{kScaleTextColor, false, kWhite};
-    Rect cell{0, l.gridH + 2, l.width, l.gridH + 2 + kLabelCellHeight};
-
-    // Labels sit on grid lines at least nine digits apart.
-    std::int32_t spacing = static_cast<std::int32_t>(l.g);
-    while (spacing < 9 * p.digitWidth) spacing += static_cast<std::int32_t>(l.g);
-    const std::uint32_t d = static_cast<std::uint32_t>(spacing) * 128u / p.zoom;
-
-    const std::int32_t limit = (l.width - kRightMargin) - 11 * p.digitWidth;
-    if (limit > 0) {
-        std::int32_t x = kTraceLeft;
-        std::uint32_t s = static_cast<std::uint32_t>(p.firstSample);
-        do {
-            cell.left = x;
-            cell.right = x + 8 * p.digitWidth;
-            bitmap.text(cell, timeText(s), style);
-            s += d;
-            if (p.gridShow) bitmap.patternBlock(x, l.gridH, 1, kTickHeight, p.colors[ColorGrid]);
-            x += spacing;
-        } while (x - kTraceLeft < limit);
-    }
+    drawTimeLabels(bitmap, p, l, l.gridH + 2);
 
     // Division labels against the horizontal grid lines: +count/2 at the top, down in ones.
-    cell = Rect{4, 0, kTraceLeft - 1, 27};
+    Rect cell{4, 0, kTraceLeft - 1, 27};
     for (std::uint32_t i = 0; i <= p.channelCount; ++i) {
         char label[16];
         std::snprintf(label, sizeof label, "%2d",
@@ -165,7 +126,9 @@ std::int64_t nextRemark(const std::uint8_t* area, std::int64_t from, std::int64_
     return from;
 }
 
-void drawRemarks(Canvas& bitmap, const PaintParams& p, const Layout& l, std::int32_t rowTop,
+} // namespace
+
+void drawRemarks(Canvas& bitmap, const PaintParams& p, const TraceArea& l, std::int32_t rowTop,
                  bool transparent) {
     const SampleBuffer& buffer = theSampleBuffer;
     if (!buffer.remarks) return;
@@ -183,9 +146,9 @@ void drawRemarks(Canvas& bitmap, const PaintParams& p, const Layout& l, std::int
         const auto s = static_cast<std::int32_t>(at);
         const std::string t = buffer.remarkText(static_cast<std::uint32_t>(s));
         const auto i = static_cast<std::uint32_t>(s - p.firstSample);
-        const std::int32_t x = kTraceLeft + static_cast<std::int32_t>(i * p.zoom / 128);
+        const std::int32_t x = l.left + static_cast<std::int32_t>(i * p.zoom / 128);
         if (t[0] == '|') {
-            bitmap.patternBlock(x, 0, 1, l.gridH + 1, marker);
+            bitmap.patternBlock(x, 0, 1, l.height + 1, marker);
         } else if (s >= skip) {
             const auto len = static_cast<std::int32_t>(t.size());
             cell.left = x;
@@ -195,7 +158,61 @@ void drawRemarks(Canvas& bitmap, const PaintParams& p, const Layout& l, std::int
         }
     }
 }
-} // namespace
+
+TraceArea traceArea(const PaintParams& p, std::int32_t left, std::int32_t height) {
+    TraceArea a;
+    a.left = left;
+    a.width = p.width;
+    // The scan ends 16 columns before the right edge, as the grid does.
+    a.n = static_cast<std::uint32_t>(p.width - left - kRightMargin) * 128u / p.zoom;
+    a.g = p.gridPoints == 0 ? 32u : std::max(p.gridPoints * p.zoom / 128, 4u);
+    a.height = height;
+    return a;
+}
+
+void drawSelection(Canvas& bitmap, const PaintParams& p, const TraceArea& l) {
+    if (!p.selActive) return;
+    const std::int32_t e = p.firstSample + static_cast<std::int32_t>(l.n);
+    if (!(p.selEnd > p.firstSample && p.selBegin < e)) return;
+    const std::int32_t b = p.selBegin < p.firstSample ? 0 : p.selBegin - p.firstSample;
+    const std::int32_t r = std::min(p.selEnd, e);
+    const std::uint32_t x = static_cast<std::uint32_t>(b) * p.zoom / 128;
+    const std::uint32_t w = static_cast<std::uint32_t>(r - p.firstSample - b) * p.zoom / 128;
+    bitmap.patternBlock(l.left + static_cast<std::int32_t>(x), 0, static_cast<std::int32_t>(w),
+                        l.height, p.colors[ColorSelection]);
+}
+
+void drawVerticalGrid(Canvas& bitmap, const PaintParams& p, const TraceArea& l) {
+    const Rgb grid = p.colors[ColorGrid];
+    bitmap.patternBlock(l.left, 0, 1, l.height, grid);
+    // Vertical lines sit on whole multiples of g in the absolute column scale, so they move
+    // with the trace when it scrolls.
+    const std::uint32_t k = static_cast<std::uint32_t>(p.firstSample) * p.zoom / 128 % l.g;
+    for (std::int64_t x = l.left + l.g - k; x < l.width - kRightMargin; x += l.g)
+        bitmap.patternBlock(static_cast<std::int32_t>(x), 0, 1, l.height, grid);
+}
+
+void drawTimeLabels(Canvas& bitmap, const PaintParams& p, const TraceArea& l, std::int32_t top) {
+    const TextStyle style{kScaleTextColor, false, kWhite};
+    Rect cell{0, top, l.width, top + kLabelCellHeight};
+    // Labels sit on grid lines at least nine digits apart.
+    std::int32_t spacing = static_cast<std::int32_t>(l.g);
+    while (spacing < 9 * p.digitWidth) spacing += static_cast<std::int32_t>(l.g);
+    const std::uint32_t d = static_cast<std::uint32_t>(spacing) * 128u / p.zoom;
+
+    const std::int32_t limit = (l.width - kRightMargin) - 11 * p.digitWidth - (l.left - kTraceLeft);
+    if (limit <= 0) return;
+    std::int32_t x = l.left;
+    std::uint32_t s = static_cast<std::uint32_t>(p.firstSample);
+    do {
+        cell.left = x;
+        cell.right = x + 8 * p.digitWidth;
+        bitmap.text(cell, timeText(s), style);
+        s += d;
+        if (p.gridShow) bitmap.patternBlock(x, top - 2, 1, kTickHeight, p.colors[ColorGrid]);
+        x += spacing;
+    } while (x - l.left < limit);
+}
 
 PaintParams viewPaintParams(const ViewGeometry& geometry, std::int32_t clientHeight,
                             const CursorLine& cursor) {
@@ -213,6 +230,8 @@ PaintParams viewPaintParams(const ViewGeometry& geometry, std::int32_t clientHei
     p.timeScale = theSettings.timeScale != 0;
     p.remarksEnabled = theSettings.remarksEnabled != 0;
     p.digitWidth = geometry.digitWidth;
+    p.digitHeight = geometry.digitHeight;
+    p.lanes = geometry.lanes;
     std::copy_n(theSettings.colors, kUsedColorSlots, p.colors.begin());
     p.cursorShown = cursor.shown();
     p.cursorX = cursor.x();
@@ -223,6 +242,7 @@ std::int32_t drawTrace(Canvas& window, const PaintParams& p) {
     if (p.zoom == 0) return 0;
     const std::int32_t W = p.width;
     const std::int32_t H = p.height;
+    if (p.lanes.shown) return drawLanes(window, p);
     const std::int32_t B = H - 2 * kStripHeight;
     const Rgb background = p.colors[ColorWaveBackground];
 
@@ -234,11 +254,9 @@ std::int32_t drawTrace(Canvas& window, const PaintParams& p) {
     // is itself an off-screen image that reaches the screen in one transfer, so the picture
     // is drawn into it directly instead of into a bitmap of its own that would be copied.
     Layout l;
-    l.width = W;
-    l.n = static_cast<std::uint32_t>(W - kScanMargin) * 128u / p.zoom;
-    l.g = p.gridPoints == 0 ? 32u : std::max(p.gridPoints * p.zoom / 128, 4u);
     l.gridH = static_cast<std::int32_t>(
         std::min<std::int64_t>(B, std::int64_t{kRowHeight} * p.channelCount));
+    static_cast<TraceArea&>(l) = traceArea(p, kTraceLeft, l.gridH);
 
     const std::unique_ptr<Canvas> bitmap = window.part({0, kStripHeight, W, kStripHeight + B});
     bitmap->fillRect({0, 0, W, H}, background);

@@ -5,6 +5,7 @@
 
 #include "canvas.h"
 #include "cursor_line.h"
+#include "lane_layout.h"
 #include "settings_record.h"
 #include "view_geometry.h"
 
@@ -25,7 +26,9 @@ struct PaintParams {
     std::uint32_t gridPoints = 0; // samples per grid step, 0: every 32 columns
     bool timeScale = false;
     bool remarksEnabled = false;
-    std::int32_t digitWidth = 0; // spaces the time labels
+    std::int32_t digitWidth = 0;  // spaces the time labels
+    std::int32_t digitHeight = 0; // centres the lane labels
+    LaneLayout lanes;             // shown: the channels in lanes, not the sample value
     std::array<Rgb, kUsedColorSlots> colors{};
     bool cursorShown = false;
     std::int32_t cursorX = 0;
@@ -40,6 +43,25 @@ PaintParams viewPaintParams(const ViewGeometry& geometry, std::int32_t clientHei
 // background only (and the cursor line), so a repaint of new samples with the same params
 // can leave them as they are.
 std::int32_t drawTrace(Canvas& window, const PaintParams& params);
+
+// The layers the trace and the lanes share, drawn on the picture below the top strip.
+struct TraceArea {
+    std::int32_t left = kTraceLeft; // first column of the trace
+    std::int32_t width = 0;         // the client width
+    std::uint32_t n = 0;            // samples the band and the remarks scan
+    std::uint32_t g = 32;           // grid step in columns
+    std::int32_t height = 0;        // of the band, the vertical grid lines and the markers
+};
+TraceArea traceArea(const PaintParams& params, std::int32_t left, std::int32_t height);
+void drawSelection(Canvas& picture, const PaintParams& params, const TraceArea& area);
+// The axis and the vertical grid lines.
+void drawVerticalGrid(Canvas& picture, const PaintParams& params, const TraceArea& area);
+// Time labels in a cell row from top, with their ticks from two rows above it.
+void drawTimeLabels(Canvas& picture, const PaintParams& params, const TraceArea& area,
+                    std::int32_t top);
+// Remark texts in the row from rowTop, markers over the area's height.
+void drawRemarks(Canvas& picture, const PaintParams& params, const TraceArea& area,
+                 std::int32_t rowTop, bool transparent);
 
 // Fixed text colours.
 inline constexpr Rgb kScaleTextColor = 0xC8B4B4;

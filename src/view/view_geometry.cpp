@@ -63,7 +63,7 @@ void ViewGeometry::update(std::int32_t width, std::int32_t zeroWidth, std::int32
     const std::uint32_t length = theSampleBuffer.length;
 
     clientWidth = width;
-    traceWidth = clientWidth - kTraceMargin;
+    traceWidth = clientWidth - kTraceMargin - (traceLeft() - kTraceLeft);
     visibleSamples = static_cast<std::uint32_t>(traceWidth) * 128u / zoom;
 
     if (length > visibleSamples) {
@@ -94,13 +94,13 @@ void ViewGeometry::update(std::int32_t width, std::int32_t zeroWidth, std::int32
 }
 
 std::int32_t ViewGeometry::sampleAtX(std::int32_t x) const {
-    const std::uint32_t offset = static_cast<std::uint32_t>(x - kTraceLeft) * 128u;
+    const std::uint32_t offset = static_cast<std::uint32_t>(x - traceLeft()) * 128u;
     return static_cast<std::int32_t>(offset / theSettings.zoom) + theViewState.firstSample;
 }
 
 std::int32_t ViewGeometry::columnOf(std::int32_t s) const {
     const std::int64_t offset = static_cast<std::int64_t>(s) - theViewState.firstSample;
-    return toInt32(kTraceLeft + offset * theSettings.zoom / 128);
+    return toInt32(traceLeft() + offset * theSettings.zoom / 128);
 }
 
 bool ViewGeometry::applyScrollPos(std::int32_t barPos) {

@@ -7,6 +7,8 @@
 // tells the widget whether the picture moved.
 #pragma once
 
+#include "lane_layout.h"
+
 #include <cstdint>
 
 // Client layout, in pixels.
@@ -60,10 +62,14 @@ struct ViewGeometry {
     std::uint32_t selLimit = 0; // upper bound of a mouse selection and of Select All
     std::int32_t digitWidth = 0;
     std::int32_t digitHeight = 0;
+    // The logic lanes when they are shown; the label column then widens to their labels.
+    LaneLayout lanes;
 
-    // Recomputes every member from the client width, the capture length and the zoom, and
-    // pulls firstSample back to maxFirstSample. The digit size is that of the "0" in the
-    // view's system font.
+    std::int32_t traceLeft() const { return lanes.shown ? lanes.labelWidth : kTraceLeft; }
+
+    // Recomputes every member but the lanes from the client width, the capture length, the
+    // zoom and the label column, and pulls firstSample back to maxFirstSample. The digit size is
+    // that of the "0" in the view's system font.
     void update(std::int32_t width, std::int32_t zeroWidth, std::int32_t zeroHeight);
 
     bool scrollBarShown() const { return scrollRange > 0; }

@@ -88,7 +88,7 @@ void ViewInteraction::forgetStroke() {
 void ViewInteraction::buttonDown(std::int32_t x, std::int32_t y, HeldKeys held) {
     followHeldKeys(held);
     buttonDown_ = true;
-    if (x < kTraceLeft) return;
+    if (x < geometry_.traceLeft()) return;
     ViewState& v = theViewState;
     host_.clipPointer(true);
     v.cursorSample = geometry_.sampleAtX(x);
@@ -122,12 +122,12 @@ void ViewInteraction::pointerMove(std::int32_t x, std::int32_t y, bool buttonHel
         host_.showCursorLine(x, y, false);
         return;
     }
-    if (y > kLowestTraceY || !buttonHeld) return;
-    if (x < kTraceLeft) {
+    if (y > lowestTraceY() || !buttonHeld) return;
+    if (x < geometry_.traceLeft()) {
         host_.showCursorLine(x, y, false);
         return;
     }
-    if (x == kTraceLeft) {
+    if (x == geometry_.traceLeft()) {
         v.cursorSample = v.firstSample;
         host_.refreshReadouts();
         if (geometry_.scrollPos > 0) {
@@ -161,6 +161,10 @@ void ViewInteraction::drawStroke(std::int32_t x, std::int32_t y) {
         editStarted_ = true;
     }
     if (samePoint(lastEditPoint_, {x, y})) return;
+    // In lanes the stroke stays in the lane it started in, however the pointer strays.
+    const bool lanes = geometry_.lanes.shown;
+    if (lanes && lastEditPoint_.x == -1) editChannel_ = laneAt(y).value_or(-1);
+    if (lanes && editChannel_ < 0) return;
     SampleBuffer& buffer = theSampleBuffer;
     const std::int32_t cursor = theViewState.cursorSample;
     const std::int32_t from =
@@ -170,8 +174,19 @@ void ViewInteraction::drawStroke(std::int32_t x, std::int32_t y) {
         std::min(static_cast<std::uint32_t>(std::min(from, cursor)), kMaxSamples);
     const std::uint32_t hi =
         std::min(static_cast<std::uint32_t>(std::max(from, cursor)), kMaxSamples);
-    const std::int32_t v = std::clamp(y - kStripHeight, 0, 255);
-    for (std::uint32_t i = lo; i <= hi; ++i) buffer.setSample(i, static_cast<unsigned>(255 - v));
+    if (lanes) {
+        // Above the lane's middle the high level, below it the low one.
+        const bool high = y - kStripHeight < geometry_.lanes.middleY(editChannel_);
+        const auto mask = static_cast<std::uint8_t>(1u << editChannel_);
+        for (std::uint32_t i = lo; i <= hi; ++i) {
+            const unsigned value = buffer.sample(i);
+            buffer.setSample(i, high ? value | mask : value & ~mask);
+        }
+    } else {
+        const std::int32_t v = std::clamp(y - kStripHeight, 0, 255);
+        for (std::uint32_t i = lo; i <= hi; ++i)
+            buffer.setSample(i, static_cast<unsigned>(255 - v));
+    }
     if (buffer.length < hi) {
         buffer.length = std::min(hi, buffer.capacity);
         host_.updateGeometryAndScrollBar();
@@ -179,6 +194,27 @@ void ViewInteraction::drawStroke(std::int32_t x, std::int32_t y) {
     host_.invalidate();
     host_.repaintNow();
     lastEditPoint_ = {x, y};
+    host_.samplesEdited();
+}
+
+std::int32_t ViewInteraction::lowestTraceY() const {
+    if (geometry_.lanes.shown) return kStripHeight + geometry_.lanes.usedHeight() - 1;
+    return kLowestTraceY;
+}
+
+std::optional<std::int32_t> ViewInteraction::laneAt(std::int32_t y) const {
+    return geometry_.lanes.laneAt(y - kStripHeight);
+}
+
+void ViewInteraction::editChannelBit(std::uint32_t start, std::uint32_t end, bool invert) {
+    // Only the menu's channel changes: the other bits, the tail and the length stay.
+    SampleBuffer& buffer = theSampleBuffer;
+    const auto mask = static_cast<std::uint8_t>(1u << menuChannel_);
+    for (std::uint32_t i = start; i < end; ++i) {
+        const unsigned value = buffer.sample(i);
+        buffer.setSample(i, invert ? value ^ mask : value & ~mask);
+    }
+    host_.invalidate();
     host_.samplesEdited();
 }
 
@@ -245,6 +281,10 @@ void ViewInteraction::keyUp(ViewKey key) {
 }
 
 std::optional<int> ViewInteraction::labelChannelAt(std::int32_t x, std::int32_t y) const {
+    if (geometry_.lanes.shown) {
+        if (x >= geometry_.traceLeft()) return std::nullopt;
+        return laneAt(y);
+    }
     const std::int32_t row = rowAtY(y);
     if (x > kChannelLabelLeft && x < kTraceLeft &&
         static_cast<std::uint32_t>(row) < theSettings.channelCount)
@@ -257,16 +297,18 @@ std::optional<Point> ViewInteraction::contextMenuRequest(std::optional<Point> cl
     // A keyboard request carries the screen point (-1, -1), which lies right of the label
     // column only for a view placed far left of the screen's origin.
     const std::int64_t screenX = client ? std::int64_t{windowLeft} + client->x : -1;
-    if (screenX <= std::int64_t{windowLeft} + kTraceLeft) return std::nullopt;
+    if (screenX <= std::int64_t{windowLeft} + geometry_.traceLeft()) return std::nullopt;
     const Point at = client ? *client : kKeyboardMenuPoint;
-    const std::int32_t row = client ? rowAtY(at.y) : 0;
+    std::int32_t row = client ? rowAtY(at.y) : 0;
+    if (geometry_.lanes.shown && client) row = laneAt(at.y).value_or(-1);
     if (static_cast<std::uint32_t>(row) >= theSettings.channelCount) return std::nullopt;
     menuPoint_ = at;
+    menuChannel_ = row;
     return at;
 }
 
 std::uint32_t ViewInteraction::menuSample() const {
-    const std::int64_t x = std::max(menuPoint_.x - kTraceLeft, 0);
+    const std::int64_t x = std::max(menuPoint_.x - geometry_.traceLeft(), 0);
     const std::int64_t s = x * 128 / theSettings.zoom + theViewState.firstSample;
     return static_cast<std::uint32_t>(std::clamp<std::int64_t>(s, 0, kMaxSamples));
 }
@@ -278,6 +320,10 @@ void ViewInteraction::placeMenuAtCursor() {
 void ViewInteraction::fillZero() {
     SampleBuffer& buffer = theSampleBuffer;
     const EditRange r = editRange(false);
+    if (geometry_.lanes.shown) {
+        editChannelBit(r.start, r.end, false);
+        return;
+    }
     for (std::uint32_t i = r.start; i < r.end; ++i) buffer.setSample(i, kEmptySample);
     if (!theViewState.selActive) buffer.fillTail(r.end);
     buffer.length = buffer.usedLength();
@@ -289,6 +335,10 @@ void ViewInteraction::fillZero() {
 void ViewInteraction::invert() {
     SampleBuffer& buffer = theSampleBuffer;
     const EditRange r = editRange(true);
+    if (geometry_.lanes.shown) {
+        editChannelBit(r.start, r.end, true);
+        return;
+    }
     for (std::uint32_t i = r.start; i < r.end; ++i) buffer.setSample(i, 255 - buffer.sample(i));
     if (!theViewState.selActive) buffer.fillTail(r.end);
     host_.updateGeometryAndScrollBar();
@@ -409,10 +459,11 @@ void ViewInteraction::insertSample() {
 void ViewInteraction::selectPulse() {
     if (!host_.viewHasFocus()) return;
     const Point cursor = host_.cursorPoint();
-    const std::int32_t row = rowAtY(cursor.y);
+    const std::int32_t row =
+        geometry_.lanes.shown ? laneAt(cursor.y).value_or(-1) : rowAtY(cursor.y);
     if (static_cast<std::uint32_t>(row) >=
             std::min(std::uint32_t{theSettings.channelCount}, kChannelCount) ||
-        cursor.y < kStripHeight || cursor.x < kTraceLeft)
+        cursor.y < kStripHeight || cursor.x < geometry_.traceLeft())
         return;
     const SampleBuffer& buffer = theSampleBuffer;
     const auto channel = static_cast<unsigned>(row);

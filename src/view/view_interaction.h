@@ -132,6 +132,12 @@ private:
 
     void followHeldKeys(HeldKeys held);
     void forgetStroke();
+    // The lowest client row a drag reaches.
+    std::int32_t lowestTraceY() const;
+    // The lane under client row y.
+    std::optional<std::int32_t> laneAt(std::int32_t y) const;
+    // Fill 0 (clear) and Invert of the menu's channel from start up to end.
+    void editChannelBit(std::uint32_t start, std::uint32_t end, bool invert);
     void startAutoScroll(std::int32_t step, std::uint16_t reload);
     void stopAutoScroll();
     void drawStroke(std::int32_t x, std::int32_t y);
@@ -147,5 +153,7 @@ private:
     bool editStarted_ = false;
     Point lastEditPoint_{-1, -1};
     Point menuPoint_{0, 0};
+    std::int32_t menuChannel_ = 0;  // the lane of the menu point
+    std::int32_t editChannel_ = -1; // the lane a Ctrl-drag draws in
     AutoScroll autoScroll_;
 };

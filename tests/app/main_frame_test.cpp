@@ -541,6 +541,7 @@ TEST_F(MainFrameTest, MenusToolbarAndKeysShowEveryCommandInItsPlace) {
         "  &Status Bar | Show or hide the status bar | Toggle StatusBar | \n"
         "  Mode Bar |  | Mode Bar | \n"
         "  Spectrum | Spectrum view | Spectrum view | \n"
+        "  Logic Lanes | Show each channel in a lane of its own | Logic Lanes | \n"
         "  -\n"
         "  &Zoom:\n"
         "    Min | Zoom min | Zoom min | \n"
@@ -579,7 +580,7 @@ TEST_F(MainFrameTest, MenusToolbarAndKeysShowEveryCommandInItsPlace) {
         "  &Help | Help | Help | F1\n"
         "  &About ... | Display program information, version number and copyright | About | \n"
         "toolbar: New Open Save As | Cut Copy Paste | Print | Zoom- Zoom+ | Prev. Pulse Next Pulse "
-        "| Scope Generator Stop\n"
+        "| Scope Generator Stop | Logic Lanes\n"
         "keys: 32771 F5, 32772 F6, 32793 F7, 32809 F1, 32852 F8, 34008 F4, 57600 Ctrl+N, 57601 "
         "Ctrl+O, 57603 Ctrl+S, 57607 Ctrl+P, 57634 Ctrl+C; Ctrl+Ins, 57635 Ctrl+X; Shift+Del, "
         "57637 Ctrl+V; Shift+Ins, 57643 Ctrl+Z; Alt+Backspace, 57669 Shift+F1, 57681 Shift+F6\n";

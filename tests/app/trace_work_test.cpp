@@ -3,6 +3,7 @@
 #include "clipboard_transfer.h"
 #include "command_ids.h"
 #include "main_frame.h"
+#include "profile_file.h"
 #include "scope_app.h"
 #include "scope_doc.h"
 #include "scope_view.h"
@@ -17,6 +18,7 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -113,6 +115,7 @@ TEST_F(TraceWorkTest, KeyROpensTheRemarkDialogAndOkMarksTheDocument) {
 }
 
 TEST_F(TraceWorkTest, DoubleClickOnALabelEditsTheChannel) {
+    view().setLogicLanes(false);
     whenModal([](QWidget& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Channel 2");
         QLineEdit* name = directChildren<QLineEdit>(dialog).first();
@@ -122,6 +125,25 @@ TEST_F(TraceWorkTest, DoubleClickOnALabelEditsTheChannel) {
     QTest::mouseDClick(&view(), Qt::LeftButton, {}, QPoint(20, 8 + 32 + 10));
     EXPECT_EQ(theChannelSettings[1].name, "SDA");
     EXPECT_TRUE(app->document()->isModified());
+}
+
+TEST_F(TraceWorkTest, LogicLanesFollowTheCommandAndStayInTheIni) {
+    // On when the INI file does not say otherwise.
+    EXPECT_TRUE(view().logicLanes());
+    commands().updateStates();
+    EXPECT_TRUE(commands().action(cmd::LogicLanes)->isChecked());
+    const int lanesLeft = view().viewGeometry().traceLeft();
+    EXPECT_GT(lanesLeft, kTraceLeft); // the column fits " 1 : C1"
+    ASSERT_TRUE(commands().execute(cmd::LogicLanes));
+    EXPECT_FALSE(view().logicLanes());
+    EXPECT_EQ(view().viewGeometry().traceLeft(), kTraceLeft);
+    EXPECT_TRUE(frame().toolBar()->actions().contains(commands().action(cmd::LogicLanes)));
+
+    frame().close();
+    EXPECT_EQ(ProfileFile(dir.file("scope.INI")).getInt("View", "LogicLanes", -1), 0);
+    app = std::make_unique<CScopeApp>();
+    ASSERT_TRUE(app->startUp(dir.file("scope"), "", {}));
+    EXPECT_FALSE(app->frame()->view()->logicLanes());
 }
 
 TEST_F(TraceWorkTest, SearchKeepsItsTextsAndMovesTheCursor) {

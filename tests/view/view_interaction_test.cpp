@@ -667,4 +667,98 @@ TEST_F(ViewInteractionTest, AutoScrollAtTheRightEdgeRunsUntilThePointerReturns) 
     EXPECT_FALSE(timer.running);
 }
 
+// With the channels in lanes the pointer works on the lane under it.
+class LaneInteractionTest : public ViewInteractionTest {
+protected:
+    void SetUp() override {
+        ViewInteractionTest::SetUp();
+        // 284 picture rows: eight lanes of 35 rows, the trace from column 60.
+        geometry.lanes = layOutLanes(284, 8, 0, kLabels, 0);
+        geometry.update(1042, 8, 13);
+    }
+
+    // Client rows above and below the middle of a lane.
+    std::int32_t above(std::int32_t lane) const { return 8 + geometry.lanes.highY(lane); }
+    std::int32_t below(std::int32_t lane) const { return 8 + geometry.lanes.lowY(lane); }
+    static std::int32_t column(std::int32_t s) { return kLabels + s; }
+
+    static constexpr std::int32_t kLabels = 60;
+};
+
+TEST_F(LaneInteractionTest, KeyTSelectsThePulseOfTheLaneUnderTheCursor) {
+    // Channel 3 high over 100..199, channel 1 high over 150..159.
+    for (std::uint32_t i = 0; i < 0x80000; ++i)
+        theSampleBuffer.samples[i] =
+            static_cast<std::uint8_t>((i >= 100 && i < 200 ? 4 : 0) | (i >= 150 && i < 160));
+    host.cursor = {column(155), above(2)};
+    view.selectPulse();
+    EXPECT_EQ(theViewState.selBegin, 100);
+    EXPECT_EQ(theViewState.selEnd, 200);
+    host.cursor = {column(155), below(0)};
+    view.selectPulse();
+    EXPECT_EQ(theViewState.selBegin, 150);
+    EXPECT_EQ(theViewState.selEnd, 160);
+    // The label column and below the lanes select nothing.
+    theViewState.selActive = 0;
+    for (const Point p : {Point{kLabels - 1, above(2)}, Point{column(155), 8 + 8 * 35}}) {
+        host.cursor = p;
+        view.selectPulse();
+        EXPECT_EQ(theViewState.selActive, 0);
+    }
+}
+
+TEST_F(LaneInteractionTest, CtrlDragDrawsTheBitOfItsLane) {
+    for (std::uint32_t i = 0; i < 0x80000; ++i) theSampleBuffer.samples[i] = 0x50;
+    view.keyDown(ViewKey::Control);
+    view.buttonDown(column(10), above(1), HeldKeys{.control = true});
+    view.pointerMove(column(10), above(1), true);
+    view.pointerMove(column(20), above(1), true);
+    // Below the lane's middle draws the low level, and the stroke keeps to its lane even when
+    // the pointer strays into the next one.
+    view.pointerMove(column(30), below(1), true);
+    view.pointerMove(column(40), above(2), true);
+    view.buttonUp(column(40), above(2));
+    EXPECT_EQ(theSampleBuffer.sample(9), 0x50u);
+    // Each move draws from the last pointer position on, that position included.
+    for (std::uint32_t i = 10; i < 20; ++i) EXPECT_EQ(theSampleBuffer.sample(i), 0x52u) << i;
+    for (std::uint32_t i = 20; i <= 30; ++i) EXPECT_EQ(theSampleBuffer.sample(i), 0x50u) << i;
+    // Above lane 2 is below the middle of lane 1: low.
+    EXPECT_EQ(theSampleBuffer.sample(40), 0x50u);
+    EXPECT_EQ(theSampleBuffer.sample(41), 0x50u);
+    EXPECT_GT(host.edits, 0);
+}
+
+TEST_F(LaneInteractionTest, FillZeroAndInvertChangeTheMenuLaneOnly) {
+    for (std::uint32_t i = 0; i < 0x80400; ++i) theSampleBuffer.samples[i] = 0x3C;
+    theSampleBuffer.length = 1000;
+    ASSERT_TRUE(view.contextMenuRequest(Point{column(5), above(4)}, 0));
+    theViewState = ViewState{0, 0, 10, 20, 1};
+    view.fillZero();
+    EXPECT_EQ(theSampleBuffer.sample(9), 0x3Cu);
+    for (std::uint32_t i = 10; i <= 20; ++i) EXPECT_EQ(theSampleBuffer.sample(i), 0x2Cu) << i;
+    EXPECT_EQ(theSampleBuffer.sample(21), 0x3Cu);
+    ASSERT_TRUE(view.contextMenuRequest(Point{column(5), below(0)}, 0));
+    view.invert();
+    EXPECT_EQ(theSampleBuffer.sample(10), 0x2Du);
+    EXPECT_EQ(theSampleBuffer.sample(21), 0x3Cu);
+    // Without a selection: the whole buffer size, nothing else of the capture.
+    theSettings.bufferSize = 1000;
+    theViewState.selActive = 0;
+    view.invert();
+    EXPECT_EQ(theSampleBuffer.sample(0), 0x3Du);
+    EXPECT_EQ(theSampleBuffer.sample(999), 0x3Du);
+    EXPECT_EQ(theSampleBuffer.sample(1000), 0x3Cu);
+    EXPECT_EQ(theSampleBuffer.length, 1000u);
+    // No menu below the lanes or in the label column.
+    EXPECT_FALSE(view.contextMenuRequest(Point{column(5), 8 + 8 * 35 + 2}, 0));
+    EXPECT_FALSE(view.contextMenuRequest(Point{kLabels - 2, above(0)}, 0));
+}
+
+TEST_F(LaneInteractionTest, DoubleClickOnALabelNamesItsLane) {
+    EXPECT_EQ(view.labelChannelAt(5, above(6)), 6);
+    EXPECT_EQ(view.labelChannelAt(kLabels - 1, below(7)), 7);
+    EXPECT_EQ(view.labelChannelAt(kLabels, above(6)), std::nullopt);
+    EXPECT_EQ(view.labelChannelAt(5, 8 + 8 * 35), std::nullopt);
+}
+
 } // namespace

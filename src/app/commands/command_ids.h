@@ -46,6 +46,7 @@ inline constexpr int Zoom100 = 32850;
 inline constexpr int ZoomMax = 32849;
 inline constexpr int ViewSelection = 32842;
 inline constexpr int Update = 34011;
+inline constexpr int LogicLanes = 34012;
 inline constexpr int Scope = 32771;
 inline constexpr int ScopeShoot = 34008;
 inline constexpr int Generator = 32772;
