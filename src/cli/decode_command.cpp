@@ -1,10 +1,13 @@
 #include "decode_command.h"
 
+#include "annotation_filter.h"
 #include "cli_session.h"
+#include "decoded_export.h"
 #include "decoder_pins.h"
 #include "decoder_run.h"
 #include "decoding_engine.h"
 #include "sample_buffer.h"
+#include "settings_record.h"
 
 #include <cstdio>
 #include <string>
@@ -39,6 +42,19 @@ int runDecode(const CliArgs& args) {
     const std::optional<std::string> param = args.value("--stack");
     if (!param) throw UsageError("--stack is needed");
     const std::optional<std::uint32_t> from = args.number("--from");
+    const std::string format = args.value("--format").value_or("text");
+    if (format != "text" && format != "csv" && format != "json")
+        throw UsageError("--format must be text, csv or json, not '" + format + "'");
+    const bool viewData =
+        args.flag("--hex") || args.flag("--dec") || args.flag("--bin") || args.flag("--ascii");
+    if (format == "text" && (args.value("--annotations") || args.value("--match")))
+        throw UsageError("--annotations and --match go with --format csv or json");
+    if (format != "text" && (viewData || args.flag("--dump")))
+        throw UsageError("--hex, --dec, --bin, --ascii and --dump go with --format text");
+    std::string selectionError;
+    const std::optional<AnnotationSelection> keep =
+        parseAnnotationSelection(args.value("--annotations").value_or("last"), selectionError);
+    if (!keep) throw UsageError("--annotations: " + selectionError);
     startSession(args);
     if (!decodingBuiltIn()) {
         std::fprintf(stderr, "scope-cli decode: decoding is not built in\n");
@@ -54,17 +70,33 @@ int runDecode(const CliArgs& args) {
     }
     for (const std::string& pin : args.values("--pin")) assignPin(pin, channels);
 
-    ListingOptions options = currentListingOptions();
-    if (args.flag("--hex") || args.flag("--dec") || args.flag("--bin") || args.flag("--ascii"))
-        options.forms = {args.flag("--hex"), args.flag("--dec"), args.flag("--bin"),
-                         args.flag("--ascii")};
-    options.dump = args.flag("--dump");
-    const DecoderRun run = runDecoder("", *param, from.value_or(0), options, {});
-    if (!run.ok) {
-        std::fprintf(stderr, "scope-cli decode: %s\n", run.error.c_str());
+    if (format == "text") {
+        ListingOptions options = currentListingOptions();
+        if (viewData)
+            options.forms = {args.flag("--hex"), args.flag("--dec"), args.flag("--bin"),
+                             args.flag("--ascii")};
+        options.dump = args.flag("--dump");
+        const DecoderRun run = runDecoder("", *param, from.value_or(0), options, {});
+        if (!run.ok) {
+            std::fprintf(stderr, "scope-cli decode: %s\n", run.error.c_str());
+            return kExitFailed;
+        }
+        std::fputs(run.listing.c_str(), stdout);
+        return kExitOk;
+    }
+    const CaptureDecode decode = decodeCapture(*param, from.value_or(0), *keep, {});
+    if (!decode.ok) {
+        std::fprintf(stderr, "scope-cli decode: %s\n", decode.error.c_str());
         return kExitFailed;
     }
-    std::fputs(run.listing.c_str(), stdout);
+    const AnnotationStore& store = decode.result.annotations;
+    const std::vector<std::uint32_t> shown =
+        matchingAnnotations(store, args.value("--match").value_or(""));
+    const std::string text =
+        format == "csv" ? decodedCsv(store, shown) : decodedJson(store, shown, theSettings.clockHz);
+    std::fputs(text.c_str(), stdout);
+    if (const std::string totals = problemTotals(store); !totals.empty())
+        std::fprintf(stderr, "%s\n", totals.c_str());
     return kExitOk;
 }
 
@@ -72,22 +104,33 @@ int runDecode(const CliArgs& args) {
 
 const CliCommand decodeCommand{
     "decode",
-    "decode INPUT --stack STACK [--pin NAME=CHANNEL]... [--hex] [--dec] [--bin] [--ascii] "
-    "[--dump] [--from N] [--clock HZ] [--yes]",
-    "decode a capture with a decoder stack and print the listing",
+    "decode INPUT --stack STACK [--pin NAME=CHANNEL]... [--format text|csv|json] "
+    "[--annotations last|all|DECODER[=CLASS[:CLASS]...][,...]] [--match TEXT] [--hex] [--dec] "
+    "[--bin] [--ascii] [--dump] [--from N] [--clock HZ] [--yes]",
+    "decode a capture with a decoder stack and print the listing or the annotations",
     "Reads INPUT as Open does and runs the decoder stack over it at the capture's clock, as\n"
     "Decode does with a chip whose catalogue entry names STACK, then prints the log's listing:\n"
-    "one \"SAMPLE CLASS VALUES\" line per byte the last decoder reports.\n"
+    "one \"SAMPLE CLASS VALUES\" line per byte the last decoder reports, \"SAMPLE CLASS TEXT\"\n"
+    "for errors and warnings, and \"N errors, M warnings\" last when there were any.\n"
+    "  --format FORMAT      text (the listing, the default), csv (start,end,decoder,class,text)\n"
+    "                       or json (the same fields and start_s, end_s in seconds); with csv\n"
+    "                       and json the totals line goes to the error stream\n"
+    "  --annotations WHICH  with csv or json, the annotations printed: last (the last decoder's,\n"
+    "                       the default), all, or decoders with their classes, as\n"
+    "                       \"i2c=data-read:data-write,eeprom24xx\"\n"
+    "  --match TEXT         with csv or json, only annotations whose text or class contains\n"
+    "                       TEXT, in any case\n"
     "  --stack STACK        decoders and their options, as \"i2c>eeprom24xx:chip=generic\"\n"
     "  --pin NAME=CHANNEL   the capture channel (1..8) of a channel of the first decoder, named\n"
     "                       by its id or name in any case (SCL, sda); repeatable. Channel i\n"
     "                       carries the decoder's i-th channel unless given\n"
-    "  --hex --dec --bin --ascii  the forms of each byte (default: the settings', Hex)\n"
+    "  --hex --dec --bin --ascii  with text, the forms of each byte (default: the settings',\n"
+    "                       Hex)\n"
     "  --dump               add the hex dump of the memory an EEPROM or flash stack shows\n"
     "  --from N             start at sample N, as Run from point does\n"
     "  --clock HZ           the sample clock, for raw files that carry none\n"
     "  --yes                answer OK to \"File too large,continue?\"",
-    captureOptions({"--stack", "--pin", "--from"},
+    captureOptions({"--stack", "--pin", "--from", "--format", "--annotations", "--match"},
                    {"--hex", "--dec", "--bin", "--ascii", "--dump"}),
     runDecode,
 };

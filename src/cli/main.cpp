@@ -2,6 +2,7 @@
 #include "catalogue_command.h"
 #include "cli_command.h"
 #include "decode_command.h"
+#include "decoders_command.h"
 #include "device_commands.h"
 #include "file_commands.h"
 #include "path_text.h"
@@ -19,9 +20,9 @@ namespace {
 // Every subcommand, in the order the overview lists them.
 const std::vector<const CliCommand*>& commands() {
     static const std::vector<const CliCommand*> list = {
-        &infoCommand,      &convertCommand,  &exportCommand,  &printCommand,   &generateCommand,
-        &editCommand,      &spectrumCommand, &shootCommand,   &remarksCommand, &searchCommand,
-        &catalogueCommand, &decodeCommand,   &devicesCommand, &acquireCommand,
+        &infoCommand,      &convertCommand,  &exportCommand,   &printCommand,   &generateCommand,
+        &editCommand,      &spectrumCommand, &shootCommand,    &remarksCommand, &searchCommand,
+        &catalogueCommand, &decodeCommand,   &decodersCommand, &devicesCommand, &acquireCommand,
     };
     return list;
 }

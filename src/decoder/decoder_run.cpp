@@ -58,16 +58,16 @@ bool declareStackPins(const std::string& param, std::vector<DecoderChannel>& cha
     return true;
 }
 
-DecoderRun runDecoder(const std::string& chip, const std::string& param, std::uint64_t from,
-                      const ListingOptions& options, const DecodeProgress& progress) {
-    DecoderRun run;
+CaptureDecode decodeCapture(const std::string& param, std::uint64_t from,
+                            const AnnotationSelection& keep, const DecodeProgress& progress) {
+    CaptureDecode decode;
     std::vector<DecoderChannel> channels;
-    if (!declareStackPins(param, channels, run.error)) return run;
-    DecodingEngine* engine = decodingEngine(run.error);
-    const std::optional<DecoderStack> stack = parseDecoderStack(param, run.error);
+    if (!declareStackPins(param, channels, decode.error)) return decode;
+    DecodingEngine* engine = decodingEngine(decode.error);
+    decode.stack = *parseDecoderStack(param, decode.error);
 
     DecodeRequest request;
-    request.stack = *stack;
+    request.stack = decode.stack;
     for (unsigned i = 0; i < decoderPinCount(); ++i)
         if (theDecoderPins[i].channel < kChannelCount)
             request.channels.push_back({channels[i].id, theDecoderPins[i].channel});
@@ -77,20 +77,35 @@ DecoderRun runDecoder(const std::string& chip, const std::string& param, std::ui
                        static_cast<std::size_t>(length - from)};
     request.firstSample = from;
     request.clockHz = theSettings.clockHz;
-    // Debug Mode lists every annotation; otherwise the listing reads the last decoder's and
-    // every decoder's errors and warnings.
-    request.annotations.scope =
-        options.debug ? AnnotationSelection::Scope::All : AnnotationSelection::Scope::Last;
-    request.annotations.problems = true;
-    DecodeResult result = engine->decode(request, progress);
-    if (!result.ok) {
-        run.error = result.error;
+    request.annotations = keep;
+    decode.sampleCount = length - from;
+    decode.result = engine->decode(request, progress);
+    if (!decode.result.ok) {
+        decode.error = decode.result.error;
+        return decode;
+    }
+    decode.ok = true;
+    return decode;
+}
+
+DecoderRun runDecoder(const std::string& chip, const std::string& param, std::uint64_t from,
+                      const ListingOptions& options, const DecodeProgress& progress,
+                      AnnotationSelection keep) {
+    // The listing reads the last decoder's annotations and every decoder's errors and
+    // warnings; Debug Mode every annotation.
+    if (options.debug) keep.scope = AnnotationSelection::Scope::All;
+    keep.problems = true;
+    CaptureDecode decode = decodeCapture(param, from, keep, progress);
+    DecoderRun run;
+    if (!decode.ok) {
+        run.error = decode.error;
         return run;
     }
-    const ListingSubject subject{chip, param, length - from, clockText(theSettings.clockHz)};
-    run.listing = decodeListing(result, *stack, subject, options);
-    run.problems = problemTotals(result.annotations);
+    const ListingSubject subject{chip, param, decode.sampleCount, clockText(theSettings.clockHz)};
+    run.listing = decodeListing(decode.result, decode.stack, subject, options);
+    run.problems = problemTotals(decode.result.annotations);
     run.ok = true;
-    theDecodedAnnotations = std::make_shared<const AnnotationStore>(std::move(result.annotations));
+    theDecodedAnnotations =
+        std::make_shared<const AnnotationStore>(std::move(decode.result.annotations));
     return run;
 }

@@ -31,6 +31,19 @@ bool declareStackPins(const std::string& param, std::vector<DecoderChannel>& cha
 // The decoder options as the listing uses them.
 ListingOptions currentListingOptions();
 
+// A decode of the capture with the stack `param` from sample `from` to its end, at the
+// capture's clock, with the pins' channels, keeping the annotations `keep` names; declares the
+// stack's pins first.
+struct CaptureDecode {
+    bool ok = false;
+    std::string error; // the engine's or the stack's, when !ok
+    DecoderStack stack;
+    std::uint64_t sampleCount = 0; // decoded
+    DecodeResult result;
+};
+CaptureDecode decodeCapture(const std::string& param, std::uint64_t from,
+                            const AnnotationSelection& keep, const DecodeProgress& progress);
+
 struct DecoderRun {
     bool ok = false;
     std::string error;    // the engine's or the stack's, when !ok
@@ -38,8 +51,9 @@ struct DecoderRun {
     std::string problems; // "N errors, M warnings", empty without any
 };
 
-// Runs the stack `param` of a chip over the capture from sample `from` to its end, at the
-// capture's clock, with the pins' channels; declares the stack's pins first. Its annotations
-// become theDecodedAnnotations.
+// decodeCapture for the log: the listing of a chip's stack, keeping at least what it lists
+// (the last decoder's annotations and the errors and warnings, all with Debug Mode). Its
+// annotations become theDecodedAnnotations.
 DecoderRun runDecoder(const std::string& chip, const std::string& param, std::uint64_t from,
-                      const ListingOptions& options, const DecodeProgress& progress);
+                      const ListingOptions& options, const DecodeProgress& progress,
+                      AnnotationSelection keep = {});

@@ -2,6 +2,7 @@
 
 #include "plugin_module.h"
 
+#include <algorithm>
 #include <memory>
 
 bool decodingBuiltIn() {
@@ -23,4 +24,10 @@ DecodingEngine* decodingEngine(std::string& error) {
             moduleEntry(kDecodingModuleName, kDecodingFactoryName, error)))
         engine.reset(factory());
     return engine.get();
+}
+
+bool takesOutputOf(const DecoderInfo& upper, const DecoderInfo& lower) {
+    return std::any_of(upper.inputs.begin(), upper.inputs.end(), [&](const std::string& input) {
+        return std::find(lower.outputs.begin(), lower.outputs.end(), input) != lower.outputs.end();
+    });
 }

@@ -27,6 +27,34 @@ struct ChannelAssignment {
     unsigned bit;
 };
 
+// An option of a decoder, its default and its values as text, as they are written in a stack.
+struct DecoderOptionInfo {
+    enum class Type { Text, Integer, Real }; // the type of the default, which values must have
+    std::string id;                          // "baudrate"
+    std::string description;                 // "Baud rate"
+    Type type = Type::Text;
+    std::string defaultValue;        // "115200"
+    std::vector<std::string> values; // the only values allowed; empty when any of the type is
+};
+
+// A decoder as the library declares it.
+struct DecoderInfo {
+    std::string id;       // "uart"
+    std::string name;     // "UART"
+    std::string longName; // "Universal Asynchronous Receiver/Transmitter"
+    std::string description;
+    std::vector<DecoderChannel> channels; // required ones first
+    std::vector<DecoderOptionInfo> options;
+    std::vector<AnnotationClassInfo> classes;
+    std::vector<AnnotationRowInfo> rows;
+    std::vector<std::string> binaryClasses;
+    std::vector<std::string> inputs;  // what it takes: "logic" for the samples, or an output id
+    std::vector<std::string> outputs; // what decoders stacked on it may take
+};
+
+// Whether a decoder may be stacked on another: it takes one of the lower one's outputs.
+bool takesOutputOf(const DecoderInfo& upper, const DecoderInfo& lower);
+
 struct DecodeRequest {
     DecoderStack stack;
     std::vector<ChannelAssignment> channels; // unassigned channels are left out
@@ -65,6 +93,10 @@ public:
     virtual bool channels(const DecoderStack& stack, std::vector<DecoderChannel>& channels,
                           std::string& error) = 0;
     virtual DecodeResult decode(const DecodeRequest& request, const DecodeProgress& progress) = 0;
+    // Every decoder the library has, by id; false with the reason in error.
+    virtual bool decoders(std::vector<DecoderInfo>& decoders, std::string& error) = 0;
+    // One decoder; false with the reason in error when it is unknown.
+    virtual bool describe(const std::string& id, DecoderInfo& info, std::string& error) = 0;
 };
 
 // The module and its one export, a factory returning a new engine the caller owns.

@@ -83,15 +83,28 @@ public:
         }
         const srd_decoder* decoder = load(stack.front().id, error);
         if (!decoder) return false;
-        channels.clear();
-        for (GSList* l = decoder->channels; l; l = l->next) {
-            auto* channel = static_cast<const srd_channel*>(l->data);
-            channels.push_back({channel->id, channel->name, false});
-        }
-        for (GSList* l = decoder->opt_channels; l; l = l->next) {
-            auto* channel = static_cast<const srd_channel*>(l->data);
-            channels.push_back({channel->id, channel->name, true});
-        }
+        channels = channelsOf(*decoder);
+        return true;
+    }
+
+    bool decoders(std::vector<DecoderInfo>& decoders, std::string& error) override {
+        if (!initialise(error)) return false;
+        log_.clear();
+        srd_decoder_load_all();
+        // A decoder that does not load is left out; the others are still there.
+        log_.clear();
+        decoders.clear();
+        for (const GSList* l = srd_decoder_list(); l; l = l->next)
+            decoders.push_back(decoderInfo(*static_cast<const srd_decoder*>(l->data)));
+        std::sort(decoders.begin(), decoders.end(),
+                  [](const DecoderInfo& a, const DecoderInfo& b) { return a.id < b.id; });
+        return true;
+    }
+
+    bool describe(const std::string& id, DecoderInfo& info, std::string& error) override {
+        const srd_decoder* decoder = load(id, error);
+        if (!decoder) return false;
+        info = decoderInfo(*decoder);
         return true;
     }
 
@@ -128,7 +141,7 @@ public:
 
         std::vector<StoreDecoder> decoders;
         for (const srd_decoder_inst* instance : instances)
-            decoders.push_back(storeDecoder(*instance->decoder));
+            decoders.push_back(storeDecoder(decoderInfo(*instance->decoder)));
         result.annotations = AnnotationStore(std::move(decoders));
         if (!result.annotations.select(request.annotations, result.error)) return result;
         Collector collector{&instances, request.firstSample, &result, {}};
@@ -168,9 +181,48 @@ public:
     }
 
 private:
-    // A decoder's annotation classes and rows as it declares them.
-    static StoreDecoder storeDecoder(const srd_decoder& decoder) {
-        StoreDecoder info{decoder.id, decoder.name, {}, {}};
+    static std::vector<DecoderChannel> channelsOf(const srd_decoder& decoder) {
+        std::vector<DecoderChannel> channels;
+        for (GSList* l = decoder.channels; l; l = l->next) {
+            auto* channel = static_cast<const srd_channel*>(l->data);
+            channels.push_back({channel->id, channel->name, false});
+        }
+        for (GSList* l = decoder.opt_channels; l; l = l->next) {
+            auto* channel = static_cast<const srd_channel*>(l->data);
+            channels.push_back({channel->id, channel->name, true});
+        }
+        return channels;
+    }
+
+    static std::vector<std::string> texts(GSList* list) {
+        std::vector<std::string> result;
+        for (GSList* l = list; l; l = l->next)
+            result.emplace_back(static_cast<const char*>(l->data));
+        return result;
+    }
+
+    // A decoder as it declares itself; classes and binary classes are (id, description) pairs.
+    static DecoderInfo decoderInfo(const srd_decoder& decoder) {
+        DecoderInfo info;
+        info.id = decoder.id;
+        info.name = decoder.name ? decoder.name : decoder.id;
+        info.longName = decoder.longname ? decoder.longname : info.name;
+        info.description = decoder.desc ? decoder.desc : "";
+        info.channels = channelsOf(decoder);
+        for (GSList* l = decoder.options; l; l = l->next) {
+            auto* option = static_cast<const srd_decoder_option*>(l->data);
+            DecoderOptionInfo entry;
+            entry.id = option->id;
+            entry.description = option->desc ? option->desc : "";
+            if (g_variant_is_of_type(option->def, G_VARIANT_TYPE_INT64))
+                entry.type = DecoderOptionInfo::Type::Integer;
+            else if (g_variant_is_of_type(option->def, G_VARIANT_TYPE_DOUBLE))
+                entry.type = DecoderOptionInfo::Type::Real;
+            entry.defaultValue = variantText(option->def);
+            for (GSList* v = option->values; v; v = v->next)
+                entry.values.push_back(variantText(static_cast<GVariant*>(v->data)));
+            info.options.push_back(std::move(entry));
+        }
         for (GSList* l = decoder.annotations; l; l = l->next) {
             auto* pair = static_cast<char**>(l->data);
             info.classes.push_back({pair[0], pair[1] ? pair[1] : ""});
@@ -182,7 +234,16 @@ private:
                 entry.classes.push_back(static_cast<std::uint16_t>(GPOINTER_TO_INT(c->data)));
             info.rows.push_back(std::move(entry));
         }
+        for (GSList* l = decoder.binary; l; l = l->next)
+            info.binaryClasses.emplace_back(static_cast<char**>(l->data)[0]);
+        info.inputs = texts(decoder.inputs);
+        info.outputs = texts(decoder.outputs);
         return info;
+    }
+
+    static StoreDecoder storeDecoder(DecoderInfo info) {
+        return {std::move(info.id), std::move(info.name), std::move(info.classes),
+                std::move(info.rows)};
     }
 
     // Gathers the annotations and the last decoder's binary blocks, from the library's decoder

@@ -16,16 +16,21 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
+
+#include <sys/wait.h>
 
 namespace {
 
 using SampleBytes = std::vector<std::pair<unsigned long, unsigned>>;
 
-std::string output(const std::string& command) {
+// The command's output, its error stream after the standard one unless told to leave it out.
+std::string output(const std::string& command, bool withErrors = true) {
     std::string text;
-    if (std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r")) {
+    if (std::FILE* pipe =
+            ::popen((command + (withErrors ? " 2>&1" : " 2>/dev/null")).c_str(), "r")) {
         char buffer[4096];
         while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
         ::pclose(pipe);
@@ -77,6 +82,64 @@ SampleBytes wordBytes(const std::string& annotations, unsigned wordBytes) {
     return bytes;
 }
 
+// One annotation as both tools print it: sample range, decoder id, longest text.
+using PrintedAnnotation = std::tuple<unsigned long, unsigned long, std::string, std::string>;
+
+// The fields of one CSV line, quoted ones unquoted.
+std::vector<std::string> csvFields(const std::string& line) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+            fields.back() += '"';
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+// scope-cli's CSV, its header checked, in a sorted list.
+std::vector<PrintedAnnotation> csvAnnotations(const std::string& csv) {
+    std::istringstream in(csv);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "start,end,decoder,class,text");
+    std::vector<PrintedAnnotation> annotations;
+    while (std::getline(in, line)) {
+        const std::vector<std::string> f = csvFields(line);
+        if (f.size() != 5) {
+            ADD_FAILURE() << line;
+            continue;
+        }
+        annotations.emplace_back(std::stoul(f[0]), std::stoul(f[1]), f[2], f[4]);
+    }
+    std::sort(annotations.begin(), annotations.end());
+    return annotations;
+}
+
+// sigrok-cli's "START-END DECODER-N: TEXT" lines, in a sorted list.
+std::vector<PrintedAnnotation> referenceAnnotations(const std::string& text) {
+    static const std::regex line(R"(^(\d+)-(\d+) ([a-z0-9_]+)-\d+: (.*)$)");
+    std::vector<PrintedAnnotation> annotations;
+    std::istringstream in(text);
+    for (std::string each; std::getline(in, each);) {
+        std::smatch m;
+        if (std::regex_match(each, m, line))
+            annotations.emplace_back(std::stoul(m[1]), std::stoul(m[2]), m[3], m[4]);
+        else
+            ADD_FAILURE() << each;
+    }
+    std::sort(annotations.begin(), annotations.end());
+    return annotations;
+}
+
 class DecodeReferenceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -86,8 +149,9 @@ protected:
         writeBytes(dir.file("capture.bin"), samples);
         return dir.file("capture.bin");
     }
-    std::string decode(const std::string& file, const std::string& arguments) {
-        return output(std::string(SCOPE_CLI) + " decode " + file + " " + arguments);
+    std::string decode(const std::string& file, const std::string& arguments,
+                       bool withErrors = true) {
+        return output(std::string(SCOPE_CLI) + " decode " + file + " " + arguments, withErrors);
     }
     std::string reference(const std::string& file, const std::string& arguments) {
         return output("sigrok-cli -I binary:numchannels=8:samplerate=1000000 -i " + file +
@@ -229,6 +293,156 @@ TEST_F(DecodeReferenceTest, UartTextGivesTheReferenceBytesInEveryForm) {
     EXPECT_NE(all.find(" rx-data 0A 010 00001010 '.'\n"), std::string::npos) << all;
     // RX on a channel that carries nothing decodes nothing.
     EXPECT_EQ(decode(file, "--stack uart:baudrate=100000 --pin rx=5"), "");
+}
+
+TEST_F(DecodeReferenceTest, EveryAnnotationAsCsvIsWhatTheReferencePrints) {
+    I2cCapture i2c;
+    i2c.write(0x50, {0x00, 0x10}, {0x3F, 0x40});
+    i2c.read(0x50, {0x00, 0x10}, {0x3F, 0x40});
+    SpiCapture spi;
+    spi.flashRead(0x000100, {0x01, 0x02, 0x03, 0xAA});
+    spi.transfer({0x9F}, {0x00, 0xEF, 0x40, 0x14});
+    const std::string text = "Hi, \"you\"";
+    CanCapture can(8);
+    can.frame(0x123, {0x11, 0x22, 0xA5});
+    can.frame(0x7F0, {}); // a warning: its identifier's top bits are all recessive
+    OneWireCapture oneWire;
+    oneWire.reset();
+    oneWire.byte(0x33); // Read ROM
+    for (std::uint8_t byte : {0x28, 0xFF, 0x4C, 0x0D, 0x61, 0x16, 0x03, 0x5E}) oneWire.byte(byte);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> samples;
+        const char* stack;
+        const char* decoders; // sigrok-cli's -P
+        const char* shown;    // and its -A
+    } cases[] = {
+        {"I2C", i2c.samples(), "i2c>eeprom24xx:chip=microchip_24lc64",
+         "i2c:scl=0:sda=1,eeprom24xx:chip=microchip_24lc64", "i2c,eeprom24xx"},
+        {"SPI", spi.samples(), "spi>spiflash", "spi:clk=0:miso=1:mosi=2:cs=3,spiflash",
+         "spi,spiflash"},
+        {"UART", uartCapture({text.begin(), text.end()}, 10), "uart:baudrate=100000:format=ascii",
+         "uart:rx=0:baudrate=100000:format=ascii", "uart"},
+        {"CAN", can.samples(), "can:nominal_bitrate=125000", "can:can_rx=0:nominal_bitrate=125000",
+         "can"},
+        {"1-Wire", oneWire.samples(), "onewire_link>onewire_network",
+         "onewire_link:owr=0,onewire_network", "onewire_link,onewire_network"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = capture(c.samples);
+        const std::string csv = decode(
+            file, std::string("--stack '") + c.stack + "' --format csv --annotations all", false);
+        const std::vector<PrintedAnnotation> ours = csvAnnotations(csv);
+        EXPECT_GT(ours.size(), 20u) << csv;
+        EXPECT_EQ(ours, referenceAnnotations(
+                            reference(file, std::string("-P ") + c.decoders + " -A " + c.shown)));
+    }
+}
+
+TEST_F(DecodeReferenceTest, JsonMatchAndNamedAnnotations) {
+    const std::string text = "AB";
+    const std::string file = capture(uartCapture({text.begin(), text.end()}, 10));
+    const std::string json = decode(
+        file, "--stack uart:baudrate=100000 --format json --annotations uart=rx-data --match 42",
+        false);
+    static const std::regex object(
+        R"(^\[\n  \{"start": (\d+), "end": (\d+), "start_s": ([0-9.e-]+), "end_s": ([0-9.e-]+), )"
+        R"("decoder": "uart", "class": "rx-data", "text": "42"\}\n\]\n$)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(json, m, object)) << json;
+    EXPECT_DOUBLE_EQ(std::stod(m[3]), std::stoul(m[1]) / 1e6);
+    EXPECT_DOUBLE_EQ(std::stod(m[4]), std::stoul(m[2]) / 1e6);
+    // The match is on the class too, in any case; nothing matched is an empty array.
+    EXPECT_EQ(decode(file, "--stack uart:baudrate=100000 --format json --match nosuch", false),
+              "[]\n");
+    const std::string starts =
+        decode(file, "--stack uart:baudrate=100000 --format csv --annotations all --match START");
+    EXPECT_EQ(std::count(starts.begin(), starts.end(), '\n'), 3) << starts;
+}
+
+TEST_F(DecodeReferenceTest, CsvAndJsonSendTheTotalsToTheErrorStream) {
+    const std::string text = "Hello, world";
+    const std::string file = capture(uartCapture({text.begin(), text.end()}, 52));
+    for (const char* format : {"csv", "json"}) {
+        SCOPED_TRACE(format);
+        const std::string command = std::string(SCOPE_CLI) + " decode " + file +
+                                    " --stack uart:baudrate=9600 --format " + format;
+        EXPECT_EQ(runQuietly(command), 0);
+        const std::string errors = output("(" + command + " 2>&1 >/dev/null)", false);
+        EXPECT_TRUE(std::regex_match(errors, std::regex(R"(0 errors, \d+ warnings\n)"))) << errors;
+        EXPECT_EQ(output(command, false).find("warnings\n"), std::string::npos);
+    }
+}
+
+TEST_F(DecodeReferenceTest, FormatMisuseIsAUsageError) {
+    const std::string file = capture(uartCapture({0x41}, 10));
+    for (const char* arguments :
+         {"--format csv --hex", "--format json --dump", "--format xml", "--annotations all",
+          "--match A", "--format csv --annotations 'uart='", "--format csv --annotations ,"}) {
+        SCOPED_TRACE(arguments);
+        const int status = runQuietly(std::string(SCOPE_CLI) + " decode " + file +
+                                      " --stack uart:baudrate=100000 " + arguments);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+    }
+    // Names the stack does not have are the decode's error.
+    EXPECT_NE(decode(file, "--stack uart --format csv --annotations uart=nosuch")
+                  .find("Decoder uart has no annotation class \"nosuch\""),
+              std::string::npos);
+}
+
+// An option of sigrok-cli --show: "- ID: DESCRIPTION (VALUES, default DEFAULT)" with texts in
+// quotes; here as "ID DEFAULT VALUES" with the quotes taken off.
+std::vector<std::string> referenceOptions(const std::string& show) {
+    std::vector<std::string> options;
+    static const std::regex option(R"(^- ([a-z0-9_]+): .*\((?:(.*), )?default (.*)\)$)");
+    std::istringstream in(show.substr(show.find("\nOptions:\n")));
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (!std::regex_match(line, m, option)) continue;
+        std::string entry = m[1].str() + " " + m[3].str() + " " + m[2].str();
+        entry.erase(std::remove(entry.begin(), entry.end(), '\''), entry.end());
+        options.push_back(entry);
+    }
+    return options;
+}
+
+// The same of scope-cli decoders ID: "  ID: DESCRIPTION, default DEFAULT[, one of VALUES]".
+std::vector<std::string> listedOptions(const std::string& shown) {
+    std::vector<std::string> options;
+    static const std::regex option(R"(^  ([a-z0-9_]+): .*, default (.*?)(?:, one of (.*))?$)");
+    std::istringstream in(
+        shown.substr(shown.find("\nOptions:\n"),
+                     shown.find("\nAnnotation classes:") - shown.find("\nOptions:\n")));
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (std::regex_match(line, m, option))
+            options.push_back(m[1].str() + " " + m[2].str() + " " + m[3].str());
+    }
+    return options;
+}
+
+TEST_F(DecodeReferenceTest, DecodersListAndShowWhatTheReferenceShows) {
+    const std::string list = output(std::string(SCOPE_CLI) + " decoders");
+    EXPECT_NE(list.find("\nuart: Universal Asynchronous Receiver/Transmitter\n"),
+              std::string::npos);
+    EXPECT_GT(std::count(list.begin(), list.end(), '\n'), 100);
+    for (const char* id : {"uart", "spi"}) {
+        SCOPED_TRACE(id);
+        const std::string shown = output(std::string(SCOPE_CLI) + " decoders " + id);
+        const std::vector<std::string> options = listedOptions(shown);
+        EXPECT_GE(options.size(), 5u) << shown;
+        EXPECT_EQ(options,
+                  referenceOptions(output(std::string("sigrok-cli -P ") + id + " --show")));
+    }
+    const std::string i2c = output(std::string(SCOPE_CLI) + " decoders i2c");
+    EXPECT_NE(i2c.find("Channels:\n  scl (SCL), required\n  sda (SDA), required\n"),
+              std::string::npos)
+        << i2c;
+    EXPECT_NE(i2c.find("  data-write: Data write\n"), std::string::npos) << i2c;
+    EXPECT_NE(i2c.find("Annotation rows:\n  bits (Bits): bit\n"), std::string::npos) << i2c;
+    EXPECT_NE(output(std::string(SCOPE_CLI) + " decoders nosuch").find("Unknown decoder"),
+              std::string::npos);
 }
 
 TEST_F(DecodeReferenceTest, AUartAtTheWrongBaudRateReportsItsFrameErrors) {

@@ -180,3 +180,77 @@ inline std::vector<std::uint8_t> uartCapture(const std::vector<std::uint8_t>& by
     bus.hold(4);
     return bus.samples();
 }
+
+// Classic CAN on bit 0 (1 recessive), `phase` samples a bit: data frames with an 11-bit
+// identifier, bit-stuffed from the start of frame to the CRC, acknowledged by another node.
+class CanCapture {
+public:
+    explicit CanCapture(unsigned phase) : bus_(1, phase) { bus_.hold(8); }
+
+    void frame(unsigned id, const std::vector<std::uint8_t>& data) {
+        std::vector<bool> bits = {false}; // start of frame
+        auto field = [&bits](unsigned value, int width) {
+            for (int bit = width - 1; bit >= 0; --bit) bits.push_back((value >> bit) & 1);
+        };
+        field(id, 11);
+        field(0, 3); // RTR, IDE, r0
+        field(static_cast<unsigned>(data.size()), 4);
+        for (std::uint8_t byte : data) field(byte, 8);
+        unsigned crc = 0;
+        for (bool bit : bits) {
+            const bool next = bit != bool((crc >> 14) & 1);
+            crc = (crc << 1) & 0x7FFF;
+            if (next) crc ^= 0x4599;
+        }
+        field(crc, 15);
+        // After five equal bits comes one of the other level.
+        int run = 0;
+        bool last = true;
+        for (bool bit : bits) {
+            send(bit);
+            run = bit == last ? run + 1 : 1;
+            last = bit;
+            if (run == 5) {
+                send(!bit);
+                last = !bit;
+                run = 1;
+            }
+        }
+        for (bool bit : {true, false, true}) send(bit); // CRC delimiter, ACK slot, ACK delimiter
+        for (int i = 0; i < 10; ++i) send(true);        // end of frame, interframe space
+    }
+    const std::vector<std::uint8_t>& samples() const { return bus_.samples(); }
+
+private:
+    void send(bool bit) { bus_.set(1, bit); }
+    BusCapture bus_;
+};
+
+// 1-Wire on bit 0 at 1 sample a microsecond: resets with a device's presence pulse, and bytes
+// in time slots, least significant bit first (a 1 a short low pulse, a 0 a long one).
+class OneWireCapture {
+public:
+    OneWireCapture() : bus_(1, 1) { bus_.hold(100); }
+
+    void reset() {
+        level(false, 500);
+        level(true, 30);
+        level(false, 120); // the device's presence
+        level(true, 400);
+    }
+    void byte(std::uint8_t value) {
+        for (int bit = 0; bit < 8; ++bit) {
+            const bool one = (value >> bit) & 1;
+            level(false, one ? 6 : 60);
+            level(true, one ? 64 : 10);
+        }
+    }
+    const std::vector<std::uint8_t>& samples() const { return bus_.samples(); }
+
+private:
+    void level(bool high, unsigned microseconds) {
+        bus_.set(1, high);
+        bus_.hold(microseconds - 1);
+    }
+    BusCapture bus_;
+};

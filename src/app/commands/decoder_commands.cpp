@@ -79,7 +79,8 @@ void runDecode(CMainFrame& frame, std::uint64_t from) {
         return !progressWindow.wasCanceled();
     };
     const DecoderRun run =
-        runDecoder(chosenChipName(), chosenChipStack(), from, currentListingOptions(), progress);
+        runDecoder(chosenChipName(), chosenChipStack(), from, currentListingOptions(), progress,
+                   {AnnotationSelection::Scope::All, {}, true}); // the lanes and the table show all
     progressWindow.reset();
     QApplication::restoreOverrideCursor();
     if (!run.ok) {
