@@ -1,16 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages needed to build, run and test Scope, the sanitizer and fuzzing
-# runs included (idempotent: it can be run again at any time, also after an interrupted run).
+# Installs the Debian packages needed to build and run Scope; with --test also those of its
+# tests, the formatting check, the sanitizer and fuzzing runs and the benchmarks (idempotent: it
+# can be run again at any time, also after an interrupted run).
 set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev libzip-dev sigrok-cli libsigrok-dev
-  libsigrokdecode-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang-format
-  clang libclang-rt-14-dev llvm
+  qt6-base-dev libzip-dev libsigrok-dev libsigrokdecode-dev
 )
+case "${1:-}" in
+  "") ;;
+  --test)
+    packages+=(
+      libgtest-dev libgmock-dev libbenchmark-dev
+      sigrok-cli appstream
+      clang-format
+      clang libclang-rt-14-dev llvm
+    )
+    ;;
+  *) echo "usage: scripts/install-deps.sh [--test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

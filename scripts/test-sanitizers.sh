@@ -3,7 +3,7 @@
 # build-asan/ and runs every test; any sanitizer report fails the test that made it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --test
 
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 # Test discovery runs the test programs during the build, so the options apply from here on.
