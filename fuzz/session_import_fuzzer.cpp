@@ -72,7 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(theChannelSettings[i].name == "C" + std::to_string(i + 1));
         return 0;
     }
-    FUZZ_CHECK(looksLikeSession(path));
     const std::uint32_t count = header.sampleCount;
     FUZZ_CHECK(count <= kMaxSamples);
     FUZZ_CHECK(header.channelCount >= 1 && header.channelCount <= kChannelCount);

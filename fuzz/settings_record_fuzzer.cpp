@@ -75,7 +75,7 @@ constexpr Range kRanges[] = {
     {offsetof(SettingsRecord, portMode), 4, 0, 1},
     {offsetof(SettingsRecord, gainIndex), 4, 0, 6},
     {offsetof(SettingsRecord, triggerIndex), 4, 0, 2},
-    {offsetof(SettingsRecord, clockHz), 4, 1, 20000000},
+    {offsetof(SettingsRecord, clockHz), 4, 1, 0xFFFFFFFF},
     {offsetof(SettingsRecord, bufferSize), 4, 1024, 0x80000},
     {offsetof(SettingsRecord, inputMode), 1, 0, 1},
 };

@@ -5,7 +5,6 @@
 //   bit 0  questions are answered OK (else Cancel)
 #include "capture_file.h"
 #include "fuzz_support.h"
-#include "measure_text.h"
 #include "report_box.h"
 #include "sample_buffer.h"
 #include "settings_record.h"
@@ -64,7 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     resetState();
     std::memset(scratch.samples.get(), 0x55, kMaxSamples);
 
-    (void)looksLikeVcd(path);
     CaptureFileHeader header{};
     header.version = 99;
     const int result = readVcdFile(path, scratch, header);
@@ -92,11 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(theSampleBuffer.samples.get(), scratch.samples.get(), count);
     theSampleBuffer.length = count;
     const std::uint32_t clock = header.clockHz;
-    theSettings.clockHz = std::clamp<std::uint32_t>(clock, 1, kMaxClockHz);
+    theSettings.clockHz = std::max<std::uint32_t>(clock, 1);
     const std::string copy = scratchFolder() + "/out.vcd";
     boxes().shown.clear();
     FUZZ_CHECK(writeVcdFile(copy) == 0);
-    FUZZ_CHECK(looksLikeVcd(copy));
     std::memset(scratch.samples.get(), 0x55, kMaxSamples);
     FUZZ_CHECK(readVcdFile(copy, scratch, header) == 0);
     FUZZ_CHECK(boxes().shown.empty());

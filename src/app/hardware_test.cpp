@@ -28,7 +28,7 @@ void testDevice(const DeviceChoice& choice, HardwareTestLog& log) {
     step(log, "Scan", "Ok");
 
     QueuedSource source(library->openSource(*device));
-    AcquisitionRequest request = deviceRequest();
+    AcquisitionRequest request = settingsRequest();
     request.samples = kHardwareTestSamples;
     request.trigger = TriggerEdge::None;
     std::optional<AcquiredFrame> frame;

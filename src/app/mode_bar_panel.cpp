@@ -86,8 +86,7 @@ CModeBarPanel::CModeBarPanel(QWidget* parent) : QWidget(parent) {
             [](int index) { theSettings.gainIndex = static_cast<std::uint32_t>(index); });
     connect(clockList_, &QComboBox::activated, this, [](int index) {
         index = std::clamp(index, 0, static_cast<int>(clockTable.size()) - 1);
-        theSettings.clockHz =
-            std::clamp<std::uint32_t>(clockTable[static_cast<std::size_t>(index)], 1, kMaxClockHz);
+        theSettings.clockHz = clockTable[static_cast<std::size_t>(index)];
     });
     connect(triggerList_, &QComboBox::activated, this,
             [](int index) { theSettings.triggerIndex = static_cast<std::uint32_t>(index); });

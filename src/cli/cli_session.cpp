@@ -3,7 +3,6 @@
 #include "capture_document.h"
 #include "capture_file.h"
 #include "cli_command.h"
-#include "measure_text.h"
 #include "report_box.h"
 #include "sample_buffer.h"
 #include "settings_record.h"
@@ -20,7 +19,6 @@ OptionSpec captureOptions(std::vector<std::string> extraValues,
 
 void startSession(const CliArgs& args) {
     setDefaultSettings(theSettings);
-    theSettings.clockHz = 1000000;
     theSettings.bufferSize = kMaxSamples;
     theSettings.remarksEnabled = args.flag("--remarks") ? 1 : 0;
     resetChannelSettings();
@@ -44,7 +42,7 @@ void applyCaptureOptions(const CliArgs& args) {
         theSettings.channelCount = theSampleBuffer.setChannels(*channels);
     }
     if (auto clock = args.number("--clock")) {
-        if (*clock < 1 || *clock > kMaxClockHz) throw UsageError("--clock must be 1..20000000");
+        if (*clock < 1) throw UsageError("--clock must be 1..4294967295");
         theSettings.clockHz = *clock;
     }
     if (auto description = args.value("--description")) captureDescription = *description;

@@ -13,7 +13,7 @@ OptionSpec captureOptions(std::vector<std::string> extraValues = {},
 // --remarks turns remarks on, as it must be before a file is read.
 void startSession(const CliArgs& args);
 
-// After a file was read: --channels N (1, 2, 4 or 8), --clock HZ (1..20000000) and
+// After a file was read: --channels N (1, 2, 4 or 8), --clock HZ (1..4294967295) and
 // --description TEXT, as a user would change them then. Throws UsageError for bad values.
 void applyCaptureOptions(const CliArgs& args);
 

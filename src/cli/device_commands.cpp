@@ -90,7 +90,7 @@ const CliCommand acquireCommand{
     "rate the device took the samples at.\n"
     "  --device DRIVER     the first device of this driver (default: the first device found)\n"
     "  --samples N         samples to take, 1..524288 (default 4096)\n"
-    "  --clock HZ          sample clock, 1..20000000 (default 1000000); the device takes the\n"
+    "  --clock HZ          sample clock, 1..4294967295 (default 1000000); the device takes the\n"
     "                      nearest rate it offers\n"
     "  --channels N        its first N logic channels: 1, 2, 4 or 8 (default 8)\n"
     "  --description TEXT  capture description",

@@ -32,7 +32,7 @@ bool exported(const FileFormat& format) {
     return format.exportTo != nullptr;
 }
 bool imported(const FileFormat& format) {
-    return format.sniff != nullptr;
+    return format.imported;
 }
 // Saved in a format of its own, not as raw bytes.
 bool savedAsItself(const FileFormat& format) {
@@ -106,7 +106,7 @@ int runExport(const CliArgs& args) {
 const char* const kCaptureOptionsHelp =
     "  --remarks           read (and write) remark texts\n"
     "  --channels N        channels per sample after the read: 1, 2, 4 or 8\n"
-    "  --clock HZ          sample clock after the read, 1..20000000\n"
+    "  --clock HZ          sample clock after the read, 1..4294967295\n"
     "  --description TEXT  capture description after the read\n"
     "  --yes               answer OK to \"File too large,continue?\"";
 

@@ -81,7 +81,7 @@ const CliCommand printCommand{
     "  --zoom Z            the view's zoom, 1..1024 (default 128: 4 pixels per sample)\n"
     "  --grid on|off       the dotted grid (default on)\n"
     "  --channels N        channels per sample after the read: 1, 2, 4 or 8\n"
-    "  --clock HZ          sample clock after the read, 1..20000000\n"
+    "  --clock HZ          sample clock after the read, 1..4294967295\n"
     "  --remarks           read remark texts\n"
     "  --description TEXT  capture description after the read\n"
     "  --yes               answer OK to \"File too large,continue?\"",

@@ -190,7 +190,7 @@ int runShoot(const CliArgs& args) {
 
 const char* const kAfterReadHelp =
     "  --channels N        channels per sample: 1, 2, 4 or 8\n"
-    "  --clock HZ          sample clock, 1..20000000\n"
+    "  --clock HZ          sample clock, 1..4294967295\n"
     "  --description TEXT  capture description\n"
     "  --size N            buffer size the command works on, forced into 1024..524288\n"
     "                      (default 524288)\n"
@@ -260,7 +260,7 @@ const CliCommand shootCommand{
     "  --frames N    number of frames, at least 1\n"
     "  --continuous  average each frame 1:1 with the buffer, as the running Scope does;\n"
     "                otherwise each frame replaces the samples, as Scope Shoot does\n"
-    "  --clock HZ    sample clock, 1..20000000 (default 1000000)",
+    "  --clock HZ    sample clock, 1..4294967295 (default 1000000)",
     {{"--frames", "--clock"}, {"--continuous"}},
     runShoot,
 };

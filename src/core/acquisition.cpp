@@ -17,7 +17,10 @@ void SynthesizerSource::requestFrame(const AcquisitionRequest& request, FrameHan
     AcquiredFrame frame;
     const std::uint32_t clock = request.clockHz;
     const auto k = static_cast<std::uint32_t>(frameStep_);
-    const float w = sineStep(k + k * clock / kFrequencyDivisor, clock);
+    // In 64 bits: a clock taken from a file may be far above the Clock list's 20 MHz.
+    const auto frequency =
+        static_cast<std::uint32_t>(k + std::uint64_t{k} * clock / kFrequencyDivisor);
+    const float w = sineStep(frequency, clock);
     frame.samples.resize(kFrameSamples);
     for (std::uint32_t i = 0; i < kFrameSamples; ++i)
         frame.samples[i] = static_cast<std::uint8_t>(sineSample(i, w, k));
@@ -38,12 +41,6 @@ AcquisitionRequest settingsRequest() {
     request.trigger = trigger == 1   ? TriggerEdge::Rise
                       : trigger == 2 ? TriggerEdge::Fall
                                      : TriggerEdge::None;
-    return request;
-}
-
-AcquisitionRequest deviceRequest() {
-    AcquisitionRequest request = settingsRequest();
-    request.clockHz = clockTable[clockIndex()];
     return request;
 }
 
@@ -109,8 +106,7 @@ int AcquisitionLoop::produceFrame(bool blend) {
     active_ = source;
     underWay_ = true;
     requesting_ = true;
-    const AcquisitionRequest request =
-        source == &synthesizer_ ? settingsRequest() : deviceRequest();
+    const AcquisitionRequest request = settingsRequest();
     requestedSamples_ = request.samples;
     source->requestFrame(request, [this, average, generation = generation_](AcquiredFrame frame) {
         if (generation != generation_) return;

@@ -41,9 +41,6 @@ private:
 // The frame the settings describe: bufferSize samples (0: the full capacity) at clockHz from
 // channelCount channels, triggered as triggerIndex says (1 rise, 2 fall).
 AcquisitionRequest settingsRequest();
-// The same for a device: at the Clock list's entry, the nearest one when the stored clock has
-// none (1 Hz on a fresh start); the synthesiser's frames are shaped by the stored clock itself.
-AcquisitionRequest deviceRequest();
 
 // Stores a whole frame at positions 0.. of theSampleBuffer (average: 1:1 with what they held)
 // and sets the capture length to its size and the clock to its rate (at most kMaxClockHz).

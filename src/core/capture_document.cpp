@@ -41,7 +41,7 @@ int importCapture(const std::string& path, const FileFormat& format) {
 } // namespace
 
 int openCapture(const std::string& path) {
-    if (const FileFormat& format = readFormatOf(path); format.sniff) {
+    if (const FileFormat& format = readFormatOf(path); format.imported) {
         if (importCapture(path, format) != 0) return 1;
     } else {
         theSampleBuffer.clear();
@@ -52,7 +52,7 @@ int openCapture(const std::string& path) {
     const std::uint32_t clock = lastFileHeader.clockHz;
     theSampleBuffer.length = std::min(stored, kMaxSamples);
     theSampleBuffer.fillTail(theSampleBuffer.length);
-    lastFileHeader.clockHz = std::clamp<std::uint32_t>(clock, 1, kMaxClockHz);
+    lastFileHeader.clockHz = std::max<std::uint32_t>(clock, 1);
     theSettings.clockHz = lastFileHeader.clockHz;
     if (theSettings.channelCount < lastFileHeader.channelCount)
         theSettings.channelCount = lastFileHeader.channelCount;

@@ -12,8 +12,8 @@
 void newCapture();
 
 // Clears the buffer and reads path; on success sets the length from the header (at most
-// 0x80000), fills the tail, clamps the clock into 1..20000000 (stored back into the header and
-// the settings) and raises the channel count to the file's. An import is read aside first and
+// 0x80000), fills the tail, takes the file's clock (0 raised to 1; stored back into the header
+// and the settings) and raises the channel count to the file's. An import is read aside first and
 // leaves the capture as it was when it fails. 0 on success, 1 on failure.
 int openCapture(const std::string& path);
 

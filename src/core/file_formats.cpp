@@ -19,17 +19,17 @@ int saveRaw(const std::string& path) {
 
 constexpr std::array<FileFormat, 6> kFormats{{
     {"kta", "kta", "a native capture", "Scope data Files", "scope Files (*.kta)",
-     "scope data Files", nullptr, true, nullptr, readCaptureFile, saveNative, nullptr},
-    {"raw", "raw", "raw bytes", nullptr, nullptr, "RAW data Files", "RAW data Files", true, nullptr,
+     "scope data Files", nullptr, true, false, readCaptureFile, saveNative, nullptr},
+    {"raw", "raw", "raw bytes", nullptr, nullptr, "RAW data Files", "RAW data Files", true, false,
      readCaptureFile, saveRaw, [](const std::string& path) { return exportRaw(path); }},
-    {"csv", "csv", "CSV values", nullptr, nullptr, nullptr, "Text CSV Files", false, nullptr,
+    {"csv", "csv", "CSV values", nullptr, nullptr, nullptr, "Text CSV Files", false, false,
      readCaptureFile, saveRaw, [](const std::string& path) { return exportCsv(path); }},
     {"txt", "txt", "a text picture", nullptr, nullptr, "Text Files", "Text Binary Files", false,
-     nullptr, readCaptureFile, saveRaw, [](const std::string& path) { return exportText(path); }},
-    {"vcd", "vcd", "a value change dump", nullptr, nullptr, nullptr, "VCD (*.vcd)", true,
-     looksLikeVcd, readVcdFile, writeVcdFile, writeVcdFile},
-    {"sr", "sr", "a sigrok session", nullptr, nullptr, nullptr, "sigrok session (*.sr)", true,
-     looksLikeSession, readSessionFile, writeSessionFile, writeSessionFile},
+     false, readCaptureFile, saveRaw, [](const std::string& path) { return exportText(path); }},
+    {"vcd", "vcd", "a value change dump", nullptr, nullptr, nullptr, "VCD (*.vcd)", true, true,
+     readVcdFile, writeVcdFile, writeVcdFile},
+    {"sr", "sr", "a sigrok session", nullptr, nullptr, nullptr, "sigrok session (*.sr)", true, true,
+     readSessionFile, writeSessionFile, writeSessionFile},
 }};
 
 const FileFormat& nativeFormat() {
@@ -78,7 +78,7 @@ const FileFormat* formatNamed(std::string_view name) {
 
 const FileFormat* importFormatOf(const std::string& path) {
     const FileFormat* format = formatOfExtension(path);
-    return format && format->sniff && format->sniff(path) ? format : nullptr;
+    return format && format->imported ? format : nullptr;
 }
 
 const FileFormat& readFormatOf(const std::string& path) {

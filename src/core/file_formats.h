@@ -1,5 +1,5 @@
 // The file formats, listed once: what each is called, its extension, where the dialogs offer
-// it, how Open recognises it, and its reader and writers. Open, Save, Save As, Export and
+// it, whether Open imports it, and its reader and writers. Open, Save, Save As, Export and
 // scope-cli's --format names and help texts all come from this table.
 #pragma once
 
@@ -20,9 +20,9 @@ struct FileFormat {
     const char* saveAsFilter; // Save As
     const char* exportFilter; // Export
     bool allSupported;        // among Open's "All Supported Files"
-    // Set for an import: the content must match as well as the extension. An import is read
-    // aside and replaces the capture only when the whole file was read.
-    bool (*sniff)(const std::string& path);
+    // An import: a file of its extension is always read by its reader (other content is "Error
+    // read file", never raw bytes), aside, and replaces the capture only once wholly read.
+    bool imported;
     // 0 on success, 1 after its message; reads as readCaptureFile does.
     int (*read)(const std::string& path, SampleBuffer& buffer, CaptureFileHeader& header);
     // Save, Save As and convert: writes theSampleBuffer to path. 0, or 1 after its message.
@@ -37,8 +37,8 @@ std::span<const FileFormat> fileFormats();
 
 // The format of that --format name; null for none.
 const FileFormat* formatNamed(std::string_view name);
-// The import whose extension (letter case ignored) and content match path; null when the file
-// is read as a native or raw capture.
+// The import of path's extension (letter case ignored); null when the file is read as a native
+// or raw capture.
 const FileFormat* importFormatOf(const std::string& path);
 // How Open reads path: its import, or the native format, whose reader takes any other file as
 // raw bytes.

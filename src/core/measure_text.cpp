@@ -15,11 +15,16 @@ std::string printed(const char* format, auto... values) {
 
 std::string timeText(std::uint64_t n) {
     if (n == 0) return "0";
-    static constexpr const char* units[] = {"ns", "us", "ms", "s", "ks"};
+    static constexpr const char* units[] = {"ps", "ns", "us", "ms", "s", "ks"};
     long double f = theSettings.clockHz ? theSettings.clockHz : 1;
     long double d = static_cast<long double>(n) * (1000000000.0L / f);
-    unsigned u = 0;
-    while (u <= 3 && d >= 1000) {
+    // A sample is at least 1 / 4294967295 s, so one step down to ps is always enough.
+    unsigned u = 1;
+    if (d < 1) {
+        d *= 1000;
+        u = 0;
+    }
+    while (u <= 4 && d >= 1000) {
         d *= 0.001; // the double constant lies just above 1/1000: 1000 us shows as 1.00 ms
         ++u;
     }

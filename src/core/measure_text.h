@@ -8,9 +8,12 @@
 inline constexpr std::array<std::uint32_t, 9> clockTable = {
     20000000, 10000000, 5000000, 2000000, 1000000, 500000, 200000, 100000, 50000};
 
-inline constexpr std::uint32_t kMaxClockHz = 20000000;
+// A capture keeps the rate its file or device gives, whatever the Clock list offers.
+inline constexpr std::uint32_t kMaxClockHz = 0xFFFFFFFF;
+inline constexpr std::uint32_t kDefaultClockHz = 1000000;
 
-// Duration of n samples at theSettings.clockHz, such as "1.00 us"; "0" for n = 0.
+// Duration of n samples at theSettings.clockHz, such as "1.00 us"; below 1 ns in ps, such
+// as "250.00 ps"; "0" for n = 0.
 std::string timeText(std::uint64_t n);
 // "%.2f Hz" of clockHz / n, the frequency of a period of n samples; n must not be 0.
 std::string frequencyText(std::uint64_t n);

@@ -99,6 +99,7 @@ void setDefaultSettings(SettingsRecord& record) {
     record.reserved29 = 255;
     record.gridShow = 1;
     record.portMode = 1;
+    record.clockHz = kDefaultClockHz;
     record.decoderHex = 1;
     record.chipIndex = 0;
     setDefaultColors(record.colors);

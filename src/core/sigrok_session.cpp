@@ -20,7 +20,7 @@ constexpr const char* kCaptureName = "logic-1";
 // Far beyond any real metadata (a few hundred bytes), small enough to read whole.
 constexpr zip_uint64_t kMaxMetadataBytes = 64 * 1024;
 constexpr zip_uint64_t kMaxVersionBytes = 16;
-constexpr unsigned kMaxUnitSize = 4;
+constexpr unsigned kMaxUnitSize = 8; // 64 channels, the widest the sigrok tools write
 
 // ---- Writing ------------------------------------------------------------------------------
 
@@ -369,11 +369,6 @@ int writeSessionFile(const std::string& path) {
         return 1;
     }
     return 0;
-}
-
-bool looksLikeSession(const std::string& path) {
-    Archive archive(path);
-    return archive.status() == Archive::Status::Ok && archive.locate(kMetadataName).has_value();
 }
 
 int readSessionFile(const std::string& path, SampleBuffer& buffer, CaptureFileHeader& header) {

@@ -13,9 +13,6 @@
 // The capture's length samples as a session file at path; 0, or 1 after its message.
 int writeSessionFile(const std::string& path);
 
-// A zip archive that holds an entry "metadata".
-bool looksLikeSession(const std::string& path);
-
 // Reads the session into buffer and header as readCaptureFile does: header.clockHz from the
 // file's samplerate (theSettings.clockHz when it has none), sampleCount the samples stored (at
 // most 0x80000, after "File too large,continue?"), channelCount the channels read (1..8), the

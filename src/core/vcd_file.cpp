@@ -432,23 +432,6 @@ int writeVcdFile(const std::string& path) {
     return 0;
 }
 
-bool looksLikeVcd(const std::string& path) {
-    InputFile in(path);
-    if (!in.get()) return false;
-    char head[4096];
-    const std::size_t n = std::fread(head, 1, sizeof head, in.get());
-    std::string_view text(head, n);
-    for (;;) {
-        const std::size_t start = text.find_first_not_of(" \t\r\n\f\v");
-        if (start == std::string_view::npos) return false;
-        text.remove_prefix(start);
-        if (text.substr(0, 5) != "META ") return text[0] == '$';
-        const std::size_t line = text.find('\n');
-        if (line == std::string_view::npos) return false;
-        text.remove_prefix(line);
-    }
-}
-
 int readVcdFile(const std::string& path, SampleBuffer& buffer, CaptureFileHeader& header) {
     InputFile in(path);
     if (!in.get()) {

@@ -11,10 +11,6 @@
 // The capture's length samples as VCD; 0, or 1 after its message.
 int writeVcdFile(const std::string& path);
 
-// Content sniff: the first non-blank token starts with '$' (after the "META" lines sigrok-cli
-// puts before its own dumps).
-bool looksLikeVcd(const std::string& path);
-
 // Reads into buffer and header like readCaptureFile (channel names into theChannelSettings, the
 // description cleared, only on success); 0 on success, 1 after its message. On 1 the caller's
 // capture is untouched.

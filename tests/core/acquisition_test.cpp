@@ -1,6 +1,7 @@
 #include "acquisition.h"
 
 #include "fresh_capture.h"
+#include "measure_text.h"
 #include "waveform_generators.h"
 
 #include <gtest/gtest.h>
@@ -180,19 +181,25 @@ TEST_F(DeviceLoopTest, ShootAsksForTheSettingsFrameAndStoresItWhenItArrives) {
     EXPECT_EQ(source.requests.size(), 1u) << "a shoot is one frame";
 }
 
-TEST_F(DeviceLoopTest, ADeviceSamplesAtTheClockTheModeBarShows) {
-    // A fresh start's clock of 1 Hz shows as the nearest entry, 50 kHz; a device must not
-    // really sample at 1 Hz, neither in a run nor in the hardware test.
-    for (const auto& [stored, shown] : {std::pair<std::uint32_t, std::uint32_t>{1, 50000},
-                                        {3000000, 2000000},
-                                        {1000000, 1000000}}) {
-        theSettings.clockHz = stored;
-        EXPECT_EQ(deviceRequest().clockHz, shown) << stored;
+TEST_F(DeviceLoopTest, ADeviceIsAskedForTheCapturesOwnClockAndItsRateIsKept) {
+    // Rates that no Clock list entry holds, such as a 24 MHz analyser's, are asked for as they
+    // are, and the rate the device took is the capture's, however high.
+    for (std::uint32_t hz : {24000000u, 3000000u, 1000000000u, 0xFFFFFFFFu}) {
+        theSettings.clockHz = hz;
         loop.stopAcquisition();
         source.requests.clear();
         loop.produceFrame(false);
         ASSERT_EQ(source.requests.size(), 1u);
-        EXPECT_EQ(source.requests[0].clockHz, shown) << stored;
+        EXPECT_EQ(source.requests[0].clockHz, hz);
+        theSettings.clockHz = 5;
+        source.deliver(deviceFrame({1, 2}, hz));
+        EXPECT_EQ(std::uint32_t{theSettings.clockHz}, hz);
+    }
+    for (auto [rate, kept] :
+         {std::pair<std::uint64_t, std::uint32_t>{0, 1}, {1ull << 33, kMaxClockHz}}) {
+        loop.produceFrame(false);
+        source.deliver(deviceFrame({1}, rate));
+        EXPECT_EQ(std::uint32_t{theSettings.clockHz}, kept) << rate;
     }
 }
 

@@ -266,7 +266,7 @@ TEST_F(CaptureFileTest, NativeIsChosenByExtensionAndMagic) {
     }
 }
 
-TEST_F(CaptureFileTest, OpenRaisesTheChannelCountAndClampsTheClock) {
+TEST_F(CaptureFileTest, OpenRaisesTheChannelCountAndKeepsTheFilesClock) {
     NativeFile file;
     file.channels = 4;
     file.clock = 0;
@@ -279,12 +279,14 @@ TEST_F(CaptureFileTest, OpenRaisesTheChannelCountAndClampsTheClock) {
     EXPECT_EQ(std::uint32_t{theSettings.clockHz}, 1u);
     EXPECT_EQ(std::uint32_t{lastFileHeader.clockHz}, 1u);
 
-    file.clock = 25000000;
-    writeBytes(dir.file("c.kta"), file.build());
-    theSettings.channelCount = 8;
-    ASSERT_EQ(openCapture(dir.file("c.kta")), 0);
-    EXPECT_EQ(std::uint32_t{theSettings.channelCount}, 8u);
-    EXPECT_EQ(std::uint32_t{theSettings.clockHz}, 20000000u);
+    for (std::uint32_t clock : {25000000u, 0xFFFFFFFFu}) {
+        file.clock = clock;
+        writeBytes(dir.file("c.kta"), file.build());
+        theSettings.channelCount = 8;
+        ASSERT_EQ(openCapture(dir.file("c.kta")), 0);
+        EXPECT_EQ(std::uint32_t{theSettings.channelCount}, 8u);
+        EXPECT_EQ(std::uint32_t{theSettings.clockHz}, clock);
+    }
 }
 
 TEST_F(CaptureFileTest, BadHeadersFailWithTheirMessages) {

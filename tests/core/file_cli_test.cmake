@@ -2,14 +2,14 @@
 # cmake -DCLI=<scope-cli> -DFIXTURES=<tests/fixtures> -DWORK=<scratch folder> -P file_cli_test.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../support/cli_run.cmake)
 
-# Two channels packed at 2 bits, a clock above the limit, a two-line description, two remarks.
+# Two channels packed at 2 bits, a 25 MHz clock, a two-line description, two remarks.
 set(fixture ${FIXTURES}/two_channels.kta)
 run(0 info ${fixture} --remarks)
 expect("${out}" "file: native
 version: 17
 channels: 2
 bits: 2
-clock: 20000000
+clock: 25000000
 samples: 10
 description: line1\\nline2
 remarks: 2

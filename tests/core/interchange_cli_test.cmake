@@ -3,7 +3,7 @@
 # cmake -DCLI=<scope-cli> -DFIXTURES=<tests/fixtures> -DWORK=<scratch folder> -P interchange_cli_test.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../support/cli_run.cmake)
 
-# Ten samples on two named channels at a clock above the limit (stored clamped at 20 MHz); the
+# Ten samples on two named channels at 25 MHz, a rate the Clock list does not offer; the
 # description, remarks and enabled flags are not carried over.
 set(fixture ${FIXTURES}/two_channels.kta)
 run(0 export ${fixture} ${WORK}/two.kta --format vcd --channels 2 --remarks)
@@ -32,7 +32,7 @@ foreach(kind vcd sr)
 version: 0
 channels: ${${kind}_channels}
 bits: 0
-clock: 20000000
+clock: 25000000
 samples: 10
 description: 
 remarks: 0
@@ -55,12 +55,23 @@ ${${kind}_more}" "${kind} info")
   expect("${edited}" "${inverted}" "${kind} edited")
 endforeach()
 
-# A .vcd name whose content is no dump opens as raw bytes, as before.
+# A .vcd or .sr name whose content is no dump or session is an error, not raw bytes.
 file(WRITE ${WORK}/plain.vcd "abc")
-run(0 info ${WORK}/plain.vcd)
-string(REGEX MATCH "^file: raw\nversion: 0\nchannels: 8\nbits: 0\nclock: 1000000\nsamples: 3\n"
-       found "${out}")
-expect("${found}" "file: raw\nversion: 0\nchannels: 8\nbits: 0\nclock: 1000000\nsamples: 3\n" "plain")
+file(WRITE ${WORK}/plain.sr "PK not a zip")
+foreach(name plain.vcd plain.sr)
+  run(1 info ${WORK}/${name})
+  expect("${out}" "" "${name} output")
+  expect("${err}" "scope-cli: Error read file\n" "${name} message")
+endforeach()
+
+# Any rate a capture can hold is taken by --clock.
+run(0 convert ${fixture} ${WORK}/top.kta --clock 4294967295)
+run(0 info ${WORK}/top.kta)
+string(REGEX MATCH "clock: [0-9]+\n" found "${out}")
+expect("${found}" "clock: 4294967295\n" "top clock")
+run(2 convert ${fixture} ${WORK}/none.kta --clock 0)
+string(REGEX MATCH "^[^\n]*\n" first "${err}")
+expect("${first}" "scope-cli convert: --clock must be 1..4294967295\n" "zero clock")
 
 # A dump that breaks off fails with the reader's message.
 file(WRITE ${WORK}/cut.vcd "$timescale 1 ns $end\n$var wire 1 ! a")

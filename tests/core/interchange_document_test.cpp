@@ -8,6 +8,7 @@
 #include "sample_buffer.h"
 #include "scripted_boxes.h"
 #include "settings_record.h"
+#include "sigrok_cli.h"
 #include "sigrok_session.h"
 #include "temp_dir.h"
 #include "vcd_file.h"
@@ -99,7 +100,7 @@ TEST_F(InterchangeDocument, ExportedCaptureImportsWithItsSamplesClockAndNames) {
 }
 
 TEST_F(InterchangeDocument, FailedImportLeavesTheCaptureAsItWas) {
-    // Both pass their format's sniff and break later: a VCD cut inside its definitions, a
+    // Both start as their format does and break later: a VCD cut inside its definitions, a
     // session whose metadata names a sample file it does not hold.
     writeText(dir.file("cut.vcd"), "$timescale 1 ns $end\n$var wire 1 ! a");
     writeZip(dir.file("cut.sr"), {{"version", "2"},
@@ -124,43 +125,122 @@ TEST_F(InterchangeDocument, FailedImportLeavesTheCaptureAsItWas) {
     }
 }
 
-TEST_F(InterchangeDocument, ImportedClockIsClampedAsForAnyFile) {
-    // One sample per nanosecond: 1 GHz, above the program's range.
+TEST_F(InterchangeDocument, ImportedClockIsKeptAtAnyRate) {
+    // One sample per nanosecond: 1 GHz, far above the Clock list.
     writeText(dir.file("fast.VCD"), "$timescale 1 ns $end\n$var wire 1 ! a $end\n"
                                     "$enddefinitions $end\n#0 0!\n#1 1!\n#2 0!\n#3\n");
     ASSERT_EQ(openCapture(dir.file("fast.VCD")), 0);
-    EXPECT_EQ(std::uint32_t{theSettings.clockHz}, kMaxClockHz);
-    EXPECT_EQ(std::uint32_t{lastFileHeader.clockHz}, kMaxClockHz);
+    EXPECT_EQ(std::uint32_t{theSettings.clockHz}, 1000000000u);
+    EXPECT_EQ(std::uint32_t{lastFileHeader.clockHz}, 1000000000u);
     EXPECT_EQ(firstSamples(3), (std::vector<unsigned>{0, 1, 0}));
     EXPECT_EQ(theSampleBuffer.length, 3u);
 }
 
-TEST_F(InterchangeDocument, NameOrContentThatDoesNotMatchOpensAsBefore) {
+// Every writer stores the exact rate and every reader gives it back, also where the Clock list
+// has no entry for it.
+TEST_F(InterchangeDocument, EveryFormatKeepsTheCapturesRate) {
+    for (std::uint32_t hz : {24000000u, 25000000u, 50000000u, 100000000u, 1000000000u}) {
+        for (const char* name : {"rate.kta", "rate.sr", "rate.vcd"}) {
+            SCOPED_TRACE(std::to_string(hz) + " " + name);
+            fillSmallCapture();
+            theSettings.clockHz = hz;
+            const std::vector<unsigned> written = firstSamples(10);
+            ASSERT_EQ(saveCapture(dir.file(name)), 0);
+            theSettings.clockHz = 1000000;
+            theSampleBuffer.clear();
+            ASSERT_EQ(openCapture(dir.file(name)), 0);
+            EXPECT_EQ(std::uint32_t{theSettings.clockHz}, hz);
+            EXPECT_EQ(std::uint32_t{lastFileHeader.clockHz}, hz);
+            EXPECT_EQ(firstSamples(10), written);
+        }
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+// Sessions of an analyser at 24 and 50 MHz (sigrok's demo device, which also records analog
+// channels) open at their rate and are saved with it.
+TEST_F(InterchangeDocument, DemoDeviceSessionsOpenAndSaveAtTheirRate) {
+    if (!haveSigrokCli()) GTEST_SKIP() << "sigrok-cli is not installed";
+    for (const auto& [option, hz] : {std::pair{"24m", 24000000u}, {"50m", 50000000u}}) {
+        SCOPED_TRACE(hz);
+        const std::string demo = dir.file(std::string("demo") + option + ".sr");
+        ASSERT_EQ(runQuietly("sigrok-cli -d demo --config samplerate=" + std::string(option) +
+                             " --samples 3000 -o " + demo),
+                  0);
+        resetCaptureState();
+        ASSERT_EQ(openCapture(demo), 0);
+        EXPECT_EQ(std::uint32_t{theSettings.clockHz}, hz);
+        EXPECT_EQ(theSampleBuffer.length, 3000u);
+        EXPECT_EQ(theChannelSettings[0].name, "D0");
+        for (int filter : {4, 5}) {
+            ASSERT_EQ(exportCapture(dir.file("again"), filter), 0);
+            const std::string input =
+                filter == 4 ? "-I vcd -i " + dir.file("again.vcd") : "-i " + dir.file("again.sr");
+            if (filter == 4 && hz % 100000000 != 0) continue; // their reader: a sample per unit
+            EXPECT_NE(sigrokShow(input).find("Samplerate: " + std::to_string(hz) + "\n"),
+                      std::string::npos)
+                << filter;
+        }
+        const std::vector<unsigned> opened = firstSamples(3000);
+        ASSERT_EQ(saveCapture(dir.file("again.sr")), 0);
+        ASSERT_EQ(runQuietly("sigrok-cli -i " + dir.file("again.sr") + " -O binary -o " +
+                             dir.file("ours.bin")),
+                  0);
+        const std::vector<unsigned char> back = readBytes(dir.file("ours.bin"));
+        EXPECT_EQ(std::vector<unsigned>(back.begin(), back.end()), opened);
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(InterchangeDocument, OnlyTheNameMakesAFileAnImport) {
     fillSmallCapture();
     ASSERT_EQ(exportCapture(dir.file("real"), 4), 0);
     ASSERT_EQ(exportCapture(dir.file("real"), 5), 0);
     std::filesystem::copy_file(dir.file("real.vcd"), dir.file("dump.txt"));
     std::filesystem::copy_file(dir.file("real.sr"), dir.file("session.zip"));
-    writeText(dir.file("plain.vcd"), "abc");
-    writeText(dir.file("plain.sr"), "$timescale");
-    const struct {
-        const char* name;
-        std::uint32_t length;
-    } cases[] = {
-        {"dump.txt", static_cast<std::uint32_t>(readBytes(dir.file("real.vcd")).size())},
-        {"session.zip", static_cast<std::uint32_t>(readBytes(dir.file("real.sr")).size())},
-        {"plain.vcd", 3},
-        {"plain.sr", 10},
-    };
-    for (const auto& c : cases) {
+    for (const char* name : {"dump.txt", "session.zip"}) {
         resetCaptureState();
         theSettings.clockHz = 3000;
-        EXPECT_EQ(importFormatOf(dir.file(c.name)), nullptr) << c.name;
-        ASSERT_EQ(openCapture(dir.file(c.name)), 0) << c.name;
-        EXPECT_EQ(theSampleBuffer.length, c.length) << c.name << ": read as raw bytes";
-        EXPECT_EQ(std::uint32_t{theSettings.clockHz}, 3000u) << c.name;
+        EXPECT_EQ(importFormatOf(dir.file(name)), nullptr) << name;
+        ASSERT_EQ(openCapture(dir.file(name)), 0) << name;
+        EXPECT_EQ(theSampleBuffer.length, readBytes(dir.file(name)).size())
+            << name << ": read as raw bytes";
+        EXPECT_EQ(theSampleBuffer.sample(0), static_cast<unsigned>(name[0] == 'd' ? '$' : 'P'));
+        EXPECT_EQ(std::uint32_t{theSettings.clockHz}, 3000u) << name;
     }
-    EXPECT_EQ(theSampleBuffer.sample(0), static_cast<unsigned>('$'));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(InterchangeDocument, AnInterchangeNameWithOtherContentIsAnErrorNotRawBytes) {
+    std::string random(3000, '\0');
+    for (std::size_t i = 0; i < random.size(); ++i)
+        random[i] = static_cast<char>((i * 2654435761u) >> 13);
+    writeText(dir.file("plain.vcd"), "abc");
+    writeText(dir.file("random.VCD"), random);
+    writeText(dir.file("plain.sr"), "$timescale");
+    writeText(dir.file("random.SR"), random);
+    writeZip(dir.file("nometa.sr"), {{"version", "2"}, {"logic-1-1", "x"}});
+    fillSmallCapture();
+    ASSERT_EQ(exportCapture(dir.file("real"), 5), 0);
+    std::vector<unsigned char> damaged = readBytes(dir.file("real.sr"));
+    damaged.resize(damaged.size() - 20);
+    writeBytes(dir.file("damaged.sr"), damaged);
+    for (const char* name :
+         {"plain.vcd", "random.VCD", "plain.sr", "random.SR", "nometa.sr", "damaged.sr"}) {
+        SCOPED_TRACE(name);
+        resetCaptureState();
+        fillSmallCapture();
+        theSettings.clockHz = 3000;
+        const std::vector<unsigned> before = firstSamples(12);
+        boxes.shown.clear();
+        EXPECT_NE(importFormatOf(dir.file(name)), nullptr);
+        EXPECT_EQ(openCapture(dir.file(name)), 1);
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error read file"});
+        EXPECT_EQ(firstSamples(12), before);
+        EXPECT_EQ(theSampleBuffer.length, 10u);
+        EXPECT_EQ(std::uint32_t{theSettings.clockHz}, 3000u);
+        EXPECT_EQ(captureDescription, "bench run");
+    }
 }
 
 TEST_F(InterchangeDocument, ExportFiltersKeepTheirIndexesAndReplaceTheExtension) {
@@ -169,7 +249,9 @@ TEST_F(InterchangeDocument, ExportFiltersKeepTheirIndexesAndReplaceTheExtension)
     ASSERT_EQ(exportCapture(dir.file("out.raw"), 5), 0);
     ASSERT_EQ(exportCapture(dir.file("out.vcd"), 1), 0);
     EXPECT_EQ(readText(dir.file("out.vcd")).substr(0, 1), "$");
-    EXPECT_TRUE(looksLikeSession(dir.file("out.sr")));
+    SampleBuffer scratch(kMaxSamples);
+    CaptureFileHeader header{};
+    EXPECT_EQ(readSessionFile(dir.file("out.sr"), scratch, header), 0);
     EXPECT_EQ(readBytes(dir.file("out.raw")).size(), theSampleBuffer.usedLength());
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(exportCapture(dir.file("out"), 6), 1);

@@ -28,16 +28,26 @@ TEST(ClockText, PicksTheUnitByMagnitude) {
     EXPECT_EQ(clockText(20000000), "20 MHz");
 }
 
-TEST(TimeText, ScalesThroughTheUnitsAndStopsAtKs) {
+TEST(TimeText, ScalesThroughTheUnitsFromPsAndStopsAtKs) {
     struct Case {
         std::uint32_t clock;
         std::uint64_t n;
         const char* text;
     };
-    const Case cases[] = {{20000000, 0, "0"},           {20000000, 1, "50.00 ns"},
-                          {20000000, 20, "1.00 us"},    {20000000, 3, "150.00 ns"},
-                          {20000000, 1000, "50.00 us"}, {1000000, 1, "1.00 us"},
-                          {1, 2000000, "2000.00 ks"},   {0, 1, "1.00 s"}};
+    const Case cases[] = {{20000000, 0, "0"},
+                          {20000000, 1, "50.00 ns"},
+                          {20000000, 20, "1.00 us"},
+                          {20000000, 3, "150.00 ns"},
+                          {20000000, 1000, "50.00 us"},
+                          {1000000, 1, "1.00 us"},
+                          {1, 2000000, "2000.00 ks"},
+                          {0, 1, "1.00 s"},
+                          {1000000000, 1, "1.00 ns"},
+                          {1000000000, 999, "999.00 ns"},
+                          {4000000000u, 1, "250.00 ps"},
+                          {4000000000u, 3, "750.00 ps"},
+                          {4000000000u, 4, "1.00 ns"},
+                          {24000000, 24, "1.00 us"}};
     for (const Case& c : cases) {
         theSettings.clockHz = c.clock;
         EXPECT_EQ(timeText(c.n), c.text) << c.clock << " " << c.n;

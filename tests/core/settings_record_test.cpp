@@ -56,6 +56,7 @@ TEST_F(SettingsRecordTest, MissingFileGivesDefaultsWrittenAtOnce) {
     EXPECT_EQ(u32(29), 255u);
     EXPECT_EQ(bytes[47], 1);
     EXPECT_EQ(u32(54), 1u);
+    EXPECT_EQ(u32(66), 1000000u);
     EXPECT_EQ(bytes[222], 1);
     EXPECT_EQ(u32(83 + 4 * ColorGrid), 0xFFD7CDu);
     EXPECT_EQ(u32(83 + 4 * ColorCursor), 0x0A1EF0u);
@@ -92,7 +93,7 @@ TEST_F(SettingsRecordTest, InvalidFilesAreReplacedByDefaults) {
         }
         std::memset(&theSettings, 0, sizeof theSettings);
         loadSettings();
-        EXPECT_EQ(std::uint32_t{theSettings.clockHz}, 1u); // the default 0, limited after loading
+        EXPECT_EQ(std::uint32_t{theSettings.clockHz}, 1000000u);
         EXPECT_EQ(std::uint32_t{theSettings.zoom}, 128u);
         EXPECT_EQ(readBytes(settingsPath()).size(), 276u);
     }
@@ -140,8 +141,10 @@ TEST_F(SettingsRecordTest, LoadingBringsEveryRangedFieldIntoItsRange) {
          [](const SettingsRecord& r) { return r.channelCount == 3u; }},
         {"clockHz 0", [](SettingsRecord& r) { r.clockHz = 0; },
          [](const SettingsRecord& r) { return r.clockHz == 1u; }},
-        {"clockHz above", [](SettingsRecord& r) { r.clockHz = 25000000; },
-         [](const SettingsRecord& r) { return r.clockHz == 20000000u; }},
+        {"clockHz above the Clock list", [](SettingsRecord& r) { r.clockHz = 25000000; },
+         [](const SettingsRecord& r) { return r.clockHz == 25000000u; }},
+        {"clockHz at the top", [](SettingsRecord& r) { r.clockHz = 0xFFFFFFFFu; },
+         [](const SettingsRecord& r) { return r.clockHz == 0xFFFFFFFFu; }},
         {"gainIndex past the list", [](SettingsRecord& r) { r.gainIndex = 7; },
          [](const SettingsRecord& r) { return r.gainIndex == 0u; }},
         {"gainIndex last entry", [](SettingsRecord& r) { r.gainIndex = 6; },
@@ -184,7 +187,6 @@ TEST(SettingsLimits, ChipIndexFollowsTheCatalogueAndLimitsAreStable) {
     SettingsRecord defaults;
     setDefaultSettings(defaults);
     defaults.bufferSize = 0x80000;
-    defaults.clockHz = 1;
     SettingsRecord limited = defaults;
     limitSettings(limited, 1);
     EXPECT_EQ(std::memcmp(&limited, &defaults, sizeof defaults), 0);

@@ -107,7 +107,6 @@ TEST_F(SigrokSessionTest, FullCaptureRoundTrips) {
     theChannelSettings[7].name = "last one";
     for (std::uint32_t i = 0; i < kMaxSamples; ++i) theSampleBuffer.setSample(i, (i * 7) >> 3);
     ASSERT_EQ(writeSessionFile(dir.file("full.sr")), 0);
-    EXPECT_TRUE(looksLikeSession(dir.file("full.sr")));
 
     resetChannelSettings();
     ScriptedBoxes boxes;
@@ -202,6 +201,30 @@ TEST_F(SigrokSessionTest, WideUnitsKeepTheFirstEightChannels) {
     EXPECT_EQ(header.channelCount, 3);
     EXPECT_EQ(scratch.sample(0), 7u);
     EXPECT_EQ(scratch.sample(1), 2u);
+
+    // 33 to 64 channels take five to eight bytes a sample.
+    for (unsigned unit : {5u, 8u}) {
+        SCOPED_TRACE(unit);
+        const unsigned probes = unit == 5 ? 34 : 64;
+        std::string samples;
+        for (unsigned i = 0; i < 3; ++i) {
+            samples += static_cast<char>(0x40 + i);
+            samples += std::string(unit - 1, '\xFF');
+        }
+        writeZip(
+            dir.file("many.sr"),
+            {{"version", "2"},
+             {"metadata", metadata("capturefile=logic-1\ntotal probes=" + std::to_string(probes) +
+                                   "\nunitsize=" + std::to_string(unit) + "\n")},
+             {"logic-1-1", samples}});
+        ScriptedBoxes many;
+        ASSERT_EQ(read(dir.file("many.sr")), 0);
+        EXPECT_EQ(many.texts(), std::vector<std::string>{"The file has " + std::to_string(probes) +
+                                                         " channels: channels 1 to 8 are kept"});
+        EXPECT_EQ(std::uint32_t{header.sampleCount}, 3u);
+        EXPECT_EQ(header.channelCount, 8);
+        EXPECT_EQ(scratch.sample(2), 0x42u);
+    }
 }
 
 TEST_F(SigrokSessionTest, LongSessionsAskAndAreCutAtTheCapacity) {
@@ -233,9 +256,9 @@ TEST_F(SigrokSessionTest, BrokenOrHostileSessionsAreRefused) {
          {{"version", "2"},
           {"metadata", metadata("capturefile=logic-1\nunitsize=0\n")},
           {"logic-1-1", "x"}}},
-        {"unitsize 5",
+        {"unitsize 9",
          {{"version", "2"},
-          {"metadata", metadata("capturefile=logic-1\nunitsize=5\n")},
+          {"metadata", metadata("capturefile=logic-1\nunitsize=9\n")},
           {"logic-1-1", "x"}}},
         {"no probes",
          {{"version", "2"},
@@ -264,7 +287,6 @@ TEST_F(SigrokSessionTest, DamagedFilesAreRefusedAndMissingOnesCannotBeOpened) {
         SCOPED_TRACE(cut);
         writeBytes(dir.file("cut.sr"), {bytes.begin(), bytes.begin() + cut});
         expectRefused(dir.file("cut.sr"), "Error read file");
-        EXPECT_FALSE(looksLikeSession(dir.file("cut.sr")));
     }
     // A flipped byte inside the deflated samples fails their checksum or their inflation.
     std::vector<unsigned char> flipped = bytes;
@@ -276,17 +298,6 @@ TEST_F(SigrokSessionTest, DamagedFilesAreRefusedAndMissingOnesCannotBeOpened) {
     expectRefused(dir.file("text.sr"), "Error read file");
     expectRefused(dir.file("absent.sr"), "Error open file:\n" + dir.file("absent.sr"));
     expectRefused(dir.path(), "Error open file:\n" + dir.path());
-}
-
-TEST_F(SigrokSessionTest, OnlyZipsWithMetadataLookLikeSessions) {
-    writeZip(dir.file("plain.zip"), {{"readme", "text"}});
-    writeZip(dir.file("odd.zip"), {{"METADATA", "x"}, {"dir/metadata", "x"}});
-    writeZip(dir.file("session.sr"), {{"metadata", ""}});
-    EXPECT_FALSE(looksLikeSession(dir.file("plain.zip")));
-    EXPECT_FALSE(looksLikeSession(dir.file("odd.zip")));
-    EXPECT_TRUE(looksLikeSession(dir.file("session.sr")));
-    EXPECT_FALSE(looksLikeSession(dir.file("absent.sr")));
-    EXPECT_FALSE(looksLikeSession(dir.path()));
 }
 
 TEST_F(SigrokSessionTest, WriteFailuresAreReported) {
@@ -333,16 +344,28 @@ TEST_F(SigrokCliRoundTrip, TheSigrokToolsReadOurSessions) {
     EXPECT_EQ(readText(dir.file("out.bin")), samples);
 }
 
+TEST_F(SigrokCliRoundTrip, TheSigrokToolsReadOurRate) {
+    theSampleBuffer.length = 100;
+    for (std::uint32_t hz : {24000000u, 25000000u, 50000000u, 100000000u, 1000000000u}) {
+        SCOPED_TRACE(hz);
+        theSettings.clockHz = hz;
+        ASSERT_EQ(writeSessionFile(dir.file("rate.sr")), 0);
+        EXPECT_NE(sigrokShow("-i " + dir.file("rate.sr"))
+                      .find("Samplerate: " + std::to_string(hz) + "\n"),
+                  std::string::npos);
+    }
+}
+
 TEST_F(SigrokCliRoundTrip, SessionsOfTheSigrokToolsAreRead) {
     const std::string samples = pattern(70000);
     writeBytes(dir.file("dump.bin"), {samples.begin(), samples.end()});
-    for (std::uint32_t hz : {4000000u, 1234567u, 50u}) {
+    for (std::uint32_t hz :
+         {4000000u, 1234567u, 50u, 24000000u, 25000000u, 50000000u, 100000000u, 1000000000u}) {
         SCOPED_TRACE(hz);
         const std::string out = dir.file("cli" + std::to_string(hz) + ".sr");
         ASSERT_EQ(runQuietly("sigrok-cli -I binary:numchannels=8:samplerate=" + std::to_string(hz) +
                              " -i " + dir.file("dump.bin") + " -o " + out),
                   0);
-        ASSERT_TRUE(looksLikeSession(out));
         ScriptedBoxes boxes;
         ASSERT_EQ(read(out), 0);
         EXPECT_TRUE(boxes.shown.empty());

@@ -208,7 +208,6 @@ TEST_F(VcdFileTest, ClockFollowsTheTimesWhenTheFileDoesNotNameIt) {
 
 TEST_F(VcdFileTest, DumpsOfTheSigrokToolsKeepTheirClock) {
     // sigrok-cli's own line before the dump names the clock; its times are rounded to 1 ns.
-    ASSERT_TRUE(looksLikeVcd(SCOPE_FIXTURES "/vcd/sigrok_3mhz.vcd"));
     ASSERT_EQ(read(SCOPE_FIXTURES "/vcd/sigrok_3mhz.vcd"), 0);
     EXPECT_EQ(std::uint32_t{header.clockHz}, 3000000u);
     EXPECT_EQ(header.channelCount, 3);
@@ -298,25 +297,6 @@ TEST_F(VcdFileTest, MissingFilesAreReportedAsNotOpened) {
         ScriptedBoxes boxes;
         EXPECT_EQ(read(path), 1);
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error open file:\n" + path});
-        EXPECT_FALSE(looksLikeVcd(path));
-    }
-}
-
-TEST_F(VcdFileTest, SniffLooksAtTheFirstWord) {
-    const std::pair<const char*, bool> cases[] = {
-        {"$date x $end", true},
-        {" \n\t $timescale", true},
-        {"META samplerate: 1\n$date", true},
-        {"META samplerate: 1", false},
-        {"", false},
-        {"   ", false},
-        {"KTA\0", false},
-        {"#0 1!", false},
-    };
-    for (const auto& [text, expected] : cases) {
-        SCOPED_TRACE(text);
-        writeFile("s.vcd", text);
-        EXPECT_EQ(looksLikeVcd(dir.file("s.vcd")), expected);
     }
 }
 
@@ -361,16 +341,30 @@ TEST_F(VcdSigrokCliTest, TheSigrokToolsReadOurDumps) {
     EXPECT_EQ(withoutMetaLine(::readText(dir.file("out.bin"))), samples);
 }
 
+// Their reader takes one sample per timescale unit, so it gets our rate where the sample period
+// is a whole unit.
+TEST_F(VcdSigrokCliTest, TheSigrokToolsReadOurRateWhereTheirReaderCan) {
+    theSampleBuffer.length = 100;
+    for (std::uint32_t i = 0; i < 100; ++i) theSampleBuffer.setSample(i, i & 3);
+    for (std::uint32_t hz : {100000000u, 1000000000u}) {
+        SCOPED_TRACE(hz);
+        theSettings.clockHz = hz;
+        ASSERT_EQ(writeVcdFile(dir.file("fast.vcd")), 0);
+        EXPECT_NE(sigrokShow("-I vcd -i " + dir.file("fast.vcd"))
+                      .find("Samplerate: " + std::to_string(hz) + "\n"),
+                  std::string::npos);
+    }
+}
+
 TEST_F(VcdSigrokCliTest, DumpsOfTheSigrokToolsAreRead) {
     const std::string samples = pattern(70000);
     writeBytes(dir.file("dump.bin"), {samples.begin(), samples.end()});
-    for (std::uint32_t hz : {1000000u, 4000000u, 1234567u, 50u}) {
+    for (std::uint32_t hz : {1000000u, 4000000u, 1234567u, 50u, 100000000u, 1000000000u}) {
         SCOPED_TRACE(hz);
         const std::string out = dir.file("cli" + std::to_string(hz) + ".vcd");
         ASSERT_EQ(runQuietly("sigrok-cli -I binary:numchannels=8:samplerate=" + std::to_string(hz) +
                              " -i " + dir.file("dump.bin") + " -O vcd -o " + out),
                   0);
-        ASSERT_TRUE(looksLikeVcd(out));
         ScriptedBoxes boxes;
         ASSERT_EQ(read(out), 0);
         EXPECT_TRUE(boxes.shown.empty());

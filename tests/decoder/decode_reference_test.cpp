@@ -472,6 +472,36 @@ TEST_F(DecodeReferenceTest, AUartAtTheWrongBaudRateReportsItsFrameErrors) {
     EXPECT_EQ(right.find("warnings"), std::string::npos) << right;
 }
 
+// 115200 baud sampled at 24 MHz, 208 1/3 samples a bit, in a session that names its rate: the
+// capture keeps 24 MHz, so the decoder's bit times are right.
+TEST_F(DecodeReferenceTest, UartAt24MHzGivesTheReferenceBytes) {
+    const std::string text = "The quick brown fox, 24 MHz.";
+    constexpr std::uint64_t kClock = 24000000;
+    constexpr std::uint64_t kBaud = 115200;
+    std::vector<bool> bits(10, true);
+    for (unsigned char byte : text) {
+        bits.push_back(false);
+        for (int bit = 0; bit < 8; ++bit) bits.push_back((byte >> bit) & 1);
+        bits.push_back(true);
+    }
+    bits.insert(bits.end(), 4, true);
+    std::vector<std::uint8_t> samples(bits.size() * kClock / kBaud);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = bits[i * kBaud / kClock];
+    writeBytes(dir.file("uart.bin"), samples);
+    const std::string session = dir.file("uart.sr");
+    ASSERT_EQ(runQuietly("sigrok-cli -I binary:numchannels=8:samplerate=24000000 -i " +
+                         dir.file("uart.bin") + " -o " + session),
+              0);
+
+    const SampleBytes bytes = listingBytes(decode(session, "--stack uart:baudrate=115200"));
+    EXPECT_EQ(bytes, referenceBytes(output("sigrok-cli -i " + session +
+                                           " --protocol-decoder-samplenum -P "
+                                           "uart:rx=0:baudrate=115200 -A uart=rx-data")));
+    std::string decoded;
+    for (const auto& [sample, byte] : bytes) decoded += static_cast<char>(byte);
+    EXPECT_EQ(decoded, text);
+}
+
 TEST_F(DecodeReferenceTest, RunFromPointNumbersSamplesInTheCapture) {
     const std::string text = "AB";
     const std::string file = capture(uartCapture({text.begin(), text.end()}, 10));
