@@ -5,6 +5,7 @@
 #include "decoders_command.h"
 #include "device_commands.h"
 #include "file_commands.h"
+#include "measure_command.h"
 #include "path_text.h"
 #include "print_command.h"
 #include "program_version.h"
@@ -20,9 +21,10 @@ namespace {
 // Every subcommand, in the order the overview lists them.
 const std::vector<const CliCommand*>& commands() {
     static const std::vector<const CliCommand*> list = {
-        &infoCommand,      &convertCommand,  &exportCommand,   &printCommand,   &generateCommand,
-        &editCommand,      &spectrumCommand, &shootCommand,    &remarksCommand, &searchCommand,
-        &catalogueCommand, &decodeCommand,   &decodersCommand, &devicesCommand, &acquireCommand,
+        &infoCommand,     &convertCommand,  &exportCommand,   &printCommand,
+        &generateCommand, &editCommand,     &spectrumCommand, &shootCommand,
+        &remarksCommand,  &searchCommand,   &measureCommand,  &catalogueCommand,
+        &decodeCommand,   &decodersCommand, &devicesCommand,  &acquireCommand,
     };
     return list;
 }

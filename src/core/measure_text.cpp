@@ -14,10 +14,14 @@ std::string printed(const char* format, auto... values) {
 } // namespace
 
 std::string timeText(std::uint64_t n) {
+    return durationText(static_cast<long double>(n));
+}
+
+std::string durationText(long double n) {
     if (n == 0) return "0";
     static constexpr const char* units[] = {"ps", "ns", "us", "ms", "s", "ks"};
     long double f = theSettings.clockHz ? theSettings.clockHz : 1;
-    long double d = static_cast<long double>(n) * (1000000000.0L / f);
+    long double d = n * (1000000000.0L / f);
     // A sample is at least 1 / 4294967295 s, so one step down to ps is always enough.
     unsigned u = 1;
     if (d < 1) {
@@ -32,6 +36,10 @@ std::string timeText(std::uint64_t n) {
 }
 
 std::string frequencyText(std::uint64_t n) {
+    return periodFrequencyText(static_cast<long double>(n));
+}
+
+std::string periodFrequencyText(long double n) {
     return printed("%.2f Hz", static_cast<double>(theSettings.clockHz) / static_cast<double>(n));
 }
 

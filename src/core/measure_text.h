@@ -17,6 +17,9 @@ inline constexpr std::uint32_t kDefaultClockHz = 1000000;
 std::string timeText(std::uint64_t n);
 // "%.2f Hz" of clockHz / n, the frequency of a period of n samples; n must not be 0.
 std::string frequencyText(std::uint64_t n);
+// timeText and frequencyText of a length that need not be whole samples, as a mean is.
+std::string durationText(long double n);
+std::string periodFrequencyText(long double n);
 // "20 MHz", "500 kHz", "999 Hz".
 std::string clockText(std::uint32_t hz);
 // Index of theSettings.clockHz in clockTable, or of the nearest entry (the earlier on a tie).
