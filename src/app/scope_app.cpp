@@ -70,6 +70,17 @@ QRect placedGeometry(const WindowPlacement& p, const QRect& screen) {
                  static_cast<int>(height));
 }
 
+WindowPlacement firstStartPlacement(const QRect& screen) {
+    WindowPlacement p;
+    const int width = screen.width() * 2 / 3;
+    const int height = screen.height() * 2 / 3;
+    p.left = screen.left() + (screen.width() - width) / 2;
+    p.top = screen.top() + (screen.height() - height) / 2;
+    p.right = p.left + width;
+    p.bottom = p.top + height;
+    return p;
+}
+
 CScopeApp::CScopeApp() : doc_(std::make_unique<CScopeDoc>()) {}
 
 CScopeApp::~CScopeApp() {
@@ -131,10 +142,15 @@ void CScopeApp::loadIniSettings() {
     p.minY = profile_.getInt(ini::MinPosition, "y", -1);
     p.maxX = profile_.getInt(ini::MaxPosition, "x", -1);
     p.maxY = profile_.getInt(ini::MaxPosition, "y", -1);
-    p.left = profile_.getInt(ini::NormalPosition, "left", 30);
-    p.top = profile_.getInt(ini::NormalPosition, "top", 30);
-    p.right = profile_.getInt(ini::NormalPosition, "right", 652);
-    p.bottom = profile_.getInt(ini::NormalPosition, "bottom", 452);
+    // The small default rectangle is kept for a damaged INI; a first start gets room to work.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const WindowPlacement first = !profile_.has(ini::NormalPosition, "right") && screen
+                                      ? firstStartPlacement(screen->availableGeometry())
+                                      : WindowPlacement{};
+    p.left = profile_.getInt(ini::NormalPosition, "left", first.left);
+    p.top = profile_.getInt(ini::NormalPosition, "top", first.top);
+    p.right = profile_.getInt(ini::NormalPosition, "right", first.right);
+    p.bottom = profile_.getInt(ini::NormalPosition, "bottom", first.bottom);
     placement_ = p;
     doc_->lastFolder = profile_.getString(ini::Options, ini::Path);
     readDeviceChoice(profile_);

@@ -27,6 +27,10 @@ struct WindowPlacement {
 // moved just inside. Computed in 64 bits: the stored values are taken from the INI unchecked.
 QRect placedGeometry(const WindowPlacement& placement, const QRect& screen);
 
+// The placement of a first start, when no rectangle is stored: two thirds of the screen's
+// width and height, centred on it.
+WindowPlacement firstStartPlacement(const QRect& screen);
+
 class CScopeApp {
 public:
     CScopeApp();

@@ -88,6 +88,21 @@ CaptureDecode decodeCapture(const std::string& param, std::uint64_t from,
     return decode;
 }
 
+namespace {
+// Whether the listing has a line to show: a binary block, or an annotation of the kinds it lists
+// (the last decoder's and the problems; every one in Debug Mode). The store may keep more for
+// other views.
+bool listsAnything(const DecodeResult& result, bool debug) {
+    if (!result.binaries.empty()) return true;
+    const AnnotationStore& store = result.annotations;
+    const std::size_t last = store.decoders().empty() ? 0 : store.decoders().size() - 1;
+    return std::ranges::any_of(store.annotations(), [&](const Annotation& annotation) {
+        const std::string& id = store.classId(annotation);
+        return debug || annotation.decoder == last || isErrorClass(id) || isWarningClass(id);
+    });
+}
+} // namespace
+
 DecoderRun runDecoder(const std::string& chip, const std::string& param, std::uint64_t from,
                       const ListingOptions& options, const DecodeProgress& progress,
                       AnnotationSelection keep) {
@@ -104,6 +119,7 @@ DecoderRun runDecoder(const std::string& chip, const std::string& param, std::ui
     const ListingSubject subject{chip, param, decode.sampleCount, clockText(theSettings.clockHz)};
     run.listing = decodeListing(decode.result, decode.stack, subject, options);
     run.problems = problemTotals(decode.result.annotations);
+    run.nothingDecoded = !listsAnything(decode.result, options.debug);
     run.ok = true;
     theDecodedAnnotations =
         std::make_shared<const AnnotationStore>(std::move(decode.result.annotations));

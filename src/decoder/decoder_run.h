@@ -46,9 +46,10 @@ CaptureDecode decodeCapture(const std::string& param, std::uint64_t from,
 
 struct DecoderRun {
     bool ok = false;
-    std::string error;    // the engine's or the stack's, when !ok
-    std::string listing;  // when ok
-    std::string problems; // "N errors, M warnings", empty without any
+    std::string error;           // the engine's or the stack's, when !ok
+    std::string listing;         // when ok
+    std::string problems;        // "N errors, M warnings", empty without any
+    bool nothingDecoded = false; // not one annotation or binary block, when ok
 };
 
 // decodeCapture for the log: the listing of a chip's stack, keeping at least what it lists

@@ -15,6 +15,8 @@
 #include "scripted_boxes.h"
 #include "temp_dir.h"
 
+#include <QStatusBar>
+
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -92,6 +94,20 @@ TEST_F(DecodeRunTest, AutorunDecodesInPlaceOfTheFixedListing) {
     theSettings.chipIndex = 0;
     autorunDecoder(frame());
     EXPECT_EQ(log().substr(0, 4), "Deco") << log();
+}
+
+TEST_F(DecodeRunTest, ADecodeOfNothingSaysSo) {
+    start("uart:baudrate=100000");
+    std::memset(theSampleBuffer.samples.get(), 0xFF, theSampleBuffer.length); // the line idles
+    for (bool header : {false, true}) {
+        theSettings.decoderShowHeader = header;
+        EXPECT_TRUE(commands().execute(cmd::Decode));
+        EXPECT_EQ(log(), std::string(header ? "Serial: uart:baudrate=100000, 280 samples at 1 MHz\n"
+                                            : "") +
+                             "Nothing decoded by uart:baudrate=100000\n");
+        EXPECT_EQ(frame().statusBar()->currentMessage().toStdString(),
+                  "Nothing decoded by uart:baudrate=100000");
+    }
 }
 
 TEST_F(DecodeRunTest, EngineErrorsAreShownAndLeaveTheLog) {

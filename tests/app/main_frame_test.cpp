@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -115,8 +116,9 @@ TEST_F(MainFrameTest, KeysWorkWhereverTheFocusIs) {
     QTimer& timer = frame().acquisitionTimer().timer();
     QTest::keyClick(frame().view(), Qt::Key_F5);
     EXPECT_TRUE(timer.isActive());
-    // Stop shows "F2" in its caption but has no key.
     QTest::keyClick(frame().modeBarPanel(), Qt::Key_F2);
+    EXPECT_FALSE(timer.isActive()) << "F2 is Stop, as its caption says";
+    QTest::keyClick(frame().view(), Qt::Key_F5);
     EXPECT_TRUE(timer.isActive());
     QTest::keyClick(frame().modeBarPanel(), Qt::Key_F4);
     EXPECT_FALSE(timer.isActive());
@@ -267,7 +269,10 @@ TEST_F(MainFrameTest, ModeBarFollowsTheClockAndTheSelection) {
 
 TEST_F(MainFrameTest, WindowBarsFolderAndSettingsSurviveARestart) {
     start();
-    EXPECT_EQ(frame().geometry(), QRect(30, 30, 622, 422));
+    const WindowPlacement first =
+        firstStartPlacement(QGuiApplication::primaryScreen()->availableGeometry());
+    EXPECT_EQ(frame().geometry(),
+              QRect(first.left, first.top, first.right - first.left, first.bottom - first.top));
 
     frame().setGeometry(100, 120, 700, 500);
     frame().modeBar()->hide();
@@ -554,7 +559,7 @@ TEST_F(MainFrameTest, MenusToolbarAndKeysShowEveryCommandInItsPlace) {
         "  Scope Shoot\tF4 | Scope Shoot | Scope Shoot | F4\n"
         "  Generator\tF6 | Generator | Generator | F6\n"
         "  Frequency | Frequency Measure | Frequency Measure | \n"
-        "  Stop\tF2 | Stop | Stop | \n"
+        "  Stop\tF2 | Stop | Stop | F2\n"
         "  -\n"
         "  GetRAM (Debug) | Get from RAM | Get from RAM | \n"
         "  PutRAM (Debug) | Put To RAM | Put To RAM | \n"
@@ -581,7 +586,8 @@ TEST_F(MainFrameTest, MenusToolbarAndKeysShowEveryCommandInItsPlace) {
         "  &About ... | Display program information, version number and copyright | About | \n"
         "toolbar: New Open Save As | Cut Copy Paste | Print | Zoom- Zoom+ | Prev. Pulse Next Pulse "
         "| Scope Generator Stop | Logic Lanes\n"
-        "keys: 32771 F5, 32772 F6, 32793 F7, 32809 F1, 32852 F8, 34008 F4, 57600 Ctrl+N, 57601 "
+        "keys: 32771 F5, 32772 F6, 32793 F7, 32809 F1, 32852 F8, 34005 F2, 34008 F4, 57600 Ctrl+N, "
+        "57601 "
         "Ctrl+O, 57603 Ctrl+S, 57607 Ctrl+P, 57634 Ctrl+C; Ctrl+Ins, 57635 Ctrl+X; Shift+Del, "
         "57637 Ctrl+V; Shift+Ins, 57643 Ctrl+Z; Alt+Backspace, 57669 Shift+F1, 57681 Shift+F6\n";
     EXPECT_EQ(lines.join('\n').toStdString() + "\n", expected);

@@ -67,6 +67,41 @@ TEST(PlacedGeometry, KeepsReachableWindowsAndMovesTheRestOnScreen) {
     for (const Case& c : cases) EXPECT_EQ(placedGeometry(c.stored, c.screen), c.placed) << c.what;
 }
 
+TEST(FirstStartPlacement, TakesTwoThirdsOfTheScreenCentred) {
+    const struct {
+        QRect screen;
+        QRect placed;
+    } cases[] = {
+        {QRect(0, 0, 1600, 1000), QRect(267, 167, 1066, 666)},
+        {QRect(0, 0, 1920, 1080), QRect(320, 180, 1280, 720)},
+        {QRect(-1920, 40, 1920, 1040), QRect(-1600, 213, 1280, 693)},
+    };
+    for (const auto& c : cases) {
+        const WindowPlacement p = firstStartPlacement(c.screen);
+        EXPECT_EQ(QRect(p.left, p.top, p.right - p.left, p.bottom - p.top), c.placed)
+            << c.screen.x();
+        EXPECT_EQ(placedGeometry(p, c.screen), c.placed);
+    }
+}
+
+TEST_F(WindowPlacementTest, AFirstStartOpensTwoThirdsOfTheScreenCentred) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    app = std::make_unique<CScopeApp>();
+    ASSERT_TRUE(app->startUp(dir.file("scope"), "", {}));
+    const QRect placed = app->frame()->geometry();
+    EXPECT_NEAR(placed.width(), screen.width() * 2 / 3, 1);
+    EXPECT_NEAR(placed.height(), screen.height() * 2 / 3, 1);
+    EXPECT_NEAR(placed.center().x(), screen.center().x(), 1);
+    EXPECT_NEAR(placed.center().y(), screen.center().y(), 1);
+
+    // Once a rectangle is stored, it is what opens.
+    app.reset();
+    storeNormalPosition(dir.file("scope.INI"), 30, 40, 530, 440);
+    app = std::make_unique<CScopeApp>();
+    ASSERT_TRUE(app->startUp(dir.file("scope"), "", {}));
+    EXPECT_EQ(app->frame()->geometry().size(), QSize(500, 400));
+}
+
 // The extremes of the stored integers: their differences do not fit in 32 bits.
 TEST_F(WindowPlacementTest, DamagedRectangleOpensTheWindowOnTheScreen) {
     const QRect screen = QGuiApplication::primaryScreen()->availableVirtualGeometry();

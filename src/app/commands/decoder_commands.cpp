@@ -87,7 +87,15 @@ void runDecode(CMainFrame& frame, std::uint64_t from) {
         ReportBox(box::IconError, "%s", run.error.c_str());
         return;
     }
-    showListing(frame, QString::fromStdString(run.listing), theSettings.decoderAppendNew != 0);
+    QString listing = QString::fromStdString(run.listing);
+    // An empty log after a decode with the wrong chip or pins would say nothing at all.
+    QString nothing;
+    if (run.nothingDecoded) {
+        nothing = QStringLiteral("Nothing decoded by ") + QString::fromStdString(chosenChipStack());
+        listing += nothing + QLatin1Char('\n');
+    }
+    showListing(frame, listing, theSettings.decoderAppendNew != 0);
+    if (!nothing.isEmpty()) frame.setStatusText(nothing);
     if (!run.problems.empty()) frame.setStatusText(QString::fromStdString(run.problems));
 }
 

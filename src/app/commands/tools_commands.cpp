@@ -35,7 +35,7 @@ std::vector<Command> toolsCommands(CMainFrame& frame) {
         {.text = {cmd::Frequency, "Frequency", "Frequency Measure", "Frequency Measure", {}},
          .menu = {kTools, 1, 40},
          .run = [&frame] { runFrequencyDialog(&frame); }},
-        {.text = {cmd::Stop, "Stop\tF2", "Stop", "Stop", {}},
+        {.text = {cmd::Stop, "Stop\tF2", "Stop", "Stop", keys({Qt::Key_F2})},
          .menu = {kTools, 1, 50},
          .run = [&frame] { frame.acquisition().stopAcquisition(); },
          .tool = ToolButton{6, 30, ToolIcon::Stop}},
