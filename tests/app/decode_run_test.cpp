@@ -4,6 +4,7 @@
 #include "decoder_commands.h"
 #include "decoder_options.h"
 #include "decoder_pins.h"
+#include "decoder_run.h"
 #include "decoding_engine.h"
 #include "log_view.h"
 #include "main_frame.h"
@@ -108,6 +109,16 @@ TEST_F(DecodeRunTest, ADecodeOfNothingSaysSo) {
         EXPECT_EQ(frame().statusBar()->currentMessage().toStdString(),
                   "Nothing decoded by uart:baudrate=100000");
     }
+}
+
+TEST_F(DecodeRunTest, ADecodeWhoseLastDecoderGivesNothingSaysSo) {
+    // uart reads "Hi", which pan1321 takes for no command: the lanes keep uart's annotations,
+    // the listing has none.
+    start("uart:baudrate=100000>pan1321");
+    EXPECT_TRUE(commands().execute(cmd::Decode));
+    EXPECT_EQ(log(), "Nothing decoded by uart:baudrate=100000>pan1321\n");
+    ASSERT_TRUE(theDecodedAnnotations);
+    EXPECT_FALSE(theDecodedAnnotations->empty());
 }
 
 TEST_F(DecodeRunTest, EngineErrorsAreShownAndLeaveTheLog) {
