@@ -110,15 +110,15 @@ CMainFrame::~CMainFrame() {
 
 void CMainFrame::connectView() {
     connect(view_, &CScopeView::statusTextChanged, this, &CMainFrame::setStatusText);
-    connect(view_, &CScopeView::captureEdited, this, [this] {
-        doc_.setModified(true);
+    // The view's edits are steps of the history, which carries the modified flag.
+    connect(view_, &CScopeView::captureEdited, this, &CMainFrame::scheduleStateUpdate);
+    view_->setRemarkEditor([this](std::uint32_t position) {
+        runRemarkDialog(this, theSampleBuffer, position);
         scheduleStateUpdate();
     });
-    view_->setRemarkEditor([this](std::uint32_t position) {
-        if (runRemarkDialog(this, theSampleBuffer, position)) doc_.setModified(true);
-    });
     view_->setChannelEditor([this](int channel) {
-        if (runChannelDialog(this, channel)) doc_.setModified(true);
+        runChannelDialog(this, channel);
+        scheduleStateUpdate();
     });
     // Paste follows what the clipboard offers, also when another program changes it.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
@@ -179,7 +179,6 @@ void CMainFrame::buildBars() {
 
 void CMainFrame::finishEdit(Redraw redraw) {
     // An edit that changed nothing (a question answered Cancel) asks for no redraw.
-    if (redraw != Redraw::Nothing) doc_.setModified(true);
     if (redraw == Redraw::RefreshAll)
         refreshAll();
     else if (redraw == Redraw::Repaint)

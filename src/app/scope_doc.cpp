@@ -2,6 +2,7 @@
 
 #include "app_paths.h"
 #include "capture_document.h"
+#include "edit_history.h"
 #include "file_formats.h"
 #include "path_text.h"
 #include "report_box.h"
@@ -23,12 +24,23 @@ void CScopeDoc::setPath(const QString& path, bool addToRecent) {
     emit titleChanged();
 }
 
+bool CScopeDoc::isModified() const {
+    return !theEditHistory.isClean();
+}
+
+void CScopeDoc::setModified(bool modified) {
+    if (modified)
+        theEditHistory.forget();
+    else
+        theEditHistory.markClean();
+}
+
 bool CScopeDoc::onNewDocument() {
-    modified_ = false;
     std::string folder = lastFolder.empty() ? theAppPaths.documentFolder : lastFolder;
     path_ = QString::fromStdString(folder + "/NewFile.kta");
     title_ = QStringLiteral("NewFile");
     newCapture();
+    theEditHistory.reset();
     theViewState.cursorSample = 0;
     theViewState.selActive = 0;
     emit titleChanged();
@@ -40,13 +52,17 @@ bool CScopeDoc::onOpenDocument(const QString& given) {
     // The folder and the recent list need the full path, also for a relative command line.
     const QString path = QFileInfo(given).absoluteFilePath();
     if (openCapture(path.toStdString()) != 0) {
+        // The steps may no longer fit the capture; a capture that was saved stays so.
+        const bool clean = theEditHistory.isClean();
+        theEditHistory.forget();
+        if (clean) theEditHistory.markClean();
         emit captureChanged();
         return false;
     }
     setPath(path, true);
     lastFolder = path.toStdString();
     cutFileName(lastFolder);
-    modified_ = false;
+    theEditHistory.reset();
     emit captureChanged();
     emit captureLoaded();
     return true;
@@ -57,7 +73,7 @@ bool CScopeDoc::onSaveDocument(const QString& given) {
     // The writer has shown its message; a document whose save failed is not on disk under the
     // new name, so it keeps its old one and its changes stay unsaved.
     if (saveCapture(path.toStdString()) != 0) return false;
-    modified_ = false;
+    theEditHistory.markClean();
     setPath(path, true);
     lastFolder = path.toStdString();
     cutFileName(lastFolder);
@@ -65,7 +81,7 @@ bool CScopeDoc::onSaveDocument(const QString& given) {
 }
 
 bool CScopeDoc::saveModified() {
-    if (!modified_) return true;
+    if (!isModified()) return true;
     const std::string name = title_.toStdString();
     switch (ReportBox(box::YesNoCancel | box::IconWarning, "Save changes to %s?", name.c_str())) {
     case box::IdYes:
@@ -122,14 +138,20 @@ void CScopeDoc::fileExport() {
 void CScopeDoc::joinFile() {
     auto choice = prompt_->openFile(dialogParent_, dialogFilter(openDialogFilter), dialogFolder());
     if (!choice) return;
-    if (joinCapture(choice->path.toStdString()) == 0) modified_ = true;
+    {
+        const EditScope step("Join file", wholeStore());
+        if (step) joinCapture(choice->path.toStdString());
+    }
     emit captureChanged();
 }
 
 void CScopeDoc::appendFile() {
     auto choice = prompt_->openFile(dialogParent_, dialogFilter(openDialogFilter), dialogFolder());
     if (!choice) return;
-    if (appendCapture(choice->path.toStdString()) == 0) modified_ = true;
+    {
+        const EditScope step("Append File", wholeStore());
+        if (step) appendCapture(choice->path.toStdString());
+    }
     emit captureChanged();
 }
 

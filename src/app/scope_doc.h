@@ -23,10 +23,12 @@ public:
 
     const QString& path() const { return path_; }
     const QString& title() const { return title_; }
-    bool isModified() const { return modified_; }
-    // Set whenever the capture, its remarks or its description change; cleared by a successful
-    // open or save and by New.
-    void setModified(bool modified) { modified_ = modified; }
+    // The capture differs from the saved one: the undo history is away from its clean point.
+    // Steps move it, so undoing back to the saved state makes the capture clean again.
+    bool isModified() const;
+    // false: the capture as it is counts as saved. true: it changed outside the history (an
+    // acquired frame), which empties the history.
+    void setModified(bool modified);
     // Before the capture is replaced or the program ends: asks "Save changes to NAME?" when the
     // document is modified and saves on Yes. False when the user cancelled or the save failed.
     bool saveModified();
@@ -66,5 +68,4 @@ private:
     RecentFileList recent_;
     QString path_;
     QString title_;
-    bool modified_ = false;
 };

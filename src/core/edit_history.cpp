@@ -83,7 +83,9 @@ std::uint64_t EditHistory::Step::bytes() const {
     return total;
 }
 
-EditHistory::EditHistory() : budget_(systemBudget) {}
+std::uint64_t EditHistory::budget() const {
+    return budget_ ? budget_() : systemBudget();
+}
 
 EditHistory::Opened EditHistory::begin(std::string name, StoreRange range) {
     range = clampToStore(range);
@@ -91,7 +93,7 @@ EditHistory::Opened EditHistory::begin(std::string name, StoreRange range) {
         include(range);
         return Opened::Recording;
     }
-    const std::uint64_t budget = budget_();
+    const std::uint64_t budget = this->budget();
     if (rangeBytes(range) + captureDescription.size() > budget) return Opened::TooLarge;
     OpenStep open;
     open.budget = budget;
@@ -115,7 +117,7 @@ EditHistory::Opened EditHistory::begin(std::string name, StoreRange range) {
 
 void EditHistory::beginInverse(std::string name, StoreRange range) {
     OpenStep open;
-    open.budget = budget_();
+    open.budget = budget();
     open.step.name = std::move(name);
     open.step.range = clampToStore(range);
     open.step.inverse = true;

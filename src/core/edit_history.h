@@ -36,8 +36,6 @@ std::uint64_t availableMemory();
 
 class EditHistory {
 public:
-    EditHistory();
-
     enum class Opened { Recording, TooLarge };
     // Opens a step named name over range (cut to the store): its bytes are kept as they are
     // now. TooLarge opens nothing: the range would not fit the budget. While a step is open,
@@ -74,7 +72,7 @@ public:
 
     std::size_t stepCount() const { return steps_.size(); }
     std::uint64_t bytesHeld() const { return held_; }
-    // Where the budget comes from (the system's memory unless a test says otherwise).
+    // Where the budget comes from; none: historyBudget of the store and the system's memory.
     void setBudgetSource(std::function<std::uint64_t()> source) { budget_ = std::move(source); }
 
 private:
@@ -95,6 +93,7 @@ private:
         bool overBudget = false;
     };
 
+    std::uint64_t budget() const;
     void exchange(Step& step);
     void push(Step step);
     void dropOldest();

@@ -50,6 +50,12 @@ void CommandTable::setCheckRule(int id, std::function<bool()> rule) {
     found.action->setCheckable(true);
 }
 
+void CommandTable::setTextRule(int id, std::function<QString()> rule) {
+    Entry& found = entry(id);
+    found.textRule = std::move(rule);
+    found.action->setText(found.textRule());
+}
+
 bool CommandTable::hasHandler(int id) const {
     auto it = actions_.find(id);
     if (it == actions_.end()) return false;
@@ -79,5 +85,6 @@ void CommandTable::updateStates() {
     for (auto& [id, found] : actions_) {
         found.action->setEnabled(isEnabled(id));
         if (found.checkRule) found.action->setChecked(found.checkRule());
+        if (found.textRule) found.action->setText(found.textRule());
     }
 }

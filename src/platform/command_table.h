@@ -39,6 +39,8 @@ public:
     void setEnableRule(int id, std::function<bool()> rule);
     // Makes the command checkable; the check mark follows the rule.
     void setCheckRule(int id, std::function<bool()> rule);
+    // The caption (as stored, "\t" before a key hint) follows the rule.
+    void setTextRule(int id, std::function<QString()> rule);
 
     bool hasHandler(int id) const;
     bool isEnabled(int id);
@@ -59,6 +61,7 @@ private:
         std::array<std::function<void()>, 4> handlers;
         std::function<bool()> enableRule;
         std::function<bool()> checkRule;
+        std::function<QString()> textRule;
     };
     Entry& entry(int id);
 

@@ -1,5 +1,6 @@
 #include "clipboard_block.h"
 
+#include "edit_history.h"
 #include "sample_buffer.h"
 #include "settings_record.h"
 #include "view_geometry.h"
@@ -70,6 +71,8 @@ Redraw cutSelection() {
     }
     const std::uint32_t begin = static_cast<std::uint32_t>(view.selBegin);
     const std::uint32_t end = static_cast<std::uint32_t>(view.selEnd);
+    const EditScope step("Cut", {begin, theSampleBuffer.areaSize() - std::uint64_t{begin}});
+    if (!step) return Redraw::Nothing;
     theSampleBuffer.moveSamples(begin, end, length - end);
     theSampleBuffer.fillTail(length - (end - begin));
     theSampleBuffer.length = length - (end - begin);
@@ -88,6 +91,8 @@ void pasteBlock(const DecodedBlock& block) {
         n = 0;
     else if (n >= limit || p + n >= limit)
         n = limit - p;
+    const EditScope step("Paste", {std::uint64_t{p} * b, std::uint64_t{n} * b});
+    if (!step) return;
     if (n > 0)
         std::memcpy(theSampleBuffer.samples.get() + std::size_t{p} * b, block.samples.data(),
                     std::size_t{n} * b);

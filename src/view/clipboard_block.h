@@ -2,6 +2,8 @@
 // theViewState. A block is a little-endian uint32 sample count followed by the samples' raw
 // bytes, blockBytesPerSample() bytes each; remark texts are not part of it.
 //
+// Cut and Paste are each one step of the undo history.
+//
 // Blocks from the clipboard may come from another program: decodeBlock never reads past the
 // bytes it is given and pasteBlock never writes past sample 0x7FFFF.
 #pragma once

@@ -1,5 +1,6 @@
 #include "remarks.h"
 
+#include "edit_history.h"
 #include "view_state.h"
 
 namespace {
@@ -46,7 +47,8 @@ bool RemarkEdit::next() {
 }
 
 void RemarkEdit::store() {
-    buffer_.writeRemark(position_, text_);
+    const EditScope step("Remark", {position_, text_.size() + 1});
+    if (step) buffer_.writeRemark(position_, text_);
 }
 
 RemarksList::RemarksList(SampleBuffer& buffer) : buffer_(buffer), entries_(listRemarks(buffer)) {}
@@ -62,12 +64,17 @@ std::optional<std::uint32_t> RemarksList::selectedPosition() const {
 
 void RemarksList::deleteSelected() {
     if (selected_ < 0) return;
-    deleteRemarkAt(buffer_, entries_[static_cast<std::size_t>(selected_)].position);
+    const RemarkEntry& entry = entries_[static_cast<std::size_t>(selected_)];
+    const EditScope step("Delete", {entry.position, entry.text.size() + 1});
+    if (!step) return;
+    deleteRemarkAt(buffer_, entry.position);
     entries_.erase(entries_.begin() + selected_);
     select(selected_);
 }
 
 void RemarksList::deleteAll() {
+    const EditScope step("Delete All", wholeStore());
+    if (!step) return;
     entries_.clear();
     selected_ = -1;
     buffer_.clearRemarks();

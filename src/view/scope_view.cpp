@@ -4,6 +4,7 @@
 #include "clipboard_transfer.h"
 #include "lane_layout.h"
 #include "qt_canvas.h"
+#include "restored_range.h"
 #include "sample_buffer.h"
 #include "select_block_pointer.h"
 #include "settings_record.h"
@@ -207,6 +208,17 @@ void CScopeView::viewSelection() {
     invalidateView();
     // Also when the position stayed: the geometry may have pulled the selection's start back.
     emit firstSampleChanged(theViewState.firstSample);
+}
+
+void CScopeView::showRestored(StoreRange range) {
+    updateViewGeometry();
+    updateScrollBar();
+    if (showRestoredRange(range, geometry_) &&
+        geometry_.syncScrollFromFirstSample(scrollBar_->value()))
+        scrollBar_->setValue(geometry_.scrollPos);
+    invalidateView();
+    emit firstSampleChanged(theViewState.firstSample);
+    emit readoutsChanged();
 }
 
 void CScopeView::prevPulse() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "cursor_line.h"
+#include "edit_history.h"
 #include "view_geometry.h"
 #include "view_interaction.h"
 
@@ -65,6 +66,9 @@ public slots:
     void zoomMax();
     void zoom100();
     void viewSelection();
+    // After an undo or redo: geometry and scroll range for the restored length, the restored
+    // range selected and scrolled to when it is wholly off screen.
+    void showRestored(StoreRange range);
 
     void prevPulse();
     void nextPulse();

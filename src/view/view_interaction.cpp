@@ -1,5 +1,6 @@
 #include "view_interaction.h"
 
+#include "edit_history.h"
 #include "report_box.h"
 #include "sample_buffer.h"
 #include "settings_record.h"
@@ -39,6 +40,13 @@ EditRange editRange(bool signedEnd) {
     }
     r.end = std::min(r.end, theSampleBuffer.areaSize());
     return r;
+}
+
+// Without a selection the whole-sample edits fill the tail after the range too.
+StoreRange changedRange(EditRange r, bool wholeSamples) {
+    const std::uint32_t end =
+        theViewState.selActive || !wholeSamples ? r.end : theSampleBuffer.areaSize();
+    return {r.start, end > r.start ? end - r.start : 0};
 }
 
 bool samePoint(Point a, Point b) {
@@ -83,6 +91,7 @@ void ViewInteraction::forgetStroke() {
     if (mode_ == ViewMode::EditData) return;
     lastEditPoint_ = {-1, -1};
     editStarted_ = false;
+    endDrawStep();
 }
 
 void ViewInteraction::buttonDown(std::int32_t x, std::int32_t y, HeldKeys held) {
@@ -113,6 +122,7 @@ void ViewInteraction::buttonUp(std::int32_t x, std::int32_t y) {
     host_.clipPointer(false);
     host_.showCursorLine(x, y, false); // the line shows only while the button is held
     lastEditPoint_.x = -1;
+    endDrawStep();
     stopAutoScroll();
 }
 
@@ -174,6 +184,7 @@ void ViewInteraction::drawStroke(std::int32_t x, std::int32_t y) {
         std::min(static_cast<std::uint32_t>(std::min(from, cursor)), kMaxSamples);
     const std::uint32_t hi =
         std::min(static_cast<std::uint32_t>(std::max(from, cursor)), kMaxSamples);
+    recordStroke({lo, std::uint64_t{hi} - lo + 1});
     if (lanes) {
         // Above the lane's middle the high level, below it the low one.
         const bool high = y - kStripHeight < geometry_.lanes.middleY(editChannel_);
@@ -216,6 +227,22 @@ void ViewInteraction::editChannelBit(std::uint32_t start, std::uint32_t end, boo
     }
     host_.invalidate();
     host_.samplesEdited();
+}
+
+void ViewInteraction::recordStroke(StoreRange range) {
+    // One step per drag: the first stroke opens it, the others widen it.
+    if (drawStep_ || theEditHistory.recording()) {
+        theEditHistory.include(range);
+        return;
+    }
+    drawStep_ = theEditHistory.begin(kDrawStep, range) == EditHistory::Opened::Recording;
+    // Too large to keep: the drawing goes on, and nothing before it can be undone any more.
+    if (!drawStep_) theEditHistory.forget();
+}
+
+void ViewInteraction::endDrawStep() {
+    if (drawStep_) theEditHistory.commit();
+    drawStep_ = false;
 }
 
 void ViewInteraction::dragSelection(std::int32_t x, std::int32_t y) {
@@ -320,7 +347,10 @@ void ViewInteraction::placeMenuAtCursor() {
 void ViewInteraction::fillZero() {
     SampleBuffer& buffer = theSampleBuffer;
     const EditRange r = editRange(false);
-    if (geometry_.lanes.shown) {
+    const bool lanes = geometry_.lanes.shown;
+    const EditScope step("Fill 0", changedRange(r, !lanes));
+    if (!step) return;
+    if (lanes) {
         editChannelBit(r.start, r.end, false);
         return;
     }
@@ -335,7 +365,10 @@ void ViewInteraction::fillZero() {
 void ViewInteraction::invert() {
     SampleBuffer& buffer = theSampleBuffer;
     const EditRange r = editRange(true);
-    if (geometry_.lanes.shown) {
+    const bool lanes = geometry_.lanes.shown;
+    const EditScope step("Invert", changedRange(r, !lanes));
+    if (!step) return;
+    if (lanes) {
         editChannelBit(r.start, r.end, true);
         return;
     }
@@ -447,6 +480,8 @@ void ViewInteraction::insertSample() {
     // Past the last change every sample is the same: inserting there changes nothing.
     const auto p = static_cast<std::uint32_t>(theViewState.cursorSample);
     if (p >= last) return;
+    const EditScope step("Insert", {p, std::uint64_t{last} - p + 1});
+    if (!step) return;
     buffer.moveSamples(p + 1, p, last - p);
     buffer.length = std::min(buffer.length + 1, buffer.capacity);
     buffer.setRemarkByte(p + 1, 0);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "canvas.h"
+#include "edit_history.h"
 #include "view_geometry.h"
 
 #include <cstdint>
@@ -57,6 +58,9 @@ public:
 };
 
 inline constexpr unsigned kAutoScrollPeriodMs = 20;
+
+// The name of a Ctrl-drag's step.
+inline constexpr const char* kDrawStep = "Draw";
 
 inline constexpr const char* kNoRoomToInsert = "No room to instertion";
 
@@ -141,6 +145,8 @@ private:
     void startAutoScroll(std::int32_t step, std::uint16_t reload);
     void stopAutoScroll();
     void drawStroke(std::int32_t x, std::int32_t y);
+    void recordStroke(StoreRange range);
+    void endDrawStep();
     void dragSelection(std::int32_t x, std::int32_t y);
 
     ViewGeometry& geometry_;
@@ -151,6 +157,7 @@ private:
     std::int32_t selAnchor_ = -1;
     std::int32_t selMoving_ = -1;
     bool editStarted_ = false;
+    bool drawStep_ = false; // this drag's step is open
     Point lastEditPoint_{-1, -1};
     Point menuPoint_{0, 0};
     std::int32_t menuChannel_ = 0;  // the lane of the menu point

@@ -21,9 +21,10 @@ protected:
     void answerSave(const std::string& name) {
         prompt->answers.push_back(FileChoice{QString::fromStdString(dir.file(name)), 1});
     }
-    // Fills with 0, then makes sample 5 stand out, so a replaced capture is easy to tell.
+    // Fills with noise (Fill 0 would not change a new capture), then makes sample 5 stand
+    // out, so a replaced capture is easy to tell.
     void editCapture() {
-        ASSERT_TRUE(commands().execute(cmd::Fill0));
+        ASSERT_TRUE(commands().execute(cmd::FillNoise));
         theSampleBuffer.setSample(5, 77);
     }
 };

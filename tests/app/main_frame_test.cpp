@@ -519,6 +519,7 @@ TEST_F(MainFrameTest, MenusToolbarAndKeysShowEveryCommandInItsPlace) {
         "  E&xit | Quit the application; prompts to save documents | Exit | \n"
         "&Edit:\n"
         "  &Undo\tCtrl+Z | Undo the last action | Undo | Ctrl+Z; Alt+Backspace\n"
+        "  &Redo\tCtrl+Y | Redo the previously undone action | Redo | Ctrl+Y; Ctrl+Shift+Z\n"
         "  -\n"
         "  Cu&t\tCtrl+X | Cut the selection and put it on the Clipboard | Cut | Ctrl+X; Shift+Del\n"
         "  &Copy\tCtrl+C | Copy the selection and put it on the Clipboard | Copy | Ctrl+C; "
@@ -589,7 +590,8 @@ TEST_F(MainFrameTest, MenusToolbarAndKeysShowEveryCommandInItsPlace) {
         "keys: 32771 F5, 32772 F6, 32793 F7, 32809 F1, 32852 F8, 34005 F2, 34008 F4, 57600 Ctrl+N, "
         "57601 "
         "Ctrl+O, 57603 Ctrl+S, 57607 Ctrl+P, 57634 Ctrl+C; Ctrl+Ins, 57635 Ctrl+X; Shift+Del, "
-        "57637 Ctrl+V; Shift+Ins, 57643 Ctrl+Z; Alt+Backspace, 57669 Shift+F1, 57681 Shift+F6\n";
+        "57637 Ctrl+V; Shift+Ins, 57643 Ctrl+Z; Alt+Backspace, 57644 Ctrl+Y; Ctrl+Shift+Z, "
+        "57669 Shift+F1, 57681 Shift+F6\n";
     EXPECT_EQ(lines.join('\n').toStdString() + "\n", expected);
 }
 

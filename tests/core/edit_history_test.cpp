@@ -3,6 +3,7 @@
 #include "buffer_edits.h"
 #include "capture_document.h"
 #include "capture_file.h"
+#include "capture_state.h"
 #include "fresh_capture.h"
 #include "scripted_boxes.h"
 #include "temp_dir.h"
@@ -11,47 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <random>
 #include <vector>
 
 namespace {
-// Everything a step may change.
-struct CaptureState {
-    std::vector<std::uint8_t> samples;
-    std::vector<std::uint8_t> remarks;
-    std::uint32_t length;
-    std::array<ChannelSettings, kChannelCount> channels;
-    std::string description;
-
-    bool operator==(const CaptureState& o) const {
-        auto sameChannel = [](const ChannelSettings& a, const ChannelSettings& b) {
-            return a.name == b.name && a.enabled == b.enabled && a.highlighted == b.highlighted;
-        };
-        return samples == o.samples && remarks == o.remarks && length == o.length &&
-               std::equal(channels.begin(), channels.end(), o.channels.begin(), sameChannel) &&
-               description == o.description;
-    }
-};
-
-CaptureState captureState() {
-    const SampleBuffer& b = theSampleBuffer;
-    return {{b.samples.get(), b.samples.get() + b.areaSize()},
-            {b.remarks.get(), b.remarks.get() + b.areaSize()},
-            b.length,
-            theChannelSettings,
-            captureDescription};
-}
-
-// A capture of random bytes with a few remarks; seed makes it another one.
-void randomCapture(unsigned seed, std::uint32_t used) {
-    std::mt19937 random(seed);
-    theSampleBuffer.clear();
-    for (std::uint32_t i = 0; i < used; ++i) theSampleBuffer.setSample(i, random() & 0xFF);
-    theSampleBuffer.length = used;
-    for (std::uint32_t at : {7u, 400u, used / 2, used - 20})
-        theSampleBuffer.writeRemark(at, "mark" + std::to_string(at));
-}
-
 class EditHistoryTest : public FreshCapture {
 protected:
     void SetUp() override {
@@ -62,8 +25,7 @@ protected:
     }
     void TearDown() override {
         theEditHistory.reset();
-        theEditHistory.setBudgetSource(
-            [] { return historyBudget(2 * theSampleBuffer.areaSize(), availableMemory()); });
+        theEditHistory.setBudgetSource({});
         FreshCapture::TearDown();
     }
 };

@@ -302,6 +302,12 @@ TEST_F(ScopeViewInputTest, CtrlDragDrawsSamples) {
     QTest::mouseRelease(&view, Qt::LeftButton, Qt::ControlModifier, QPoint(140, 58));
     QTest::keyRelease(&view, Qt::Key_Control);
     EXPECT_EQ(view.mode(), ViewMode::Normal);
+    // The drag is one step.
+    EXPECT_EQ(theEditHistory.stepCount(), 1u);
+    EXPECT_EQ(theEditHistory.undoName(), "Draw");
+    EXPECT_EQ(theEditHistory.undo(), StoreRange({70, 41}));
+    EXPECT_EQ(theSampleBuffer.sample(70), kEmptySample);
+    theEditHistory.redo();
 
     // Without Ctrl the same drag leaves the samples alone.
     QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, QPoint(200, 100));
@@ -439,6 +445,14 @@ TEST_F(ScopeViewInputTest, ContextMenuCommands) {
     EXPECT_EQ(theSampleBuffer.sample(120), 128u);
     EXPECT_EQ(theSampleBuffer.sample(121), 10u);
     EXPECT_EQ(edits.count(), 2);
+    // Each is a step of the history.
+    EXPECT_EQ(theEditHistory.undoName(), "Fill 0");
+    theEditHistory.undo();
+    EXPECT_EQ(theSampleBuffer.sample(120), 245u);
+    EXPECT_EQ(theEditHistory.undoName(), "Invert");
+    theEditHistory.undo();
+    EXPECT_EQ(theSampleBuffer.sample(120), 10u);
+    EXPECT_FALSE(theEditHistory.canUndo());
 
     theSettings.remarksEnabled = 1;
     std::vector<std::uint32_t> remarks;

@@ -1,6 +1,7 @@
 // Puts the globals the view reads into a known state before each test.
 #pragma once
 
+#include "edit_history.h"
 #include "sample_buffer.h"
 #include "settings_record.h"
 #include "view_state.h"
@@ -14,5 +15,6 @@ protected:
         theViewState = ViewState{0, 0, -1, -1, 0};
         theSampleBuffer.clear();
         theSampleBuffer.length = 0;
+        theEditHistory.reset();
     }
 };

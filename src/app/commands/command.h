@@ -5,10 +5,12 @@
 
 #include "command_ids.h"
 #include "command_table.h"
+#include "edit_history.h"
 #include "toolbar_icons.h"
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 class CMainFrame;
@@ -29,6 +31,12 @@ struct ToolButton {
     ToolIcon icon{};
 };
 
+// A command that changes the capture runs as one step of the undo history.
+struct UndoStep {
+    StoreRange (*range)() = wholeStore; // the positions it may change; the step keeps what did
+    bool selfInverse = false;           // undone by running it again: the step keeps no bytes
+};
+
 struct Command {
     CommandText text; // id, caption, prompt, tool tip, keys
     MenuSlot menu;
@@ -37,7 +45,14 @@ struct Command {
     std::function<bool()> enabled;  // none: enabled while handled
     std::function<bool()> checked;  // set: the item is checkable and shows the rule's state
     std::optional<ToolButton> tool; // none: no button
+    std::optional<UndoStep> step;   // set: run is one undo step named by stepName
+    // set: the menu text, made from text's caption, follows the state it shows
+    std::function<QString(const char* caption)> caption;
 };
+
+// The name of a command's undo step, as "Undo NAME" shows it: the caption without '&', "..."
+// and the key hint, after the title of its submenu ("Fill 0", "Filter Lo-pass").
+std::string stepName(const Command& command);
 
 inline QList<QKeySequence> keys(std::initializer_list<QKeyCombination> combinations) {
     QList<QKeySequence> list;

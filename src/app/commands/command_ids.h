@@ -21,6 +21,7 @@ inline constexpr int PrintDirect = 57608; // Print without the dialog; no menu e
 inline constexpr int RecentFile = 57616;
 inline constexpr int Exit = 57665;
 inline constexpr int Undo = 57643;
+inline constexpr int Redo = 57644;
 inline constexpr int Cut = 57635;
 inline constexpr int Copy = 57634;
 inline constexpr int Paste = 57637;

@@ -176,10 +176,10 @@ std::vector<Command> decoderCommands(CMainFrame& frame) {
          .run =
              [&frame] {
                  nameChannelsFromPins();
-                 frame.document().setModified(true);
                  frame.refreshAll();
              },
-         .enabled = [] { return decoderPinCount() > 0; }},
+         .enabled = [] { return decoderPinCount() > 0; },
+         .step = UndoStep{[] { return StoreRange{}; }}},
         {.text =
              {cmd::DecoderOptions, "Decoder Options...", "Decoder options", "Decoder options", {}},
          .menu = {kDecoder, 1, 40},

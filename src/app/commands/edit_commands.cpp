@@ -15,6 +15,8 @@
 #include "view_state.h"
 #include "waveform_generators.h"
 
+#include <optional>
+
 namespace {
 constexpr const char* kEdit = "&Edit";
 constexpr const char* kFill = "&Edit/Fill";
@@ -31,9 +33,7 @@ void cropCapture(CMainFrame& frame) {
 }
 
 void listRemarksDialog(CMainFrame& frame) {
-    const std::vector<RemarkEntry> before = listRemarks(theSampleBuffer);
     runRemarksListDialog(&frame, theSampleBuffer);
-    if (before != listRemarks(theSampleBuffer)) frame.document().setModified(true);
     frame.refreshAll();
 }
 
@@ -58,6 +58,40 @@ std::function<void()> edit(CMainFrame& frame, Redraw (*change)()) {
 std::function<void()> signalFill(CMainFrame& frame, SignalKind kind) {
     return [&frame, kind] { frame.finishEdit(fillWithSignalDialog(&frame, kind)); };
 }
+
+// Undo or redo: the view shows the restored range, and everything follows the restored length.
+std::function<void()> restoreStep(CMainFrame& frame,
+                                  std::optional<StoreRange> (EditHistory::*move)()) {
+    return [&frame, move] {
+        const std::optional<StoreRange> range = (theEditHistory.*move)();
+        if (!range) return;
+        frame.view()->showRestored(*range);
+        frame.refreshAll();
+    };
+}
+
+// "&Undo NAME\tCtrl+Z" while a step can be undone (name gives it), else the caption as it is.
+std::function<QString(const char*)> stepCaption(std::string (EditHistory::*name)() const) {
+    return [name](const char* caption) {
+        QString text = QString::fromUtf8(caption);
+        const std::string step = (theEditHistory.*name)();
+        if (!step.empty()) text.insert(text.indexOf('\t'), ' ' + QString::fromStdString(step));
+        return text;
+    };
+}
+
+bool canUndo() {
+    return theEditHistory.canUndo();
+}
+
+bool canRedo() {
+    return theEditHistory.canRedo();
+}
+
+// Edit > Invert works on the buffer size, and undoes itself.
+StoreRange bufferSpan() {
+    return {0, editSpan()};
+}
 } // namespace
 
 std::vector<Command> editCommands(CMainFrame& frame) {
@@ -65,7 +99,16 @@ std::vector<Command> editCommands(CMainFrame& frame) {
     return {
         {.text = {cmd::Undo, "&Undo\tCtrl+Z", "Undo the last action", "Undo",
                   keys({Qt::CTRL | Qt::Key_Z, Qt::ALT | Qt::Key_Backspace})},
-         .menu = {kEdit, 1, 10}},
+         .menu = {kEdit, 1, 10},
+         .run = restoreStep(frame, &EditHistory::undo),
+         .enabled = canUndo,
+         .caption = stepCaption(&EditHistory::undoName)},
+        {.text = {cmd::Redo, "&Redo\tCtrl+Y", "Redo the previously undone action", "Redo",
+                  keys({Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z})},
+         .menu = {kEdit, 1, 20},
+         .run = restoreStep(frame, &EditHistory::redo),
+         .enabled = canRedo,
+         .caption = stepCaption(&EditHistory::redoName)},
         {.text = {cmd::Cut, "Cu&t\tCtrl+X", "Cut the selection and put it on the Clipboard", "Cut",
                   keys({Qt::CTRL | Qt::Key_X, Qt::SHIFT | Qt::Key_Delete})},
          .menu = {kEdit, 2, 10},
@@ -89,37 +132,48 @@ std::vector<Command> editCommands(CMainFrame& frame) {
          .tool = ToolButton{2, 30, ToolIcon::Paste}},
         {.text = {cmd::Crop, "Crop", "Crop", "Crop", {}},
          .menu = {kEdit, 2, 40},
-         .run = [&frame] { cropCapture(frame); }},
+         .run = [&frame] { cropCapture(frame); },
+         .step = UndoStep{}},
         {.text = {cmd::Fill0, "0", "Fill with 0", "", {}},
          .menu = {kFill, 1, 10},
-         .run = edit(frame, fillZero)},
+         .run = edit(frame, fillZero),
+         .step = UndoStep{}},
         {.text = {cmd::FillSinus, "Sinus", "Sinus", "Sinus", {}},
          .menu = {kFill, 1, 20},
-         .run = signalFill(frame, SignalKind::Sinus)},
+         .run = signalFill(frame, SignalKind::Sinus),
+         .step = UndoStep{}},
         {.text = {cmd::FillMeander, "Meander", "Fill meander", "Fill meander", {}},
          .menu = {kFill, 1, 30},
-         .run = signalFill(frame, SignalKind::Meander)},
+         .run = signalFill(frame, SignalKind::Meander),
+         .step = UndoStep{}},
         {.text = {cmd::FillTriangle, "Triangle", "Fill Triangle", "Fill Triangle", {}},
          .menu = {kFill, 1, 40},
-         .run = signalFill(frame, SignalKind::Triangle)},
+         .run = signalFill(frame, SignalKind::Triangle),
+         .step = UndoStep{}},
         {.text = {cmd::FillNoise, "Noise", "Fill Noise", "Fill Noise", {}},
          .menu = {kFill, 1, 50},
-         .run = edit(frame, fillNoise)},
+         .run = edit(frame, fillNoise),
+         .step = UndoStep{}},
         {.text = {cmd::LoPass, "Lo-pass", "Lo-pass", "Lo-pass", {}},
          .menu = {"&Edit/Filter", 1, 10},
-         .run = edit(frame, lowPass)},
+         .run = edit(frame, lowPass),
+         .step = UndoStep{}},
         {.text = {cmd::Invert, "Invert", "", "", {}},
          .menu = {kEdit, 3, 30},
-         .run = edit(frame, invert)},
+         .run = edit(frame, invert),
+         .step = UndoStep{bufferSpan, true}},
         {.text = {cmd::Expand, "Expand", "", "", {}},
          .menu = {kEdit, 3, 40},
-         .run = edit(frame, expand)},
+         .run = edit(frame, expand),
+         .step = UndoStep{}},
         {.text = {cmd::Compress, "Compress", "", "", {}},
          .menu = {kEdit, 3, 50},
-         .run = edit(frame, compress)},
+         .run = edit(frame, compress),
+         .step = UndoStep{}},
         {.text = {cmd::Resample, "Resample", "Resample", "Resample", {}},
          .menu = {kEdit, 3, 60},
-         .run = [&frame] { frame.finishEdit(resampleWithDialog(&frame)); }},
+         .run = [&frame] { frame.finishEdit(resampleWithDialog(&frame)); },
+         .step = UndoStep{}},
         {.text = {cmd::Remarks, "Remarks", "Remark List", "Remark List", {}},
          .menu = {kEdit, 4, 10},
          .run = [&frame] { listRemarksDialog(frame); },

@@ -60,13 +60,10 @@ std::vector<Command> fileCommands(CMainFrame& frame) {
          .menu = {kFile, 3, 40},
          .owner = Owner::Document,
          .run = [&doc] { doc.fileExport(); }},
-        // The description belongs to the capture: storing it is a change to be saved.
+        // The description belongs to the capture: storing it is a step of the history.
         {.text = {cmd::Description, "&Description", "Edit Description", "Description", {}},
          .menu = {kFile, 4, 10},
-         .run =
-             [&frame, &doc] {
-                 if (runDescriptionDialog(&frame)) doc.setModified(true);
-             }},
+         .run = [&frame] { runDescriptionDialog(&frame); }},
         {.text = {cmd::PrintSetup,
                   "P&rint Setup...",
                   "Change the printer and printing options",

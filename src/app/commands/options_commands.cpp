@@ -27,14 +27,13 @@ Command optionDialog(CMainFrame& frame, CommandText text, int order, bool (*run)
 
 std::vector<Command> optionsCommands(CMainFrame& frame) {
     return {
-        // A cut is a change to be saved; everything is refreshed, since the length may change.
+        // A new length is a step of the history; everything is refreshed, since it may change.
         {.text = {cmd::BufferOptions, "&Buffer", "Buffer Options", "Buffer Options", {}},
          .menu = {kOptions, 1, 10},
          .run =
              [&frame] {
                  frame.withAcquisitionPaused([&frame] {
-                     if (runBufferSetupDialog(&frame) == BufferSetupResult::Cut)
-                         frame.document().setModified(true);
+                     runBufferSetupDialog(&frame);
                      frame.refreshAll();
                  });
              }},

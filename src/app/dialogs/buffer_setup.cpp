@@ -1,6 +1,7 @@
 #include "buffer_setup.h"
 
 #include "chip_size.h"
+#include "edit_history.h"
 #include "report_box.h"
 #include "sample_buffer.h"
 #include "settings_record.h"
@@ -68,15 +69,16 @@ bool BufferSetup::store(std::string_view sizeText) const {
     // Past the used length every sample repeats the last one, and past the length nothing is
     // shown: only what lies below both is data the user would lose.
     const std::uint32_t data = std::min(buffer.length, buffer.usedLength());
-    if (size >= data) {
-        buffer.length = size;
+    const bool cut = size < data;
+    if (cut && ReportBox(box::OkCancel | box::IconQuestion,
+                         "The capture has %u samples. Cut it to %u?", data, size) != box::IdOk)
         return false;
-    }
-    if (ReportBox(box::OkCancel | box::IconQuestion, "The capture has %u samples. Cut it to %u?",
-                  data, size) != box::IdOk)
-        return false;
+    // The new length is a step of the history; the size and the channel count are settings.
+    const EditScope step("Buffer", cut ? StoreRange{size, buffer.areaSize() - std::uint64_t{size}}
+                                       : StoreRange{});
+    if (!step) return false;
     // Cleared, so that a save, which keeps the used length, does not bring them back.
-    buffer.fillTail(size);
+    if (cut) buffer.fillTail(size);
     buffer.length = size;
-    return true;
+    return cut;
 }

@@ -1,5 +1,6 @@
 #include "channel_edit.h"
 
+#include "edit_history.h"
 #include "sample_buffer.h"
 
 ChannelEdit::ChannelEdit(int index)
@@ -11,6 +12,8 @@ std::string ChannelEdit::caption() const {
 }
 
 void ChannelEdit::store() const {
+    const EditScope step("Channel", {});
+    if (!step) return;
     ChannelSettings& channel = theChannelSettings[static_cast<std::size_t>(index_)];
     channel.name = name.substr(0, kMaxChannelName);
     channel.enabled = enabled ? 1 : 0;

@@ -1,6 +1,7 @@
 #include "description.h"
 
 #include "capture_file.h"
+#include "edit_history.h"
 
 std::string editorLines(std::string_view description) {
     std::string lines;
@@ -26,5 +27,6 @@ std::string descriptionLines(std::string_view editor) {
 DescriptionEdit::DescriptionEdit() : text(captureDescription) {}
 
 void DescriptionEdit::store() const {
-    captureDescription = text;
+    const EditScope step("Description", {});
+    if (step) captureDescription = text;
 }
