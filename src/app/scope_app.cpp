@@ -6,6 +6,7 @@
 #include "main_frame.h"
 #include "measure_text.h"
 #include "message_box_sink.h"
+#include "protocol_settings.h"
 #include "report_box.h"
 #include "sample_buffer.h"
 #include "scope_doc.h"
@@ -154,6 +155,7 @@ void CScopeApp::loadIniSettings() {
     placement_ = p;
     doc_->lastFolder = profile_.getString(ini::Options, ini::Path);
     readDeviceChoice(profile_);
+    readProtocolChoice(profile_);
     frame_->view()->setLogicLanes(profile_.getInt(ini::View, ini::LogicLanes, 1) != 0);
 }
 
@@ -198,5 +200,6 @@ void CScopeApp::saveIniSettings() {
     profile_.setInt(ini::View, ini::LogicLanes, frame_->view()->logicLanes() ? 1 : 0);
     doc_->recentFiles().write(profile_);
     writeDeviceChoice(profile_);
+    writeProtocolChoice(profile_);
     profile_.save();
 }

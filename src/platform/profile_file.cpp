@@ -117,6 +117,12 @@ void ProfileFile::setString(const std::string& section, const std::string& key,
     sections_.emplace_back(section, Section{{key, flat}});
 }
 
+ProfileFile::Section ProfileFile::entries(const std::string& section) const {
+    for (const auto& [name, entries] : sections_)
+        if (equalsIgnoreCase(name, section)) return entries;
+    return {};
+}
+
 void ProfileFile::removeSection(const std::string& section) {
     std::erase_if(sections_,
                   [&](const auto& entry) { return equalsIgnoreCase(entry.first, section); });

@@ -29,8 +29,11 @@ public:
     void setString(const std::string& section, const std::string& key, const std::string& value);
     void removeSection(const std::string& section);
 
-private:
     using Section = std::vector<std::pair<std::string, std::string>>;
+    // The keys and values of a section in file order; empty when there is none.
+    Section entries(const std::string& section) const;
+
+private:
     const std::string* find(const std::string& section, const std::string& key) const;
 
     std::string path_;

@@ -11,16 +11,25 @@
 #include "scope_app.h"
 #include "view_state.h"
 
+#include "app_paths.h"
+#include "protocol_choice.h"
+#include "protocol_dialog.h"
+
 #include "bus_capture.h"
+#include "dialog_driver.h"
 #include "fresh_capture.h"
 #include "scripted_boxes.h"
 #include "temp_dir.h"
 
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QStatusBar>
 
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace {
 
@@ -36,6 +45,7 @@ protected:
         resetCaptureState();
         theDecoderPins = {};
         theViewState = {};
+        theProtocolChoice = {};
     }
 
     void start(const char* stack) {
@@ -130,6 +140,81 @@ TEST_F(DecodeRunTest, EngineErrorsAreShownAndLeaveTheLog) {
     EXPECT_EQ(boxes.shown[0].text, "Decoder uart: \"fast\" is no value of option baudrate");
     EXPECT_EQ(boxes.shown[0].type & box::IconMask, box::IconError);
     EXPECT_EQ(log(), "kept");
+}
+
+// Works the Protocol dialog that opens next: the options given as {"decoder:option", value},
+// a decoder added first when one is named; then OK, and OK in the channel assignment after it.
+void workProtocolDialog(const char* add, std::vector<std::pair<const char*, const char*>> values,
+                        bool assignChannels) {
+    whenModal([=](QWidget& dialog) {
+        ASSERT_NE(qobject_cast<CProtocolDialog*>(&dialog), nullptr);
+        if (add) {
+            QTest::keyClicks(dialog.findChild<QLineEdit*>(), add);
+            auto* list = dialog.findChild<QListWidget*>();
+            ASSERT_GE(list->count(), 1);
+            EXPECT_EQ(list->item(0)->text().left(std::strlen(add)), add);
+            dialogButton(dialog, "&Add")->click();
+        }
+        for (const auto& [name, value] : values) {
+            auto* edit = dialog.findChild<QLineEdit*>(name);
+            ASSERT_NE(edit, nullptr) << name;
+            edit->setText(value);
+        }
+        if (assignChannels)
+            whenModal([](QWidget& channels) { closeDialog(channels, DialogClose::Ok); });
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(DecodeRunTest, AProtocolChosenInTheWindowIsWhatDecodeRunsAndIsKept) {
+    start("i2c");
+    workProtocolDialog("uart", {{"uart:baudrate", "100000"}}, true);
+    EXPECT_TRUE(commands().execute(cmd::Protocol));
+    EXPECT_EQ(theProtocolChoice.current, "uart:baudrate=100000");
+    EXPECT_TRUE(commands().execute(cmd::Decode));
+    EXPECT_EQ(log(), "50 rx-data 48\n150 rx-data 69\n");
+    app->saveIniSettings();
+    const std::string ini = fileText(theAppPaths.iniPath);
+    EXPECT_NE(ini.find("[Protocol]\nCurrent=uart:baudrate=100000\nPins=RX=1,TX=2\n"
+                       "Recent1=uart:baudrate=100000\n"),
+              std::string::npos)
+        << ini;
+
+    // A value the option does not take is refused, and the dialog stays open until Cancel.
+    whenModal([](QWidget& dialog) {
+        ScriptedBoxes boxes;
+        dialog.findChild<QLineEdit*>("uart:baudrate")->setText("fast");
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, "uart: Baud rate: \"fast\" is not a whole number");
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    });
+    EXPECT_TRUE(commands().execute(cmd::Protocol));
+    EXPECT_EQ(theProtocolChoice.current, "uart:baudrate=100000");
+}
+
+TEST_F(DecodeRunTest, ProtocolOptionsChangeAChipsStackForThisUserOnly) {
+    start("uart:baudrate=9600");
+    const std::string catalogue = fileText(dir.file("scope.cfg"));
+    ASSERT_TRUE(enabled(cmd::ProtocolOptions));
+    workProtocolDialog(nullptr, {{"uart:baudrate", "100000"}}, false);
+    EXPECT_TRUE(commands().execute(cmd::ProtocolOptions));
+    EXPECT_TRUE(commands().execute(cmd::Decode));
+    EXPECT_EQ(log(), "50 rx-data 48\n150 rx-data 69\n");
+    app->saveIniSettings();
+    EXPECT_NE(fileText(theAppPaths.iniPath).find("[Chip Options]\nSerial=uart:baudrate=100000\n"),
+              std::string::npos);
+    EXPECT_EQ(fileText(dir.file("scope.cfg")), catalogue);
+    theSettings.chipIndex = 0;
+    EXPECT_FALSE(enabled(cmd::ProtocolOptions));
 }
 
 } // namespace

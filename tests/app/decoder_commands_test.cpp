@@ -64,10 +64,10 @@ TEST_F(DecoderCommandsTest, DecoderMenuStandsBeforeHelpWithItsCommandsInOrder) {
     QStringList items;
     for (QAction* action : menu("&Decoder")->actions())
         items << (action->isSeparator() ? QStringLiteral("---") : action->text());
-    EXPECT_EQ(items,
-              QStringList({"Select Decoder...", "Decoder Setup...", "Name Channels from Pins",
-                           "Decoder Options...", "Configuration...", "---", "Decoder Bar", "---",
-                           "Decode\tF7", "Run from point\tF8"}));
+    EXPECT_EQ(items, QStringList({"Select Decoder...", "Protocol...", "Decoder Setup...",
+                                  "Name Channels from Pins", "Decoder Options...",
+                                  "Protocol Options...", "Configuration...", "---", "Decoder Bar",
+                                  "---", "Decode\tF7", "Run from point\tF8"}));
     const struct {
         int id;
         const char* prompt;

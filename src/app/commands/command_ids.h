@@ -77,4 +77,6 @@ inline constexpr int DecoderSetup = 32832;
 inline constexpr int NameChannelsFromPins = 32800;
 inline constexpr int DecoderOptions = 32804;
 inline constexpr int Configuration = 32843;
+inline constexpr int Protocol = 34101;
+inline constexpr int ProtocolOptions = 34102;
 } // namespace cmd

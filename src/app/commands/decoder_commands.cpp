@@ -14,6 +14,8 @@
 #include "log_view.h"
 #include "log_window.h"
 #include "main_frame.h"
+#include "protocol_choice.h"
+#include "protocol_dialog.h"
 #include "report_box.h"
 #include "scope_doc.h"
 #include "select_type_dialog.h"
@@ -30,21 +32,72 @@ namespace {
 
 constexpr const char* kDecoder = "&Decoder";
 
-// Whether "Decode" can run: the engine was built and the chosen chip names a stack.
+// Whether "Decode" can run: the engine was built and the chip or protocol names a stack.
 bool decodeEnabled() {
-    return decodingBuiltIn() && !chosenChipStack().empty();
+    return decodingBuiltIn() && !decodeStack().empty();
 }
 
-// Declares the chosen chip's stack pins before they are assigned or used; false after showing
-// the engine's error. True without a stack.
-bool declareChosenChipPins() {
-    const std::string stack = chosenChipStack();
+// Declares the pins of the stack Decode runs before they are assigned or used, a protocol's
+// with the channels they were given; false after showing the engine's error. True without a
+// stack.
+bool declareDecodePins() {
+    const std::string stack = decodeStack();
     if (stack.empty() || !decodingBuiltIn()) return true;
     std::string error;
     std::vector<DecoderChannel> channels;
-    if (declareStackPins(stack, channels, error)) return true;
+    if (declareStackPins(stack, channels, error)) {
+        if (!theProtocolChoice.current.empty()) applyPinChannels(theProtocolChoice.pins);
+        return true;
+    }
     ReportBox(box::IconError, "%s", error.c_str());
     return false;
+}
+
+// Decoder Setup for the stack Decode runs; a protocol keeps the channels it is given.
+void setUpDecodePins(CMainFrame& frame) {
+    if (!declareDecodePins() || !runDecoderChannelsDialog(&frame)) return;
+    if (!theProtocolChoice.current.empty()) theProtocolChoice.pins = pinChannelsText();
+}
+
+// The Protocol dialog over the library's decoders; the stack after OK, none after Cancel or
+// when the library cannot list its decoders.
+std::optional<std::string> chooseStack(CMainFrame& frame, const QString& caption,
+                                       const std::string& stack,
+                                       const std::vector<std::string>& recent) {
+    std::string error;
+    std::vector<DecoderInfo> decoders;
+    DecodingEngine* engine = decodingEngine(error);
+    if (!engine || !engine->decoders(decoders, error)) {
+        ReportBox(box::IconError, "%s", error.c_str());
+        return std::nullopt;
+    }
+    CProtocolDialog dialog(&frame, caption, std::move(decoders), stack, recent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.stack();
+}
+
+// Protocol...: any stack, which Decode then runs, its channels assigned as Decoder Setup does.
+void chooseProtocolStack(CMainFrame& frame) {
+    const std::vector<std::string>& recent = theProtocolChoice.recent;
+    const std::string shown = !theProtocolChoice.current.empty() ? theProtocolChoice.current
+                              : recent.empty()                   ? std::string()
+                                                                 : recent.front();
+    const std::optional<std::string> stack =
+        chooseStack(frame, QStringLiteral("Protocol"), shown, recent);
+    if (!stack) return;
+    chooseProtocol(*stack);
+    setUpDecodePins(frame);
+}
+
+// Protocol Options...: the chosen chip's stack in the same form, kept for this user.
+void chooseChipOptions(CMainFrame& frame) {
+    const std::string chip = chosenChipName();
+    const std::optional<std::string> stack = chooseStack(frame, QStringLiteral("Protocol Options"),
+                                                         chipStack(chip, chosenChipStack()), {});
+    if (!stack) return;
+    theProtocolChoice.chipOptions[chip] = *stack;
+    chooseChip();
+    declareDecodePins();
 }
 
 // Shows the bar, then puts the listing into its log, replacing it or after it.
@@ -79,7 +132,7 @@ void runDecode(CMainFrame& frame, std::uint64_t from) {
         return !progressWindow.wasCanceled();
     };
     const DecoderRun run =
-        runDecoder(chosenChipName(), chosenChipStack(), from, currentListingOptions(), progress,
+        runDecoder(decodeSubject(), decodeStack(), from, currentListingOptions(), progress,
                    {AnnotationSelection::Scope::All, {}, true}); // the lanes and the table show all
     progressWindow.reset();
     QApplication::restoreOverrideCursor();
@@ -160,16 +213,22 @@ std::vector<Command> decoderCommands(CMainFrame& frame) {
          .run =
              [&frame] {
                  if (!runSelectTypeDialog(&frame)) return;
+                 chooseChip();
                  frame.rebuildDecoderMenu();
-                 declareChosenChipPins();
+                 declareDecodePins();
              }},
+        {.text = {cmd::Protocol,
+                  "Protocol...",
+                  "Decode any protocol, with its options",
+                  "Protocol",
+                  {}},
+         .menu = {kDecoder, 1, 15},
+         .run = [&frame] { chooseProtocolStack(frame); },
+         .enabled = decodingBuiltIn},
         // The pins of a chip's stack are known once its first decoder is loaded.
         {.text = {cmd::DecoderSetup, "Decoder Setup...", "Decoder Setup", "Decoder Setup", {}},
          .menu = {kDecoder, 1, 20},
-         .run =
-             [&frame] {
-                 if (declareChosenChipPins()) runDecoderChannelsDialog(&frame);
-             }},
+         .run = [&frame] { setUpDecodePins(frame); }},
         // Without a pin it would only hide and unname every channel.
         {.text = {cmd::NameChannelsFromPins, "Name Channels from Pins", "", "", {}},
          .menu = {kDecoder, 1, 30},
@@ -184,6 +243,14 @@ std::vector<Command> decoderCommands(CMainFrame& frame) {
              {cmd::DecoderOptions, "Decoder Options...", "Decoder options", "Decoder options", {}},
          .menu = {kDecoder, 1, 40},
          .run = [&frame] { runDecoderOptionsDialog(&frame); }},
+        {.text = {cmd::ProtocolOptions,
+                  "Protocol Options...",
+                  "The options of the chosen chip's decoders",
+                  "Protocol Options",
+                  {}},
+         .menu = {kDecoder, 1, 45},
+         .run = [&frame] { chooseChipOptions(frame); },
+         .enabled = [] { return decodingBuiltIn() && !chosenChipStack().empty(); }},
         {.text = {cmd::Configuration, "Configuration...", "Configuration", "Configuration", {}},
          .menu = {kDecoder, 1, 50},
          .run = [&frame] { runConfiguration(&frame); },
