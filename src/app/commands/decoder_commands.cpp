@@ -144,7 +144,7 @@ void runDecode(CMainFrame& frame, std::uint64_t from) {
     // An empty log after a decode with the wrong chip or pins would say nothing at all.
     QString nothing;
     if (run.nothingDecoded) {
-        nothing = QStringLiteral("Nothing decoded by ") + QString::fromStdString(chosenChipStack());
+        nothing = QStringLiteral("Nothing decoded by ") + QString::fromStdString(decodeStack());
         listing += nothing + QLatin1Char('\n');
     }
     showListing(frame, listing, theSettings.decoderAppendNew != 0);
