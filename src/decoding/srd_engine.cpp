@@ -33,10 +33,13 @@ struct VariantTable {
     GHashTable* table;
 };
 
+// Ending a session joins the decoders' threads, which may still give output as they stop.
 struct Session {
     Session() { srd_session_new(&session); }
-    ~Session() {
+    ~Session() { close(); }
+    void close() {
         if (session) srd_session_destroy(session);
+        session = nullptr;
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -110,12 +113,15 @@ public:
 
     DecodeResult decode(const DecodeRequest& request, const DecodeProgress& progress) override {
         DecodeResult result;
+        // Declared before the session, so that they outlive its threads, which write into them
+        // until it is closed.
+        std::vector<srd_decoder_inst*> instances;
+        Collector collector{&instances, request.firstSample, &result, {}};
         Session session;
         if (!session.session) {
             result.error = "The decoder session could not be created";
             return result;
         }
-        std::vector<srd_decoder_inst*> instances;
         for (const StackDecoder& decoder : request.stack) {
             srd_decoder_inst* instance = newInstance(session.session, decoder, result.error);
             if (!instance) return result;
@@ -144,7 +150,6 @@ public:
             decoders.push_back(storeDecoder(decoderInfo(*instance->decoder)));
         result.annotations = AnnotationStore(std::move(decoders));
         if (!result.annotations.select(request.annotations, result.error)) return result;
-        Collector collector{&instances, request.firstSample, &result, {}};
         srd_pd_output_callback_add(session.session, SRD_OUTPUT_ANN, &Collector::annotation,
                                    &collector);
         srd_pd_output_callback_add(session.session, SRD_OUTPUT_BINARY, &Collector::binary,
@@ -170,6 +175,8 @@ public:
             }
             done += count;
         }
+        // What the decoders give as they are stopped belongs to the run too.
+        session.close();
         // A decoder whose code fails only logs why, and the run goes on without its output.
         if (!log_.empty()) {
             result.error = failure("The decoder failed");

@@ -551,6 +551,16 @@ TEST_F(DecodeReferenceTest, EngineErrorsAreClearMessages) {
     EXPECT_NE(failed.find("bytes must be in range(0, 256)"), std::string::npos) << failed;
 }
 
+// A decoder may give output while its session ends it: the engine keeps listening until its
+// threads are joined.
+TEST_F(DecodeReferenceTest, OutputWhileTheSessionStopsADecoderIsKept) {
+    const std::string file = capture(std::vector<std::uint8_t>(64, 0));
+    const std::string listing =
+        output("SIGROKDECODE_DIR=" SCOPE_SOURCE "/tests/fixtures/decoders " SCOPE_CLI " decode " +
+               file + " --stack laststop");
+    EXPECT_EQ(listing, "0 end stopped\n");
+}
+
 TEST_F(DecodeReferenceTest, EveryStackOfTheSampleCatalogueRuns) {
     ASSERT_EQ(loadChipCatalogue(SCOPE_SOURCE "/data/scope.cfg"), kCatalogueOk);
     ASSERT_GT(theChipCount, 20u);
