@@ -14,7 +14,7 @@ int runCatalogue(const CliArgs& args) {
     expectPositional(args, 1);
     const int result = loadChipCatalogue(args.positional()[0]);
     std::printf("result: %d\n", result);
-    std::printf("error: %s\n", escapedNewlines(pendingErrorText()).c_str());
+    std::printf("error: %s\n", escapedText(pendingErrorText()).c_str());
     std::printf("chips: %u\n", theChipCount);
     std::printf("groups: %u\n", theChipGroupCount);
     for (std::uint32_t g = 0; g < theChipGroupCount; ++g) {

@@ -60,8 +60,32 @@ void expectPositional(const CliArgs& args, std::size_t count) {
         throw UsageError("unexpected argument '" + args.positional()[count] + "'");
 }
 
-std::string escapedNewlines(const std::string& text) {
+std::string escapedText(const std::string& text) {
     std::string shown;
-    for (char c : text) shown += c == '\n' ? std::string("\\n") : std::string(1, c);
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+        case '\\':
+            shown += "\\\\";
+            break;
+        case '\n':
+            shown += "\\n";
+            break;
+        case '\r':
+            shown += "\\r";
+            break;
+        case '\t':
+            shown += "\\t";
+            break;
+        default:
+            if (byte < 0x20 || byte == 0x7F) {
+                char hex[5];
+                std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+                shown += hex;
+            } else {
+                shown += c;
+            }
+        }
+    }
     return shown;
 }

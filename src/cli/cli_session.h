@@ -23,5 +23,6 @@ int openInput(const std::string& path, const CliArgs& args);
 // Exactly `count` positional words, else UsageError.
 void expectPositional(const CliArgs& args, std::size_t count);
 
-// A text on one output line: line feeds shown as \n.
-std::string escapedNewlines(const std::string& text);
+// A text on one output line that cannot steer the terminal: a backslash, line feed, carriage
+// return and tab shown as \\, \n, \r and \t, any other control character as \xHH.
+std::string escapedText(const std::string& text);

@@ -74,12 +74,13 @@ int runInfo(const CliArgs& args) {
     std::printf("bits: %u\n", header.bitsPerSample);
     std::printf("clock: %u\n", header.clockHz);
     std::printf("samples: %u\n", theSampleBuffer.length);
-    std::printf("description: %s\n", escapedNewlines(captureDescription).c_str());
+    std::printf("description: %s\n", escapedText(captureDescription).c_str());
     if (args.flag("--remarks")) std::printf("remarks: %u\n", remarkTextCount());
     for (unsigned i = 0; i < header.channelCount && i < kChannelCount; ++i) {
         const ChannelSettings& channel = theChannelSettings[i];
-        std::printf("channel %u: %s enabled=%d highlighted=%d\n", i + 1, channel.name.c_str(),
-                    channel.enabled ? 1 : 0, channel.highlighted ? 1 : 0);
+        std::printf("channel %u: %s enabled=%d highlighted=%d\n", i + 1,
+                    escapedText(channel.name).c_str(), channel.enabled ? 1 : 0,
+                    channel.highlighted ? 1 : 0);
     }
     return kExitOk;
 }

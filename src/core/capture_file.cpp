@@ -18,9 +18,12 @@ constexpr char kMagic[4] = {'K', 'T', 'A', '\0'};
 constexpr char kDataMark[2] = {'D', 'B'};
 constexpr std::uint32_t kReadChunk = 4096;
 
-// A lying description length is read only as far as the file goes.
+// A lying description length is read only as far as the file goes. A description longer than
+// kMaxDescription keeps that much, after a warning; the rest is skipped, so the samples open.
 std::string readDescription(InputFile& in, std::uint32_t length) {
-    std::uint64_t wanted = std::min<std::uint64_t>(length, in.remaining());
+    const std::uint64_t present = std::min<std::uint64_t>(length, in.remaining());
+    std::uint64_t wanted = std::min<std::uint64_t>(present, kMaxDescription + 1);
+    const std::uint64_t skipped = present - wanted;
     std::string bytes;
     char chunk[kReadChunk];
     while (wanted > 0) {
@@ -30,7 +33,14 @@ std::string readDescription(InputFile& in, std::uint32_t length) {
         bytes.append(chunk, n);
         wanted -= n;
     }
-    return bytes.substr(0, bytes.find('\0'));
+    bytes.resize(std::min(bytes.size(), bytes.find('\0')));
+    if (bytes.size() > kMaxDescription) {
+        ReportBox(box::IconWarning,
+                  "The description is longer than 1 MiB: its first 1 MiB is kept");
+        bytes.resize(kMaxDescription);
+    }
+    if (skipped > 0) std::fseek(in.get(), static_cast<long>(skipped), SEEK_CUR);
+    return bytes;
 }
 
 void readChannelTable(std::FILE* file, unsigned count) {

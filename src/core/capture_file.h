@@ -42,6 +42,8 @@ static_assert(offsetof(CaptureFileHeader, bitsPerSample) == 40);
 static_assert(offsetof(CaptureFileHeader, remarkBlockLength) == 41);
 
 inline constexpr std::uint8_t kRemarkEscape = 0x9F;
+// Far beyond any description a user writes; a longer one is cut to it when read.
+inline constexpr std::uint32_t kMaxDescription = 1 << 20;
 
 extern CaptureFileHeader lastFileHeader;
 extern std::string captureDescription;

@@ -29,6 +29,26 @@ std::string readValue(const std::string& stored) {
     return isQuoted(stored) ? stored.substr(1, stored.size() - 2) : stored;
 }
 
+// Far above the longest line the program writes (a path, the bar layout): a longer line is
+// skipped as it is read, never held whole.
+constexpr std::size_t kMaxLineBytes = 64 * 1024;
+
+// The next line of at most kMaxLineBytes; false at the end of the file. A longer line is
+// passed over and the one after it returned.
+bool nextLine(std::istream& in, std::string& line) {
+    for (;;) {
+        line.clear();
+        bool overlong = false;
+        int c;
+        while ((c = in.get()) != std::char_traits<char>::eof() && c != '\n') {
+            if (line.size() == kMaxLineBytes) overlong = true;
+            if (!overlong) line.push_back(static_cast<char>(c));
+        }
+        if (!overlong) return c != std::char_traits<char>::eof() || !line.empty();
+        if (c == std::char_traits<char>::eof()) return false;
+    }
+}
+
 } // namespace
 
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
@@ -40,7 +60,7 @@ void ProfileFile::load() {
     std::ifstream in(path_);
     std::string line;
     Section* current = nullptr;
-    while (std::getline(in, line)) {
+    while (nextLine(in, line)) {
         trimRight(line);
         if (line.empty() || line[0] == ';') continue;
         if (line.front() == '[' && line.back() == ']') {

@@ -38,6 +38,25 @@ TEST(ProfileFile, DamagedFilesReadAsFarAsTheyMakeSense) {
     EXPECT_FALSE(profile.has("", "k"));
 }
 
+// A line longer than any the program writes (64 KiB) is skipped without being held whole; the
+// lines around it are read.
+TEST(ProfileFile, OverlongLinesAreSkipped) {
+    TempDir dir;
+    for (std::size_t value :
+         {std::size_t{65536 - 4}, std::size_t{65536 - 3}, std::size_t{1} << 22}) {
+        SCOPED_TRACE(value);
+        const std::string text =
+            "[S]\nbefore=1\nlong=" + std::string(value, 'v') + "\nafter=2\n[T]\nx=3\n";
+        writeBytes(dir.file("long.INI"), {text.begin(), text.end()});
+        ProfileFile profile(dir.file("long.INI"));
+        EXPECT_EQ(profile.getInt("S", "before", 0), 1);
+        EXPECT_EQ(profile.getInt("S", "after", 0), 2);
+        EXPECT_EQ(profile.getInt("T", "x", 0), 3);
+        // "long=" and the value: 65536 bytes are the longest line kept.
+        EXPECT_EQ(profile.has("S", "long"), value + 5 <= 65536);
+    }
+}
+
 TEST(ProfileFile, ValuesWithOuterBlanksOrQuotesSurviveSaveLoadSave) {
     TempDir dir;
     const std::vector<std::string> values = {

@@ -408,6 +408,31 @@ TEST_F(CaptureFileTest, LyingLengthsAreReadOnlyAsFarAsTheFileGoes) {
     }
 }
 
+// No real description comes near 1 MiB; one longer keeps its first 1 MiB, with a warning, and
+// the rest of the file is read as usual.
+TEST_F(CaptureFileTest, DescriptionsAreReadUpTo1MiB) {
+    for (std::size_t size :
+         {std::size_t{1} << 20, (std::size_t{1} << 20) + 1, std::size_t{5} << 20}) {
+        SCOPED_TRACE(size);
+        NativeFile file;
+        file.description = std::string(size - 1, 'd') + "e";
+        file.sampleCount = 2;
+        file.samples = {7, 9};
+        writeBytes(dir.file("long.kta"), file.build());
+        ScriptedBoxes boxes;
+        ASSERT_EQ(openCapture(dir.file("long.kta")), 0);
+        const bool whole = size <= (std::size_t{1} << 20);
+        EXPECT_EQ(boxes.texts(),
+                  whole ? std::vector<std::string>{}
+                        : std::vector<std::string>{"The description is longer than 1 MiB: its "
+                                                   "first 1 MiB is kept"});
+        EXPECT_EQ(captureDescription.size(), std::min<std::size_t>(size, 1 << 20));
+        EXPECT_EQ(captureDescription.back(), whole ? 'e' : 'd');
+        EXPECT_EQ(theChannelSettings[1].name, "N1");
+        EXPECT_EQ(theSampleBuffer.sample(1), 9u);
+    }
+}
+
 TEST_F(CaptureFileTest, HostileRemarkRunsStopAtTheCapacity) {
     theSettings.remarksEnabled = 1;
     NativeFile file;

@@ -75,6 +75,14 @@ run(0 info ${WORK}/big.raw --yes)
 string(REGEX MATCH "samples: [0-9]+" found "${out}")
 expect("${found}" "samples: 524288" "accepted large file")
 
+# Channel names are escaped as the description is: a line break or an escape sequence in a name
+# cannot split a line or reach the terminal.
+run(0 info ${FIXTURES}/control_names.kta)
+string(REGEX MATCH "channel 1: [^\n]*\nchannel 2: [^\n]*\n" found "${out}")
+expect("${found}" "channel 1: line\\nbreak enabled=1 highlighted=1
+channel 2: \\x1b[31mred\\\\ enabled=0 highlighted=0
+" "escaped names")
+
 # Failures and usage.
 run(1 info ${WORK}/missing.kta)
 expect("${err}" "scope-cli: Error open file:\n${WORK}/missing.kta\n" "missing file")
