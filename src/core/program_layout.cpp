@@ -10,9 +10,13 @@ namespace {
 // A marker is one short line; anything longer is not ours.
 constexpr std::size_t kMarkerLimit = 4096;
 
+std::string normal(const std::string& path) {
+    return std::filesystem::path(path).lexically_normal().string();
+}
+
 // folder + "/" + relative, without the "bin/.." the relative folders start with.
 std::string below(const std::string& folder, const std::string& relative) {
-    return std::filesystem::path(folder + "/" + relative).lexically_normal().string();
+    return normal(folder + "/" + relative);
 }
 
 } // namespace
@@ -34,10 +38,16 @@ ProgramLayout programLayout(const std::string& programPath) {
         layout.helperDirectory = folder;
         return layout;
     }
-    layout.moduleDirectory = below(folder, SCOPE_MODULES_FROM_BIN);
-    layout.dataDirectory = below(folder, SCOPE_DATA_FROM_BIN);
-    layout.docDirectory = below(folder, SCOPE_DOC_FROM_BIN);
-    layout.helperDirectory = below(folder, SCOPE_HELPERS_FROM_BIN);
+    // The folders are relative to the bin folder; a helper finds it from the helper folder.
+    // A program lies in the helper folder when the way from there to bin and back leads to
+    // its own folder.
+    std::string bin = folder;
+    const std::string fromHelpers = below(folder, SCOPE_BIN_FROM_HELPERS);
+    if (below(fromHelpers, SCOPE_HELPERS_FROM_BIN) == normal(folder)) bin = fromHelpers;
+    layout.moduleDirectory = below(bin, SCOPE_MODULES_FROM_BIN);
+    layout.dataDirectory = below(bin, SCOPE_DATA_FROM_BIN);
+    layout.docDirectory = below(bin, SCOPE_DOC_FROM_BIN);
+    layout.helperDirectory = below(bin, SCOPE_HELPERS_FROM_BIN);
     return layout;
 }
 

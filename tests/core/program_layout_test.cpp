@@ -26,6 +26,18 @@ TEST(ProgramLayoutTest, AnInstalledProgramFindsItsFilesUnderItsOwnPrefix) {
     EXPECT_EQ(layout.helperDirectory, under(prefix.path(), "libexec/scope"));
 }
 
+TEST(ProgramLayoutTest, AnInstalledHelperFindsTheFilesItsProgramFinds) {
+    TempDir prefix;
+    std::filesystem::create_directories(prefix.file("bin"));
+    std::filesystem::create_directories(prefix.file("libexec/scope"));
+    const ProgramLayout program = programLayout(prefix.file("bin/scope-cli"));
+    const ProgramLayout helper = programLayout(prefix.file("libexec/scope/scope-cli-print"));
+    EXPECT_EQ(helper.moduleDirectory, program.moduleDirectory);
+    EXPECT_EQ(helper.dataDirectory, program.dataDirectory);
+    EXPECT_EQ(helper.docDirectory, program.docDirectory);
+    EXPECT_EQ(helper.helperDirectory, prefix.file("libexec/scope"));
+}
+
 TEST(ProgramLayoutTest, TheMarkerBesideABuildTreeProgramNamesTheModuleFolder) {
     TempDir build;
     const std::string folder = build.file("src/app");
