@@ -8,11 +8,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source="$PWD"
 build="$(cd "${1:-build}" && pwd)"
-[[ -f "$build/cmake_install.cmake" ]] || { echo "test-install.sh: no build in $build" >&2; exit 1; }
+fail() { echo "test-install.sh: $*" >&2; exit 1; }
+[[ -f "$build/cmake_install.cmake" ]] || fail "no build in $build"
+[[ -x "$build/tests/app/select_type_listing" ]] ||
+  fail "$build has no tests/app/select_type_listing (built with Qt 6 and the tests)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 chmod 0755 "$work"
-fail() { echo "test-install.sh: $*" >&2; exit 1; }
 
 # The plain user may not be able to read the checkout: it installs from a copy of the install
 # scripts and of the files they name, with the scripts' paths moved to the copy.
