@@ -3,7 +3,10 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +47,72 @@ std::optional<std::string> resolvedTarget(std::string path) {
         path = link.front() == '/' ? link : folderOf(path) + "/" + link;
     }
     return std::nullopt;
+}
+
+constexpr const char* kTemporaryMark = ".scope-tmp-";
+constexpr std::size_t kTemporarySuffix = 6; // mkstemp's XXXXXX
+
+std::string temporaryPrefix(const std::string& target) {
+    return "." + nameOf(target) + kTemporaryMark;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether path still names the file open as fd: a cleaner may have removed it in between.
+bool stillNamed(int fd, const std::string& path) {
+    struct stat opened {
+    }, named{};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+           sameFile(opened, named);
+}
+
+// A running save holds an exclusive lock on its temporary until it is renamed or removed, and
+// the lock ends with the process however it ends. So a temporary of the target that can be
+// locked belongs to no running save: it was left by one that was killed, and goes.
+void removeAbandonedTemporaries(const std::string& target) {
+    const std::string folder = folderOf(target);
+    const std::string prefix = temporaryPrefix(target);
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) return;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + kTemporarySuffix || name.rfind(prefix, 0) != 0) continue;
+        const std::string path = folder + "/" + name;
+        int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, path))
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+    ::closedir(listing);
+}
+
+// Makes a finished rename last through a power cut.
+void syncFolder(const std::string& folder) {
+    if (!kSyncFiles) return;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    // Some file systems cannot sync a folder; the rename has happened all the same.
+    static_cast<void>(::fsync(fd));
+    ::close(fd);
+}
+
+// A new temporary beside target, created and locked as this save's own: a file that a cleaner
+// removed before the lock was taken is made again.
+int createTemporary(const std::string& target, std::string& path) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        path = folderOf(target) + "/" + temporaryPrefix(target) + "XXXXXX";
+        const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, path)) return fd;
+        ::close(fd);
+    }
+    return -1;
 }
 
 mode_t modeForNewFiles() {
@@ -87,20 +156,23 @@ SafeFileWriter::SafeFileWriter(const std::string& target, ReadOnly readOnly) {
         }
     }
 
-    std::string pattern = folderOf(target_) + "/." + nameOf(target_) + ".scope-tmp-XXXXXX";
-    int fd = ::mkstemp(pattern.data());
+    removeAbandonedTemporaries(target_);
+    std::string pattern;
+    int fd = createTemporary(target_, pattern);
     if (fd < 0) return;
     // The owner is kept where the system allows it (root replacing a user's file); otherwise
     // the replacement belongs to the writer.
     if (exists) static_cast<void>(::fchown(fd, info.st_uid, info.st_gid) == 0);
     ::fchmod(fd, mode);
-    stream_ = ::fdopen(fd, "wb");
+    // The lock lives with the open file, so this second descriptor keeps it past the stream's
+    // close, until the temporary is renamed or removed.
+    lock_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    stream_ = lock_ < 0 ? nullptr : ::fdopen(fd, "wb");
+    temporary_ = pattern;
     if (!stream_) {
         ::close(fd);
-        ::unlink(pattern.c_str());
-        return;
+        discard();
     }
-    temporary_ = pattern;
 }
 
 SafeFileWriter::~SafeFileWriter() {
@@ -119,7 +191,10 @@ bool SafeFileWriter::commit() {
     ok = (std::fclose(stream_) == 0) && ok;
     stream_ = nullptr;
     if (ok) ok = std::rename(temporary_.c_str(), target_.c_str()) == 0;
-    if (ok) temporary_.clear();
+    if (ok) {
+        temporary_.clear();
+        syncFolder(folderOf(target_));
+    }
     discard();
     return ok;
 }
@@ -129,4 +204,6 @@ void SafeFileWriter::discard() {
     stream_ = nullptr;
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
     temporary_.clear();
+    if (lock_ >= 0) ::close(lock_);
+    lock_ = -1;
 }

@@ -3,9 +3,11 @@
 //
 // The target is the file a symbolic link names (followed even when it does not exist yet); it
 // must be a regular file or absent. A replaced file keeps its mode and, where the system allows,
-// its owner. Temporaries are named ".NAME.scope-tmp-XXXXXX", so one left by a crash is easy to
-// recognise. The first writer ignores SIGXFSZ, unless the program handles it, so that a file
-// size limit makes the write fail instead of ending the process.
+// its owner. Temporaries are named ".NAME.scope-tmp-XXXXXX"; a save holds a lock on its own, and
+// each save removes the temporaries of its target that no running save holds, the ones that
+// saves killed midway left. After the rename the folder is synced too. The first writer ignores
+// SIGXFSZ, unless the program handles it, so that a file size limit makes the write fail
+// instead of ending the process.
 #pragma once
 
 #include <cstdio>
@@ -41,4 +43,5 @@ private:
     std::string target_;
     std::string temporary_;
     std::FILE* stream_ = nullptr;
+    int lock_ = -1; // holds the temporary's lock while it exists
 };

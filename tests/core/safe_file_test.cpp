@@ -7,10 +7,12 @@
 #include "temp_dir.h"
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -63,6 +65,55 @@ TEST_F(SafeFileTest, TemporaryLiesBesideTheTargetUnderARecognisableName) {
     ASSERT_TRUE(writeWhole(dir.file("keep.kta"), kNew));
     EXPECT_EQ(readBytes(dir.file("keep.kta")), kNew);
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"keep.kta"});
+}
+
+// A save killed midway leaves its temporary; the next save of the same target removes every one
+// that no running save holds, and only those.
+TEST_F(SafeFileTest, TemporariesOfKilledSavesGoWithTheNextSave) {
+    const std::string target = dir.file("run.kta");
+    writeBytes(target, kOld);
+    // Not temporaries of this target: other names, another target's, a longer suffix.
+    const std::vector<std::string> others = {".other.kta.scope-tmp-abcdef",
+                                             ".run.kta.scope-tmp-abcdefg",
+                                             "run.kta.scope-tmp-abcdef", ".run.kta.scope-tmp-"};
+    for (const std::string& name : others) writeBytes(dir.file(name), kOld);
+    auto temporaries = [&] {
+        std::vector<std::string> names;
+        for (const std::string& name : entries(dir.path()))
+            if (name.rfind(".run.kta.scope-tmp-", 0) == 0 && name.size() == 25)
+                names.push_back(name);
+        return names;
+    };
+
+    for (int kill = 0; kill < 3; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SafeFileWriter out(target);
+            out.write(kNew.data(), kNew.size());
+            std::fflush(out.stream());
+            ::raise(SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(temporaries().size(), 1u) << "each save removed the one killed before it";
+    }
+    const std::vector<std::string> killed = temporaries();
+
+    SafeFileWriter running(target);
+    ASSERT_TRUE(running.write(kOld.data(), kOld.size()));
+    const std::vector<std::string> own = temporaries();
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_NE(own, killed);
+
+    ASSERT_TRUE(writeWhole(target, kNew));
+    EXPECT_EQ(readBytes(target), kNew);
+    EXPECT_EQ(temporaries(), own) << "a running save's temporary stays";
+    for (const std::string& name : others) EXPECT_TRUE(fs::exists(dir.file(name))) << name;
+    ASSERT_TRUE(running.commit());
+    EXPECT_EQ(readBytes(target), kOld);
+    EXPECT_TRUE(temporaries().empty());
 }
 
 // A file size limit makes the write fail part-way; by default that signal ends the process.
