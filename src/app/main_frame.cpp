@@ -3,6 +3,7 @@
 #include "channel_dialog.h"
 #include "decoder_commands.h"
 #include "decoder_menu.h"
+#include "marker_text.h"
 #include "menu_layout.h"
 #include "mode_bar_panel.h"
 #include "remark_dialog.h"
@@ -77,6 +78,7 @@ CMainFrame::CMainFrame(CScopeDoc& doc, QWidget* parent)
     acquisition_.setFrameListener([this](const std::string& error) { deviceFrameArrived(error); });
     connectView();
     connect(view_, &CScopeView::firstSampleChanged, this, [this] { updateBeginPane(); });
+    connect(view_, &CScopeView::pulseTextChanged, pulsePane_, &QLabel::setText);
     connect(view_, &CScopeView::readoutsChanged, this, [this] {
         refreshReadouts();
         scheduleStateUpdate();
@@ -147,6 +149,14 @@ void CMainFrame::buildStatusBar() {
     beginPane_->setObjectName("pane59143");
     sizePane_ = new QLabel(bar);
     sizePane_->setObjectName("pane59142");
+    // Panes of their own, so the pointer's texts in the message area never cover them.
+    pulsePane_ = new QLabel(bar);
+    pulsePane_->setObjectName("panePulse");
+    markerPane_ = new QLabel(bar);
+    markerPane_->setObjectName("paneMarkers");
+    markerPane_->setText(QString::fromStdString(markerText(theViewState)));
+    bar->addPermanentWidget(pulsePane_);
+    bar->addPermanentWidget(markerPane_);
     bar->addPermanentWidget(beginPane_);
     bar->addPermanentWidget(sizePane_);
     connect(bar, &QStatusBar::messageChanged, this, [bar](const QString& message) {
@@ -275,6 +285,7 @@ void CMainFrame::updateSizePane() {
 
 void CMainFrame::refreshReadouts() {
     modeBarPanel_->refreshReadouts();
+    markerPane_->setText(QString::fromStdString(markerText(theViewState)));
 }
 
 void CMainFrame::reloadModeBar() {

@@ -56,6 +56,8 @@ public:
     QToolBar* toolBar() const { return toolBar_; }
     QLabel* beginPane() const { return beginPane_; }
     QLabel* sizePane() const { return sizePane_; }
+    QLabel* markerPane() const { return markerPane_; }
+    QLabel* pulsePane() const { return pulsePane_; }
     AcquisitionLoop& acquisition() { return acquisition_; }
     FrameAcquisitionTimer& acquisitionTimer() { return timer_; }
 
@@ -116,6 +118,8 @@ private:
     CSpectrumBar* spectrumBar_ = nullptr;
     QLabel* beginPane_ = nullptr;
     QLabel* sizePane_ = nullptr;
+    QLabel* markerPane_ = nullptr;
+    QLabel* pulsePane_ = nullptr;
     QList<QAction*> recentActions_;
     QAction* recentAnchor_ = nullptr;
     QMenu* optionsMenu_ = nullptr;

@@ -148,6 +148,7 @@ std::int32_t drawLanes(Canvas& window, const PaintParams& p) {
         below += kTimeScaleRow;
     }
     if (p.remarksEnabled) drawRemarks(*picture, p, area, below + 1, p.timeScale);
+    drawMarkers(*picture, p, area);
     if (p.cursorShown)
         picture->invertBlock(p.cursorX, 0, 1, H, cursorInversion(p.colors[ColorCursor]));
     return H;

@@ -3,6 +3,7 @@
 #include "clipboard_block.h"
 #include "clipboard_transfer.h"
 #include "lane_layout.h"
+#include "pulse_measure.h"
 #include "qt_canvas.h"
 #include "restored_range.h"
 #include "sample_buffer.h"
@@ -201,12 +202,16 @@ void CScopeView::zoom100() {
 void CScopeView::viewSelection() {
     if (!canViewSelection()) return;
     fitSelection(geometry_.traceWidth);
+    showNewPlace();
+}
+
+void CScopeView::showNewPlace() {
     updateViewGeometry();
     updateScrollBar();
     if (geometry_.syncScrollFromFirstSample(scrollBar_->value()))
         scrollBar_->setValue(geometry_.scrollPos);
     invalidateView();
-    // Also when the position stayed: the geometry may have pulled the selection's start back.
+    // Also when the position stayed: the geometry may have pulled the first sample back.
     emit firstSampleChanged(theViewState.firstSample);
 }
 
@@ -297,6 +302,11 @@ void CScopeView::wheelEvent(QWheelEvent* event) {
         event->ignore();
         return;
     }
+    if (event->modifiers() & Qt::ControlModifier) {
+        zoomAtPointer(event->position().toPoint().x(), event->angleDelta().y());
+        event->accept();
+        return;
+    }
     wheelTurned(event->angleDelta().y());
     event->accept();
 }
@@ -364,6 +374,11 @@ void CScopeView::keyPressEvent(QKeyEvent* event) {
         interaction_.placeMenuAtCursor();
         remark();
         return;
+    case Qt::Key_1: // the main keyboard's and the keypad's alike
+    case Qt::Key_2:
+        interaction_.placeMarker(event->key() == Qt::Key_1 ? 0 : 1,
+                                 mapFromGlobal(QCursor::pos()).x());
+        return;
     default: {
         const ViewKey viewKeyPressed = viewKey(event->key());
         if (viewKeyPressed == ViewKey::Other) return QWidget::keyPressEvent(event);
@@ -397,6 +412,25 @@ void CScopeView::mouseReleaseEvent(QMouseEvent* event) {
 void CScopeView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = pointerPosition(event);
     interaction_.pointerMove(at.x(), at.y(), event->buttons() & Qt::LeftButton);
+    showPulseAt(at);
+}
+
+void CScopeView::showPulseAt(QPoint at) {
+    QString text;
+    const std::optional<std::int32_t> lane =
+        geometry_.lanes.shown ? geometry_.lanes.laneAt(at.y() - kStripHeight) : std::nullopt;
+    if (lane && at.x() >= geometry_.traceLeft())
+        text = QString::fromStdString(
+            pulseText(static_cast<unsigned>(*lane),
+                      static_cast<std::uint64_t>(std::max(geometry_.sampleAtX(at.x()), 0))));
+    if (text == pulseText_) return;
+    pulseText_ = text;
+    emit pulseTextChanged(text);
+}
+
+void CScopeView::leaveEvent(QEvent* event) {
+    showPulseAt(QPoint(-1, -1));
+    QWidget::leaveEvent(event);
 }
 
 void CScopeView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -429,6 +463,12 @@ void CScopeView::contextMenuEvent(QContextMenuEvent* event) {
     if (theSettings.remarksEnabled)
         connect(menu.addAction(QStringLiteral("Remark")), &QAction::triggered, this,
                 [this] { remark(); });
+    menu.addSeparator();
+    const int x = at->x;
+    connect(menu.addAction(QStringLiteral("Marker A")), &QAction::triggered, this,
+            [this, x] { interaction_.placeMarker(0, x); });
+    connect(menu.addAction(QStringLiteral("Marker B")), &QAction::triggered, this,
+            [this, x] { interaction_.placeMarker(1, x); });
     menu.exec(mapToGlobal(QPoint(at->x, at->y)));
 }
 
@@ -614,6 +654,13 @@ void CScopeView::scrollBarAction(int action) {
 
 void CScopeView::wheelTurned(int delta) {
     followScroll(geometry_.wheel(wheelDistance(delta), scrollBar_->value()));
+}
+
+void CScopeView::zoomAtPointer(int x, int delta) {
+    // Each notch of 120 counts; a finer wheel's first steps count as one.
+    const int notches = delta / 120 != 0 ? delta / 120 : (delta > 0 ? 1 : -1);
+    geometry_.zoomAtColumn(x, notches);
+    showNewPlace();
 }
 
 void CScopeView::setZoom(std::uint32_t zoom) {

@@ -87,6 +87,8 @@ signals:
     void statusTextChanged(const QString& text);
     // The view changed the samples or the remarks.
     void captureEdited();
+    // The pulse of the lane under the pointer, empty away from the lanes.
+    void pulseTextChanged(const QString& text);
 
 protected:
     bool event(QEvent* event) override;
@@ -102,6 +104,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -136,6 +139,11 @@ private:
     void scrollBarAction(int action);
     void wheelTurned(int delta);
     void setZoom(std::uint32_t zoom);
+    // Ctrl+wheel: the zoom per notch of delta, the sample under column x kept there.
+    void zoomAtPointer(int x, int delta);
+    void showPulseAt(QPoint at);
+    // After a new zoom and first sample: geometry, both scroll bars, the picture, Begin.
+    void showNewPlace();
     void renderWindow();
     // Redraws the picture's rows of window_ only.
     void renderTrace();
@@ -149,6 +157,7 @@ private:
     QScrollBar* scrollBar_;
     QScrollBar* laneScrollBar_;
     bool logicLanes_ = false;
+    QString pulseText_;
     QFont systemFont_; // measures the digits that space the time scale
     QFont labelFont_;  // every text of the view
     QImage window_;    // the client area as last drawn

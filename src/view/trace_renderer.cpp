@@ -214,6 +214,22 @@ void drawTimeLabels(Canvas& bitmap, const PaintParams& p, const TraceArea& l, st
     } while (x - l.left < limit);
 }
 
+void drawMarkers(Canvas& picture, const PaintParams& p, const TraceArea& area) {
+    const struct {
+        std::int32_t sample;
+        const char* label;
+        Rgb color;
+    } markers[] = {{p.markerA, "A", kMarkerAColor}, {p.markerB, "B", kMarkerBColor}};
+    for (const auto& m : markers) {
+        if (m.sample < p.firstSample || m.sample - std::int64_t{p.firstSample} >= area.n) continue;
+        const auto i = static_cast<std::uint32_t>(m.sample - p.firstSample);
+        const std::int32_t x = area.left + static_cast<std::int32_t>(i * p.zoom / 128);
+        picture.patternBlock(x, 0, 1, area.height, m.color);
+        picture.text({x + 2, 0, x + 2 + 2 * std::max(p.digitWidth, 6), kLabelCellHeight}, m.label,
+                     TextStyle{kWhite, true, m.color});
+    }
+}
+
 PaintParams viewPaintParams(const ViewGeometry& geometry, std::int32_t clientHeight,
                             const CursorLine& cursor) {
     PaintParams p;
@@ -233,6 +249,8 @@ PaintParams viewPaintParams(const ViewGeometry& geometry, std::int32_t clientHei
     p.digitHeight = geometry.digitHeight;
     p.lanes = geometry.lanes;
     std::copy_n(theSettings.colors, kUsedColorSlots, p.colors.begin());
+    p.markerA = theViewState.markerA;
+    p.markerB = theViewState.markerB;
     p.cursorShown = cursor.shown();
     p.cursorX = cursor.x();
     return p;
@@ -273,6 +291,7 @@ std::int32_t drawTrace(Canvas& window, const PaintParams& p) {
             drawRemarks(*bitmap, p, l, textBottom + 1, p.timeScale);
             bottom = std::max(bottom, textBottom + 1 + kRemarkCellHeight);
         }
+        drawMarkers(*bitmap, p, l);
         if (p.cursorShown)
             bitmap->invertBlock(p.cursorX, 0, 1, H, cursorInversion(p.colors[ColorCursor]));
     }

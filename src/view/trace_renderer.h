@@ -30,6 +30,8 @@ struct PaintParams {
     std::int32_t digitHeight = 0; // centres the lane labels
     LaneLayout lanes;             // shown: the channels in lanes, not the sample value
     std::array<Rgb, kUsedColorSlots> colors{};
+    std::int32_t markerA = -1; // -1: not placed
+    std::int32_t markerB = -1;
     bool cursorShown = false;
     std::int32_t cursorX = 0;
 };
@@ -62,6 +64,11 @@ void drawTimeLabels(Canvas& picture, const PaintParams& params, const TraceArea&
 // Remark texts in the row from rowTop, markers over the area's height.
 void drawRemarks(Canvas& picture, const PaintParams& params, const TraceArea& area,
                  std::int32_t rowTop, bool transparent);
+
+// The markers' labelled lines over the area's height.
+void drawMarkers(Canvas& picture, const PaintParams& params, const TraceArea& area);
+inline constexpr Rgb kMarkerAColor = 0x0000C8;
+inline constexpr Rgb kMarkerBColor = 0xC86400;
 
 // Fixed text colours.
 inline constexpr Rgb kScaleTextColor = 0xC8B4B4;

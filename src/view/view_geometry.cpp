@@ -103,6 +103,16 @@ std::int32_t ViewGeometry::columnOf(std::int32_t s) const {
     return toInt32(traceLeft() + offset * theSettings.zoom / 128);
 }
 
+void ViewGeometry::zoomAtColumn(std::int32_t x, int notches) {
+    const std::int64_t offset = std::max(x - traceLeft(), 0);
+    const std::int64_t kept = theViewState.firstSample + offset * 128 / theSettings.zoom;
+    std::uint32_t zoom = theSettings.zoom;
+    for (; notches > 0; --notches) zoom = zoomedIn(zoom);
+    for (; notches < 0; ++notches) zoom = zoomedOut(zoom);
+    theSettings.zoom = zoom;
+    theViewState.firstSample = toInt32(std::max<std::int64_t>(kept - offset * 128 / zoom, 0));
+}
+
 bool ViewGeometry::applyScrollPos(std::int32_t barPos) {
     scrollPos = clampPosition(scrollPos, scrollRange);
     theViewState.firstSample = toInt32(std::int64_t{scrollStep} * scrollPos);

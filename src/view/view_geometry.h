@@ -90,6 +90,10 @@ struct ViewGeometry {
     // the user (towards the start of the capture).
     bool wheel(std::int16_t delta, std::int32_t barPos);
     bool scrollKey(ScrollKey key, std::int32_t barPos);
+    // Ctrl+wheel: doubles the zoom per notch away from the user, halves it per notch towards
+    // them, within 1..1024, and moves firstSample so that the sample under column x stays
+    // there. The caller then updates the geometry, which may pull firstSample back.
+    void zoomAtColumn(std::int32_t x, int notches);
 
     // A request from the scroll bar itself. The first sample always follows; the widget shows
     // it even when nothing moved.

@@ -8,6 +8,7 @@
 #include "waveform_generators.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -98,6 +99,8 @@ void ViewInteraction::buttonDown(std::int32_t x, std::int32_t y, HeldKeys held) 
     followHeldKeys(held);
     buttonDown_ = true;
     if (x < geometry_.traceLeft()) return;
+    draggedMarker_ = mode_ == ViewMode::Normal ? markerNear(x) : -1;
+    if (draggedMarker_ >= 0) return; // the button takes the marker, not the cursor
     ViewState& v = theViewState;
     host_.clipPointer(true);
     v.cursorSample = geometry_.sampleAtX(x);
@@ -119,6 +122,7 @@ void ViewInteraction::buttonDown(std::int32_t x, std::int32_t y, HeldKeys held) 
 
 void ViewInteraction::buttonUp(std::int32_t x, std::int32_t y) {
     buttonDown_ = false;
+    draggedMarker_ = -1;
     host_.clipPointer(false);
     host_.showCursorLine(x, y, false); // the line shows only while the button is held
     lastEditPoint_.x = -1;
@@ -130,6 +134,11 @@ void ViewInteraction::pointerMove(std::int32_t x, std::int32_t y, bool buttonHel
     ViewState& v = theViewState;
     if (!host_.viewHasFocus()) {
         host_.showCursorLine(x, y, false);
+        return;
+    }
+    if (draggedMarker_ >= 0 && buttonHeld) {
+        placeMarker(draggedMarker_, std::max(x, geometry_.traceLeft()));
+        host_.repaintNow();
         return;
     }
     if (y > lowestTraceY() || !buttonHeld) return;
@@ -342,6 +351,25 @@ std::uint32_t ViewInteraction::menuSample() const {
 
 void ViewInteraction::placeMenuAtCursor() {
     menuPoint_ = host_.cursorPoint();
+}
+
+int ViewInteraction::markerNear(std::int32_t x) const {
+    // Within two columns either side of the line.
+    constexpr std::int32_t kReach = 2;
+    const ViewState& v = theViewState;
+    const std::int32_t markers[] = {v.markerA, v.markerB};
+    for (int m = 0; m < 2; ++m)
+        if (markers[m] >= 0 && std::abs(geometry_.columnOf(markers[m]) - x) <= kReach) return m;
+    return -1;
+}
+
+void ViewInteraction::placeMarker(int marker, std::int32_t x) {
+    if (x < geometry_.traceLeft()) return;
+    const auto s = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(geometry_.sampleAtX(x), 0, std::int64_t{kMaxSamples}));
+    (marker == 0 ? theViewState.markerA : theViewState.markerB) = s;
+    host_.invalidate();
+    host_.refreshReadouts();
 }
 
 void ViewInteraction::fillZero() {

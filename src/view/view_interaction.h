@@ -105,6 +105,8 @@ public:
     // For the key R: the menu point becomes the cursor's point.
     void placeMenuAtCursor();
 
+    // Marker 0 (A) or 1 (B) at the sample under column x; nothing left of the trace.
+    void placeMarker(int marker, std::int32_t x);
     // Context-menu commands.
     void fillZero();
     void invert();
@@ -142,6 +144,8 @@ private:
     std::optional<std::int32_t> laneAt(std::int32_t y) const;
     // Fill 0 (clear) and Invert of the menu's channel from start up to end.
     void editChannelBit(std::uint32_t start, std::uint32_t end, bool invert);
+    // The marker whose line lies within reach of column x, or -1.
+    int markerNear(std::int32_t x) const;
     void startAutoScroll(std::int32_t step, std::uint16_t reload);
     void stopAutoScroll();
     void drawStroke(std::int32_t x, std::int32_t y);
@@ -162,5 +166,6 @@ private:
     Point menuPoint_{0, 0};
     std::int32_t menuChannel_ = 0;  // the lane of the menu point
     std::int32_t editChannel_ = -1; // the lane a Ctrl-drag draws in
+    int draggedMarker_ = -1;        // the marker a plain drag moves
     AutoScroll autoScroll_;
 };

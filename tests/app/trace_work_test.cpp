@@ -13,12 +13,15 @@
 #include "started_program.h"
 
 #include <QClipboard>
+#include <QCursor>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -144,6 +147,44 @@ TEST_F(TraceWorkTest, LogicLanesFollowTheCommandAndStayInTheIni) {
     app = std::make_unique<CScopeApp>();
     ASSERT_TRUE(app->startUp(dir.file("scope"), "", {}));
     EXPECT_FALSE(app->frame()->view()->logicLanes());
+}
+
+TEST_F(TraceWorkTest, PanesShowTheMarkersAndThePulseUnderThePointer) {
+    // A 25 % PWM of period 100 on channel 2 at 1 MHz.
+    theSettings.clockHz = 1000000;
+    for (std::uint32_t i = 0; i < 1000; ++i) theSampleBuffer.setSample(i, i % 100 < 25 ? 2 : 0);
+    frame().refreshAll();
+    const ViewGeometry& g = view().viewGeometry();
+    const int y = 8 + g.lanes.middleY(1);
+    QTest::mouseMove(&view(), QPoint(g.columnOf(110), y));
+    EXPECT_EQ(frame().pulsePane()->text(),
+              "C2 high 25.00 us, period 100.00 us, 10000.00 Hz, duty 25.0 %");
+    QTest::mouseMove(&view(), QPoint(g.traceLeft() - 5, y)); // over the label: no pulse
+    EXPECT_EQ(frame().pulsePane()->text(), "");
+
+    EXPECT_EQ(frame().markerPane()->text(), "A -  B -");
+    view().setFocus();
+    QCursor::setPos(view().mapToGlobal(QPoint(g.columnOf(100), y)));
+    QTest::keyClick(&view(), Qt::Key_1);
+    QCursor::setPos(view().mapToGlobal(QPoint(g.columnOf(300), y)));
+    QTest::keyClick(&view(), Qt::Key_2, Qt::KeypadModifier);
+    EXPECT_EQ(theViewState.markerA, 100);
+    EXPECT_EQ(theViewState.markerB, 300);
+    EXPECT_EQ(frame().markerPane()->text().toStdString(),
+              "A 100.00 us  B 300.00 us  \u0394t 200.00 us  1/\u0394t 5000.00 Hz  \u0394 200");
+    // The message area's texts leave the panes alone.
+    frame().setStatusText("Select block");
+    EXPECT_EQ(theViewState.markerB, 300);
+    EXPECT_FALSE(frame().markerPane()->text().isEmpty());
+
+    // Ctrl+wheel away from the user doubles the zoom with the pointer's sample kept in place.
+    const int x = g.columnOf(300);
+    const std::int32_t kept = g.sampleAtX(x);
+    QWheelEvent wheel(QPointF(x, y), view().mapToGlobal(QPointF(x, y)), {}, {0, 120}, Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&view(), &wheel);
+    EXPECT_EQ(theSettings.zoom, 256u);
+    EXPECT_EQ(g.sampleAtX(x), kept);
 }
 
 TEST_F(TraceWorkTest, SearchKeepsItsTextsAndMovesTheCursor) {

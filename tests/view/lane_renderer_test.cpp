@@ -176,4 +176,15 @@ TEST_F(LaneRendererTest, SelectionGridAndCursorSpanAllLanes) {
     EXPECT_EQ(w.pixel(5, 8 + p.lanes.laneHeight - 1), kGrid);
 }
 
+TEST_F(LaneRendererTest, MarkersAreLabelledLinesAcrossTheLanes) {
+    p.markerA = 50;
+    p.markerB = 5000; // not in view
+    const TestCanvas w = draw();
+    for (const std::int32_t y : {8 + 20, 8 + 7 * p.lanes.laneHeight})
+        EXPECT_EQ(w.pixel(kLabels + 50, y), kMarkerAColor) << y;
+    ASSERT_EQ(w.log().texts.size(), 9u); // the labels and "A"
+    EXPECT_EQ(w.log().texts.back().text, "A");
+    EXPECT_EQ(w.log().texts.back().cell.left, kLabels + 52);
+}
+
 } // namespace

@@ -424,7 +424,8 @@ TEST_F(ScopeViewInputTest, DoubleClickOnALabelOpensTheChannel) {
 
 TEST_F(ScopeViewInputTest, ContextMenuCommands) {
     QSignalSpy edits(&view, &CScopeView::captureEdited);
-    const QStringList plain = {"Fill 0", "Invert", "", "Begin", "End"};
+    const QStringList markers = {"", "Marker A", "Marker B"};
+    const QStringList plain = QStringList{"Fill 0", "Invert", "", "Begin", "End"} + markers;
     EXPECT_EQ(chooseFromMenu(QPoint(30, 50), "Begin"), QStringList());
     EXPECT_EQ(chooseFromMenu(QPoint(100, 8 + 32 * 8), "Begin"), QStringList()); // below the rows
 
@@ -457,9 +458,13 @@ TEST_F(ScopeViewInputTest, ContextMenuCommands) {
     theSettings.remarksEnabled = 1;
     std::vector<std::uint32_t> remarks;
     view.setRemarkEditor([&remarks](std::uint32_t position) { remarks.push_back(position); });
-    EXPECT_EQ(chooseFromMenu(QPoint(180, 50), "Remark"), plain + QStringList{"Remark"});
+    EXPECT_EQ(chooseFromMenu(QPoint(180, 50), "Remark"),
+              QStringList({"Fill 0", "Invert", "", "Begin", "End", "Remark"}) + markers);
     EXPECT_EQ(remarks, std::vector<std::uint32_t>{150});
     EXPECT_EQ(edits.count(), 2);
+
+    chooseFromMenu(QPoint(190, 50), "Marker B");
+    EXPECT_EQ(theViewState.markerB, 160);
 }
 
 TEST_F(ScopeViewInputTest, LosingTheFocusReleasesThePointer) {

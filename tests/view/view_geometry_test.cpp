@@ -219,6 +219,31 @@ TEST_F(ViewGeometryTest, WheelMovesTowardsTheStartWhenTurnedAway) {
     EXPECT_EQ(g.scrollPos, 525);
 }
 
+TEST_F(ViewGeometryTest, CtrlWheelZoomsAroundTheSampleUnderThePointer) {
+    struct Case {
+        std::uint32_t zoom;
+        std::int32_t first;
+        std::int32_t x;
+        int notches;
+        std::uint32_t newZoom;
+        std::int32_t newFirst;
+    };
+    // Column 130 shows sample first + 100 at zoom 128.
+    for (const Case c : {Case{128, 1000, 130, 1, 256, 1050}, Case{128, 1000, 130, -1, 64, 900},
+                         Case{128, 1000, 130, 3, 1024, 1088}, Case{1024, 1000, 130, 1, 1024, 1000},
+                         Case{1, 0, 130, -1, 1, 0}, Case{128, 50, 130, -1, 64, 0},
+                         Case{64, 1000, 10, 1, 128, 1000}}) {
+        SCOPED_TRACE(c.first + c.zoom * 1000 + c.notches);
+        ViewGeometry g = layout(0x80000, 1042, c.zoom);
+        theViewState.firstSample = c.first;
+        const std::int32_t kept = g.sampleAtX(std::max(c.x, kTraceLeft));
+        g.zoomAtColumn(c.x, c.notches);
+        EXPECT_EQ(theSettings.zoom, c.newZoom);
+        EXPECT_EQ(theViewState.firstSample, c.newFirst);
+        if (c.newFirst > 0 && c.x >= kTraceLeft) EXPECT_EQ(g.sampleAtX(c.x), kept);
+    }
+}
+
 TEST_F(ViewGeometryTest, ScrollKeys) {
     struct Case {
         ScrollKey key;

@@ -667,6 +667,34 @@ TEST_F(ViewInteractionTest, AutoScrollAtTheRightEdgeRunsUntilThePointerReturns) 
     EXPECT_FALSE(timer.running);
 }
 
+TEST_F(ViewInteractionTest, MarkersArePlacedAndDragged) {
+    view.placeMarker(0, at(100));
+    view.placeMarker(1, at(250));
+    view.placeMarker(1, kTraceLeft - 1); // the label column places nothing
+    EXPECT_EQ(theViewState.markerA, 100);
+    EXPECT_EQ(theViewState.markerB, 250);
+    EXPECT_GT(host.readouts, 0);
+
+    // A plain press within two columns of a line takes the marker along, not the cursor.
+    theViewState.cursorSample = 7;
+    view.buttonDown(at(252), 50, {});
+    view.pointerMove(at(300), 50, true);
+    view.pointerMove(at(320), 400, true); // below the trace too
+    view.buttonUp(at(320), 400);
+    EXPECT_EQ(theViewState.markerB, 320);
+    EXPECT_EQ(theViewState.markerA, 100);
+    EXPECT_EQ(theViewState.cursorSample, 7);
+    // Away from the lines, or with Shift held, the press places the cursor as ever.
+    view.buttonDown(at(105), 50, {});
+    view.pointerMove(at(110), 50, true);
+    view.buttonUp(at(110), 50);
+    EXPECT_EQ(theViewState.markerA, 100);
+    EXPECT_EQ(theViewState.cursorSample, 110);
+    view.buttonDown(at(100), 50, HeldKeys{.shift = true});
+    EXPECT_EQ(theViewState.cursorSample, 100);
+    view.buttonUp(at(100), 50);
+}
+
 // With the channels in lanes the pointer works on the lane under it.
 class LaneInteractionTest : public ViewInteractionTest {
 protected:
