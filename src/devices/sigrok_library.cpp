@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -315,18 +316,30 @@ std::string SigrokSource::configure(const AcquisitionRequest& request, std::uint
     }
     rate_ = rate;
 
+    const int match = request.trigger == TriggerEdge::Rise   ? SR_TRIGGER_RISING
+                      : request.trigger == TriggerEdge::Fall ? SR_TRIGGER_FALLING
+                                                             : 0;
+    const bool triggered = match != 0 && hasTriggerMatch(sdi_, match);
     samples = sampleLimit(sdi_, request.samples);
     if (sr_dev_has_option(sdi_, SR_CONF_LIMIT_SAMPLES)) {
+        // A device may count the samples before its trigger too: a triggered frame is let run
+        // as long as the device allows and stopped once it is full.
+        const std::uint64_t limit =
+            triggered ? sampleLimit(sdi_, std::numeric_limits<std::uint64_t>::max()) : samples;
         if (int status =
-                sr_config_set(sdi_, nullptr, SR_CONF_LIMIT_SAMPLES, g_variant_new_uint64(samples));
+                sr_config_set(sdi_, nullptr, SR_CONF_LIMIT_SAMPLES, g_variant_new_uint64(limit));
             status != SR_OK)
             return errorText(status);
     }
 
-    const int match = request.trigger == TriggerEdge::Rise   ? SR_TRIGGER_RISING
-                      : request.trigger == TriggerEdge::Fall ? SR_TRIGGER_FALLING
-                                                             : 0;
-    if (match != 0 && hasTriggerMatch(sdi_, match)) {
+    if (triggered) {
+        // The frame starts at the edge, as the view shows a triggered frame from its start; a
+        // device's own pre-trigger share (the demo's 20 %) would hide where the edge is.
+        if (sr_dev_has_option(sdi_, SR_CONF_CAPTURE_RATIO))
+            if (int status =
+                    sr_config_set(sdi_, nullptr, SR_CONF_CAPTURE_RATIO, g_variant_new_uint64(0));
+                status != SR_OK)
+                return errorText(status);
         trigger_ = sr_trigger_new(nullptr);
         int status = sr_trigger_match_add(sr_trigger_stage_add(trigger_), logic.front(), match, 0);
         if (status == SR_OK) status = sr_session_trigger_set(session_, trigger_);

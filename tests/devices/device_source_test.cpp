@@ -99,19 +99,26 @@ TEST_F(DeviceSourceTest, AScanBetweenFramesDoesNotStrandAnOpenDevice) {
     EXPECT_TRUE(frame.ok()) << frame.error;
 }
 
-TEST_F(DeviceSourceTest, ATriggeredFrameStartsBeforeARisingOrFallingEdgeOfChannelOne) {
+TEST_F(DeviceSourceTest, ATriggeredFrameStartsAtARisingOrFallingEdgeOfChannelOne) {
+    if (!haveSigrokCli()) GTEST_SKIP() << "sigrok-cli is not installed";
     auto source = library->openSource(demo);
+    // The demo's pattern, which every frame starts afresh: both edges of channel 1 come within
+    // its first samples, so a frame that is not triggered, or triggered on the other edge,
+    // starts elsewhere.
+    const std::vector<std::uint8_t> pattern = demoReference(8, 2000, 1000000);
+    ASSERT_EQ(pattern.size(), 2000u);
     for (TriggerEdge edge : {TriggerEdge::Rise, TriggerEdge::Fall}) {
+        SCOPED_TRACE(edge == TriggerEdge::Rise ? "rise" : "fall");
+        const unsigned after = edge == TriggerEdge::Rise ? 1 : 0;
+        std::size_t at = 1;
+        while ((pattern[at] & 1) != after || (pattern[at - 1] & 1) == after) ++at;
+        ASSERT_LT(at, 1000u);
         AcquisitionRequest r = request(8, 1000);
         r.trigger = edge;
         const AcquiredFrame frame = takeFrame(*source, r);
         ASSERT_TRUE(frame.ok()) << frame.error;
-        ASSERT_EQ(frame.samples.size(), 1000u);
-        const unsigned before = edge == TriggerEdge::Rise ? 0 : 1;
-        bool found = false;
-        for (std::size_t i = 1; i < frame.samples.size() && !found; ++i)
-            found = (frame.samples[i - 1] & 1) == before && (frame.samples[i] & 1) != before;
-        EXPECT_TRUE(found);
+        EXPECT_EQ(frame.samples,
+                  std::vector<std::uint8_t>(pattern.begin() + at, pattern.begin() + at + 1000));
     }
 }
 
