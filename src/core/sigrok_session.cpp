@@ -4,13 +4,13 @@
 #include "report_box.h"
 #include "safe_file.h"
 #include "settings_record.h"
+#include "zip_archive.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <map>
 #include <vector>
-#include <zip.h>
 
 namespace {
 
@@ -18,8 +18,8 @@ constexpr const char* kMetadataName = "metadata";
 constexpr const char* kVersionName = "version";
 constexpr const char* kCaptureName = "logic-1";
 // Far beyond any real metadata (a few hundred bytes), small enough to read whole.
-constexpr zip_uint64_t kMaxMetadataBytes = 64 * 1024;
-constexpr zip_uint64_t kMaxVersionBytes = 16;
+constexpr std::uint64_t kMaxMetadataBytes = 64 * 1024;
+constexpr std::uint64_t kMaxVersionBytes = 16;
 constexpr unsigned kMaxUnitSize = 8; // 64 channels, the widest the sigrok tools write
 
 // ---- Writing ------------------------------------------------------------------------------
@@ -44,140 +44,17 @@ std::string metadataText() {
     return text;
 }
 
-// The buffers must outlive the archive: libzip reads them only when it is closed.
-bool addEntry(zip_t* archive, const char* name, const void* data, std::size_t size) {
-    zip_source_t* source = zip_source_buffer(archive, data, size, 0);
-    if (!source) return false;
-    if (zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8) < 0) {
-        zip_source_free(source);
-        return false;
-    }
-    return true;
-}
-
-// The whole archive built in memory, so that the file itself goes through the safe writer.
+// The whole archive in memory, so that the file itself goes through the safe writer.
 bool buildArchive(const std::string& metadata, std::vector<std::uint8_t>& bytes) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_error_fini(&error);
-    if (!memory) return false;
-    zip_source_keep(memory);
-    zip_error_init(&error);
-    zip_t* archive = zip_open_from_source(memory, ZIP_TRUNCATE, &error);
-    zip_error_fini(&error);
-    if (!archive) {
-        zip_source_free(memory);
-        return false;
-    }
     static constexpr char version[] = "2";
-    bool ok = addEntry(archive, kVersionName, version, 1) &&
-              addEntry(archive, kMetadataName, metadata.data(), metadata.size()) &&
-              addEntry(archive, (std::string(kCaptureName) + "-1").c_str(),
-                       theSampleBuffer.samples.get(), theSampleBuffer.length);
-    if (!ok || zip_close(archive) != 0) {
-        zip_discard(archive);
-        zip_source_free(memory);
-        return false;
-    }
-    zip_stat_t info;
-    zip_stat_init(&info);
-    ok = zip_source_stat(memory, &info) == 0 && (info.valid & ZIP_STAT_SIZE) &&
-         zip_source_open(memory) == 0;
-    if (ok) {
-        bytes.resize(info.size);
-        ok =
-            zip_source_read(memory, bytes.data(), info.size) == static_cast<zip_int64_t>(info.size);
-        zip_source_close(memory);
-    }
-    zip_source_free(memory);
-    return ok;
+    return buildZip(
+        {{kVersionName, version, 1},
+         {kMetadataName, metadata.data(), metadata.size()},
+         {std::string(kCaptureName) + "-1", theSampleBuffer.samples.get(), theSampleBuffer.length}},
+        bytes);
 }
 
 // ---- Reading ------------------------------------------------------------------------------
-
-class Archive {
-public:
-    enum class Status { Ok, CannotOpen, NotZip };
-
-    explicit Archive(const std::string& path) {
-        InputFile in(path);
-        if (!in.get()) return;
-        std::FILE* file = in.release();
-        status_ = Status::NotZip;
-        zip_error_t error;
-        zip_error_init(&error);
-        // The source owns the file from here on.
-        zip_source_t* source = zip_source_filep_create(file, 0, -1, &error);
-        if (!source) {
-            std::fclose(file);
-        } else if (!(archive_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error))) {
-            zip_source_free(source);
-        } else {
-            status_ = Status::Ok;
-        }
-        zip_error_fini(&error);
-    }
-    ~Archive() {
-        if (archive_) zip_discard(archive_);
-    }
-    Archive(const Archive&) = delete;
-    Archive& operator=(const Archive&) = delete;
-
-    Status status() const { return status_; }
-
-    // The index of an entry of exactly this name.
-    std::optional<zip_uint64_t> locate(const std::string& name) const {
-        zip_int64_t index = zip_name_locate(archive_, name.c_str(), ZIP_FL_ENC_RAW);
-        if (index < 0) return std::nullopt;
-        return static_cast<zip_uint64_t>(index);
-    }
-
-    // The uncompressed size the directory states; nothing when it states none.
-    std::optional<zip_uint64_t> size(zip_uint64_t index) const {
-        zip_stat_t info;
-        zip_stat_init(&info);
-        if (zip_stat_index(archive_, index, 0, &info) != 0 || !(info.valid & ZIP_STAT_SIZE))
-            return std::nullopt;
-        return info.size;
-    }
-
-    // Appends the first count bytes of the entry; false when fewer can be read. Reading the
-    // whole entry also reads its end, where a wrong checksum or a longer content than stated
-    // shows.
-    bool read(zip_uint64_t index, zip_uint64_t count, bool whole,
-              std::vector<std::uint8_t>& out) const {
-        zip_file_t* entry = zip_fopen_index(archive_, index, 0);
-        if (!entry) return false;
-        const std::size_t start = out.size();
-        out.resize(start + count);
-        zip_uint64_t done = 0;
-        while (done < count) {
-            zip_int64_t n = zip_fread(entry, out.data() + start + done, count - done);
-            if (n <= 0) break;
-            done += static_cast<zip_uint64_t>(n);
-        }
-        char beyond = 0;
-        const bool ended = !whole || (done == count && zip_fread(entry, &beyond, 1) == 0);
-        zip_fclose(entry);
-        out.resize(start + done);
-        return done == count && ended;
-    }
-
-    // A whole entry of at most limit bytes as text.
-    std::optional<std::string> text(const std::string& name, zip_uint64_t limit) const {
-        std::optional<zip_uint64_t> index = locate(name);
-        if (!index) return std::nullopt;
-        std::optional<zip_uint64_t> bytes = size(*index);
-        std::vector<std::uint8_t> content;
-        if (!bytes || *bytes > limit || !read(*index, *bytes, true, content)) return std::nullopt;
-        return std::string(content.begin(), content.end());
-    }
-
-private:
-    zip_t* archive_ = nullptr;
-    Status status_ = Status::CannotOpen;
-};
 
 std::string trimmed(const std::string& text) {
     const char* blanks = " \t\r\n";
@@ -264,15 +141,15 @@ std::optional<Layout> readLayout(const Section& device) {
 }
 
 // The entries that hold the samples, in order: chunks NAME-1, NAME-2, ... or one file NAME.
-std::vector<zip_uint64_t> sampleEntries(const Archive& archive, const std::string& name) {
-    std::vector<zip_uint64_t> entries;
+std::vector<std::uint64_t> sampleEntries(const ZipArchive& archive, const std::string& name) {
+    std::vector<std::uint64_t> entries;
     for (unsigned chunk = 1;; ++chunk) {
-        std::optional<zip_uint64_t> index = archive.locate(name + "-" + std::to_string(chunk));
+        std::optional<std::uint64_t> index = archive.locate(name + "-" + std::to_string(chunk));
         if (!index) break;
         entries.push_back(*index);
     }
     if (entries.empty())
-        if (std::optional<zip_uint64_t> index = archive.locate(name)) entries.push_back(*index);
+        if (std::optional<std::uint64_t> index = archive.locate(name)) entries.push_back(*index);
     return entries;
 }
 
@@ -372,12 +249,12 @@ int writeSessionFile(const std::string& path) {
 }
 
 int readSessionFile(const std::string& path, SampleBuffer& buffer, CaptureFileHeader& header) {
-    Archive archive(path);
-    if (archive.status() == Archive::Status::CannotOpen) {
+    ZipArchive archive(path);
+    if (archive.status() == ZipArchive::Status::CannotOpen) {
         ReportBox(box::IconError, "Error open file:\n%s", path.c_str());
         return 1;
     }
-    if (archive.status() != Archive::Status::Ok) return failRead();
+    if (archive.status() != ZipArchive::Status::Ok) return failRead();
 
     std::optional<std::string> version = archive.text(kVersionName, kMaxVersionBytes);
     if (!version || (trimmed(*version) != "1" && trimmed(*version) != "2")) return failRead();
@@ -388,16 +265,16 @@ int readSessionFile(const std::string& path, SampleBuffer& buffer, CaptureFileHe
     std::optional<Layout> layout = readLayout(*device);
     if (!layout) return failRead();
 
-    const std::vector<zip_uint64_t> entries = sampleEntries(archive, layout->captureFile);
+    const std::vector<std::uint64_t> entries = sampleEntries(archive, layout->captureFile);
     if (entries.empty()) return failRead();
-    std::vector<zip_uint64_t> sizes;
+    std::vector<std::uint64_t> sizes;
     std::uint64_t total = 0;
-    for (zip_uint64_t index : entries) {
-        std::optional<zip_uint64_t> size = archive.size(index);
+    for (std::uint64_t index : entries) {
+        std::optional<std::uint64_t> size = archive.size(index);
         if (!size) return failRead();
         sizes.push_back(*size);
         total =
-            std::min<std::uint64_t>(total + std::min<zip_uint64_t>(*size, 1ull << 40), 1ull << 50);
+            std::min<std::uint64_t>(total + std::min<std::uint64_t>(*size, 1ull << 40), 1ull << 50);
     }
     const std::uint64_t samples = total / layout->unitSize;
     if (samples > kMaxSamples && ReportBox(box::OkCancel, "File too large,continue?") != box::IdOk)
@@ -410,7 +287,7 @@ int readSessionFile(const std::string& path, SampleBuffer& buffer, CaptureFileHe
     std::vector<std::uint8_t> bytes;
     bytes.reserve(wanted);
     for (std::size_t i = 0; i < entries.size() && wanted > 0; ++i) {
-        const zip_uint64_t count = std::min<zip_uint64_t>(sizes[i], wanted);
+        const std::uint64_t count = std::min<std::uint64_t>(sizes[i], wanted);
         if (!archive.read(entries[i], count, count == sizes[i], bytes)) return failRead();
         wanted -= count;
     }
