@@ -5,7 +5,8 @@
 #include "sample_buffer.h"
 #include "settings_record.h"
 #include "sigrok_session.h"
-#include "vcd_file.h"
+#include "vcd_reader.h"
+#include "vcd_writer.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

@@ -3,6 +3,7 @@
 //
 // Byte 0 chooses how the file is met; the rest is the file:
 //   bit 0  questions are answered OK (else Cancel)
+#include "capture_document.h"
 #include "capture_file.h"
 #include "fuzz_support.h"
 #include "report_box.h"
@@ -62,7 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CaptureFileHeader header{};
     header.clockHz = 77;
 
-    const int result = readSessionFile(path, buffer, header);
+    const CaptureRead read = readSession(path, kMaxSamples);
+    // The reader only reads: the document shows and asks.
+    FUZZ_CHECK(boxes().shown.empty());
+    FUZZ_CHECK(read.samples.size() <= std::min<std::uint64_t>(read.totalSamples, kMaxSamples));
+    const int result = applyImport(read, buffer, header);
     for (const std::string& text : boxes().shown) FUZZ_CHECK(isKnownBox(text));
     if (result != 0) {
         // Nothing of the capture changes on failure.
@@ -95,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     theSettings.clockHz = 1;
     CaptureFileHeader again{};
     std::memset(buffer.samples.get(), kUntouched, count);
-    FUZZ_CHECK(readSessionFile(copy, buffer, again) == 0);
+    FUZZ_CHECK(applyImport(readSession(copy, kMaxSamples), buffer, again) == 0);
     FUZZ_CHECK(boxes().shown.empty());
     FUZZ_CHECK(again.sampleCount == count && again.clockHz == header.clockHz);
     FUZZ_CHECK(again.channelCount == kChannelCount);

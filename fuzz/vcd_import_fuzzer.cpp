@@ -3,12 +3,14 @@
 //
 // Byte 0 chooses how the file is met; the rest is the file:
 //   bit 0  questions are answered OK (else Cancel)
+#include "capture_document.h"
 #include "capture_file.h"
 #include "fuzz_support.h"
 #include "report_box.h"
 #include "sample_buffer.h"
 #include "settings_record.h"
-#include "vcd_file.h"
+#include "vcd_reader.h"
+#include "vcd_writer.h"
 
 #include <algorithm>
 #include <array>
@@ -65,7 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CaptureFileHeader header{};
     header.version = 99;
-    const int result = readVcdFile(path, scratch, header);
+    const CaptureRead read = readVcd(path, kMaxSamples);
+    // The reader only reads: the document shows and asks.
+    FUZZ_CHECK(boxes().shown.empty());
+    FUZZ_CHECK(read.samples.size() <= std::min<std::uint64_t>(read.totalSamples, kMaxSamples));
+    const int result = applyImport(read, scratch, header);
     for (const std::string& text : boxes().shown) FUZZ_CHECK(isKnownBox(text));
     if (result != 0) {
         // Nothing of the capture is touched.
@@ -95,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     boxes().shown.clear();
     FUZZ_CHECK(writeVcdFile(copy) == 0);
     std::memset(scratch.samples.get(), 0x55, kMaxSamples);
-    FUZZ_CHECK(readVcdFile(copy, scratch, header) == 0);
+    FUZZ_CHECK(applyImport(readVcd(copy, kMaxSamples), scratch, header) == 0);
     FUZZ_CHECK(boxes().shown.empty());
     FUZZ_CHECK(header.sampleCount == count);
     FUZZ_CHECK(header.clockHz == theSettings.clockHz);

@@ -32,7 +32,7 @@ bool exported(const FileFormat& format) {
     return format.exportTo != nullptr;
 }
 bool imported(const FileFormat& format) {
-    return format.imported;
+    return format.read != nullptr;
 }
 // Saved in a format of its own, not as raw bytes.
 bool savedAsItself(const FileFormat& format) {

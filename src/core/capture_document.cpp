@@ -25,13 +25,33 @@ std::string withExtension(std::string name, std::string_view extension) {
     return name;
 }
 
-// The reader fills a scratch buffer, which replaces the capture's samples only once the whole
+// A file longer than the store is cut to it only when the user agrees.
+bool acceptLength(std::uint64_t total) {
+    return total <= kMaxSamples ||
+           ReportBox(box::OkCancel, "File too large,continue?") == box::IdOk;
+}
+
+// Reads path into buffer and header as Open reads it: an import through its reader, any other
+// file through the native reader. 0, or 1 after the message.
+int readFile(const std::string& path, SampleBuffer& buffer, CaptureFileHeader& header) {
+    if (const FileFormat* import = importFormatOf(path)) {
+        const std::uint64_t limit = std::min(kMaxSamples, buffer.capacity);
+        return applyImport(import->read(path, limit), buffer, header);
+    }
+    if (readCaptureFile(path, buffer, header) != 0) return 1;
+    if (acceptLength(header.sampleCount)) return 0;
+    buffer.clear();
+    captureDescription.clear();
+    return 1;
+}
+
+// The import fills a scratch buffer, which replaces the capture's samples only once the whole
 // file was read.
-int importCapture(const std::string& path, const FileFormat& format) {
+int importCapture(const std::string& path) {
     SampleBuffer scratch(theSampleBuffer.capacity);
     if (!scratch.samples) return 1;
     CaptureFileHeader header{};
-    if (format.read(path, scratch, header) != 0) return 1;
+    if (readFile(path, scratch, header) != 0) return 1;
     std::swap(theSampleBuffer.samples, scratch.samples);
     theSampleBuffer.clearRemarks();
     captureDescription.clear();
@@ -40,12 +60,33 @@ int importCapture(const std::string& path, const FileFormat& format) {
 }
 } // namespace
 
+int applyImport(const CaptureRead& read, SampleBuffer& buffer, CaptureFileHeader& header) {
+    if (read.failure) {
+        ReportBox(read.failure->style, "%s", read.failure->text.c_str());
+        return 1;
+    }
+    if (!acceptLength(read.totalSamples)) return 1;
+    const std::size_t count = std::min<std::size_t>(read.samples.size(), buffer.capacity);
+    std::copy_n(read.samples.begin(), count, buffer.samples.get());
+    const std::uint32_t preset = theSettings.clockHz; // packed: copied before value_or binds it
+    header = {};
+    header.clockHz = read.clockHz.value_or(preset);
+    header.sampleCount = static_cast<std::uint32_t>(count);
+    header.channelCount = static_cast<std::uint8_t>(read.channelNames.size());
+    for (std::size_t i = 0; i < read.channelNames.size() && i < kChannelCount; ++i)
+        theChannelSettings[i].name = read.channelNames[i];
+    if (read.channelCount > kChannelCount)
+        ReportBox(box::IconWarning, "The file has %llu channels: channels 1 to 8 are kept",
+                  static_cast<unsigned long long>(read.channelCount));
+    return 0;
+}
+
 int openCapture(const std::string& path) {
-    if (const FileFormat& format = readFormatOf(path); format.imported) {
-        if (importCapture(path, format) != 0) return 1;
+    if (importFormatOf(path)) {
+        if (importCapture(path) != 0) return 1;
     } else {
         theSampleBuffer.clear();
-        if (format.read(path, theSampleBuffer, lastFileHeader) != 0) return 1;
+        if (readFile(path, theSampleBuffer, lastFileHeader) != 0) return 1;
     }
     // Header fields are packed: copied before std::min and std::clamp take references.
     const std::uint32_t stored = lastFileHeader.sampleCount;
@@ -87,7 +128,7 @@ int exportCapture(const std::string& name, int filterIndex) {
 namespace {
 // Reads a second file into a temporary buffer for Join and Append, as Open would read it.
 bool readSecondFile(const std::string& path, SampleBuffer& other, CaptureFileHeader& header) {
-    return other.samples && readFormatOf(path).read(path, other, header) == 0;
+    return other.samples && readFile(path, other, header) == 0;
 }
 } // namespace
 

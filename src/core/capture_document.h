@@ -3,7 +3,9 @@
 // directly, so both behave alike.
 #pragma once
 
+#include "capture_file.h"
 #include "file_formats.h"
+#include "sample_buffer.h"
 
 #include <string>
 
@@ -16,6 +18,13 @@ void newCapture();
 // and the settings) and raises the channel count to the file's. An import is read aside first and
 // leaves the capture as it was when it fails. 0 on success, 1 on failure.
 int openCapture(const std::string& path);
+
+// An import reader's result into buffer and header, as Open, Join and Append apply it:
+// "File too large,continue?" for a file longer than the store, the reader's failure shown, the
+// samples copied, the header's clock (the settings' clock when the file names none), length
+// and channels set (the rest zero), the channel names taken, and a warning when channels past
+// the eighth were left out. 0, or 1 after the message, and then nothing has changed.
+int applyImport(const CaptureRead& read, SampleBuffer& buffer, CaptureFileHeader& header);
 
 // Writes the capture in the format its name's extension chooses (file_formats.h: native, VCD,
 // sigrok session, any other name raw bytes); the writer's result.

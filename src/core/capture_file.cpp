@@ -129,10 +129,6 @@ int readCaptureFile(const std::string& path, SampleBuffer& buffer, CaptureFileHe
         }
     }
 
-    if (header.sampleCount > kMaxSamples &&
-        ReportBox(box::OkCancel, "File too large,continue?") != box::IdOk)
-        return failRead(captureDescription);
-
     std::uint64_t bytes = header.sampleCount;
     if (header.bitsPerSample != 0)
         bytes = (static_cast<std::uint64_t>(header.bitsPerSample) * header.sampleCount + 7) / 8;

@@ -1,9 +1,11 @@
 #include "file_formats.h"
 
+#include "capture_file.h"
 #include "exchange_formats.h"
 #include "path_text.h"
 #include "sigrok_session.h"
-#include "vcd_file.h"
+#include "vcd_reader.h"
+#include "vcd_writer.h"
 
 #include <algorithm>
 #include <array>
@@ -19,22 +21,19 @@ int saveRaw(const std::string& path) {
 
 constexpr std::array<FileFormat, 6> kFormats{{
     {"kta", "kta", "a native capture", "Scope data Files", "scope Files (*.kta)",
-     "scope data Files", nullptr, true, false, readCaptureFile, saveNative, nullptr},
-    {"raw", "raw", "raw bytes", nullptr, nullptr, "RAW data Files", "RAW data Files", true, false,
-     readCaptureFile, saveRaw, [](const std::string& path) { return exportRaw(path); }},
-    {"csv", "csv", "CSV values", nullptr, nullptr, nullptr, "Text CSV Files", false, false,
-     readCaptureFile, saveRaw, [](const std::string& path) { return exportCsv(path); }},
+     "scope data Files", nullptr, true, nullptr, saveNative, nullptr},
+    {"raw", "raw", "raw bytes", nullptr, nullptr, "RAW data Files", "RAW data Files", true, nullptr,
+     saveRaw, [](const std::string& path) { return exportRaw(path); }},
+    {"csv", "csv", "CSV values", nullptr, nullptr, nullptr, "Text CSV Files", false, nullptr,
+     saveRaw, [](const std::string& path) { return exportCsv(path); }},
     {"txt", "txt", "a text picture", nullptr, nullptr, "Text Files", "Text Binary Files", false,
-     false, readCaptureFile, saveRaw, [](const std::string& path) { return exportText(path); }},
-    {"vcd", "vcd", "a value change dump", nullptr, nullptr, nullptr, "VCD (*.vcd)", true, true,
-     readVcdFile, writeVcdFile, writeVcdFile},
-    {"sr", "sr", "a sigrok session", nullptr, nullptr, nullptr, "sigrok session (*.sr)", true, true,
-     readSessionFile, writeSessionFile, writeSessionFile},
+     nullptr, saveRaw, [](const std::string& path) { return exportText(path); }},
+    {"vcd", "vcd", "a value change dump", nullptr, nullptr, nullptr, "VCD (*.vcd)", true, readVcd,
+     writeVcdFile, writeVcdFile},
+    {"sr", "sr", "a sigrok session", nullptr, nullptr, nullptr, "sigrok session (*.sr)", true,
+     readSession, writeSessionFile, writeSessionFile},
 }};
 
-const FileFormat& nativeFormat() {
-    return kFormats[0];
-}
 const FileFormat& rawFormat() {
     return kFormats[1];
 }
@@ -78,12 +77,7 @@ const FileFormat* formatNamed(std::string_view name) {
 
 const FileFormat* importFormatOf(const std::string& path) {
     const FileFormat* format = formatOfExtension(path);
-    return format && format->imported ? format : nullptr;
-}
-
-const FileFormat& readFormatOf(const std::string& path) {
-    const FileFormat* import = importFormatOf(path);
-    return import ? *import : nativeFormat();
+    return format && format->read ? format : nullptr;
 }
 
 const FileFormat& saveFormatOf(const std::string& path) {

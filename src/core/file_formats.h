@@ -3,8 +3,9 @@
 // scope-cli's --format names and help texts all come from this table.
 #pragma once
 
-#include "capture_file.h"
-#include "sample_buffer.h"
+#include "capture_read.h"
+
+#include <cstdint>
 
 #include <span>
 #include <string>
@@ -20,11 +21,12 @@ struct FileFormat {
     const char* saveAsFilter; // Save As
     const char* exportFilter; // Export
     bool allSupported;        // among Open's "All Supported Files"
-    // An import: a file of its extension is always read by its reader (other content is "Error
-    // read file", never raw bytes), aside, and replaces the capture only once wholly read.
-    bool imported;
-    // 0 on success, 1 after its message; reads as readCaptureFile does.
-    int (*read)(const std::string& path, SampleBuffer& buffer, CaptureFileHeader& header);
+    // An import's reader: what the file holds, at most limit samples of it, without a box. A
+    // file of an import's extension is always read by it (other content is "Error read file",
+    // never raw bytes), aside, and replaces the capture only once wholly read. Null for the
+    // native reader (readCaptureFile), which takes every other file, a native capture or raw
+    // bytes.
+    CaptureRead (*read)(const std::string& path, std::uint64_t limit);
     // Save, Save As and convert: writes theSampleBuffer to path. 0, or 1 after its message.
     int (*save)(const std::string& path);
     // Export: writes theSampleBuffer to path, whose extension is the format's; null where the
@@ -40,9 +42,6 @@ const FileFormat* formatNamed(std::string_view name);
 // The import of path's extension (letter case ignored); null when the file is read as a native
 // or raw capture.
 const FileFormat* importFormatOf(const std::string& path);
-// How Open reads path: its import, or the native format, whose reader takes any other file as
-// raw bytes.
-const FileFormat& readFormatOf(const std::string& path);
 // How Save writes path: the format of its extension (letter case ignored); raw bytes for any
 // other name.
 const FileFormat& saveFormatOf(const std::string& path);

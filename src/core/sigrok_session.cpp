@@ -1,8 +1,8 @@
 #include "sigrok_session.h"
 
-#include "input_file.h"
 #include "report_box.h"
 #include "safe_file.h"
+#include "sample_buffer.h"
 #include "settings_record.h"
 #include "zip_archive.h"
 
@@ -153,9 +153,8 @@ std::vector<std::uint64_t> sampleEntries(const ZipArchive& archive, const std::s
     return entries;
 }
 
-int failRead() {
-    ReportBox(box::Ok, "Error read file");
-    return 1;
+CaptureRead failRead() {
+    return failedRead(box::Ok, "Error read file");
 }
 
 } // namespace
@@ -248,12 +247,10 @@ int writeSessionFile(const std::string& path) {
     return 0;
 }
 
-int readSessionFile(const std::string& path, SampleBuffer& buffer, CaptureFileHeader& header) {
+CaptureRead readSession(const std::string& path, std::uint64_t limit) {
     ZipArchive archive(path);
-    if (archive.status() == ZipArchive::Status::CannotOpen) {
-        ReportBox(box::IconError, "Error open file:\n%s", path.c_str());
-        return 1;
-    }
+    if (archive.status() == ZipArchive::Status::CannotOpen)
+        return failedRead(box::IconError, "Error open file:\n" + path);
     if (archive.status() != ZipArchive::Status::Ok) return failRead();
 
     std::optional<std::string> version = archive.text(kVersionName, kMaxVersionBytes);
@@ -276,14 +273,12 @@ int readSessionFile(const std::string& path, SampleBuffer& buffer, CaptureFileHe
         total =
             std::min<std::uint64_t>(total + std::min<std::uint64_t>(*size, 1ull << 40), 1ull << 50);
     }
-    const std::uint64_t samples = total / layout->unitSize;
-    if (samples > kMaxSamples && ReportBox(box::OkCancel, "File too large,continue?") != box::IdOk)
-        return 1;
+    CaptureRead read;
+    read.totalSamples = total / layout->unitSize;
 
-    // Only the bytes of the samples that fit are inflated, whatever the entries claim.
-    const std::uint32_t kept = static_cast<std::uint32_t>(
-        std::min<std::uint64_t>({samples, kMaxSamples, buffer.capacity}));
-    std::uint64_t wanted = static_cast<std::uint64_t>(kept) * layout->unitSize;
+    // Only the bytes of the samples that are kept are inflated, whatever the entries claim.
+    const std::uint64_t kept = std::min(read.totalSamples, limit);
+    std::uint64_t wanted = kept * layout->unitSize;
     std::vector<std::uint8_t> bytes;
     bytes.reserve(wanted);
     for (std::size_t i = 0; i < entries.size() && wanted > 0; ++i) {
@@ -293,18 +288,12 @@ int readSessionFile(const std::string& path, SampleBuffer& buffer, CaptureFileHe
     }
 
     // Bit n of the low byte is probe n + 1; higher probes do not fit the capture.
-    for (std::uint32_t pos = 0; pos < kept; ++pos)
-        buffer.setSample(pos, bytes[static_cast<std::size_t>(pos) * layout->unitSize]);
-    const std::uint32_t preset = theSettings.clockHz; // packed: copied before value_or binds it
-    header = {};
-    header.clockHz = layout->rate.value_or(preset);
-    header.sampleCount = kept;
-    header.channelCount =
-        static_cast<std::uint8_t>(std::min<std::uint64_t>(layout->probes, kChannelCount));
-    for (unsigned i = 0; i < header.channelCount; ++i)
-        theChannelSettings[i].name = channelName(*device, i);
-    if (layout->probes > kChannelCount)
-        ReportBox(box::IconWarning, "The file has %llu channels: channels 1 to 8 are kept",
-                  static_cast<unsigned long long>(layout->probes));
-    return 0;
+    read.samples.resize(kept);
+    for (std::uint64_t pos = 0; pos < kept; ++pos)
+        read.samples[pos] = bytes[pos * layout->unitSize];
+    read.clockHz = layout->rate;
+    read.channelCount = layout->probes;
+    for (unsigned i = 0; i < std::min<std::uint64_t>(layout->probes, kChannelCount); ++i)
+        read.channelNames.push_back(channelName(*device, i));
+    return read;
 }

@@ -3,8 +3,7 @@
 // "logic-1-2", ... (version 2). Written as version 2 with eight probes of one byte each.
 #pragma once
 
-#include "capture_file.h"
-#include "sample_buffer.h"
+#include "capture_read.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,12 +12,10 @@
 // The capture's length samples as a session file at path; 0, or 1 after its message.
 int writeSessionFile(const std::string& path);
 
-// Reads the session into buffer and header as readCaptureFile does: header.clockHz from the
-// file's samplerate (theSettings.clockHz when it has none), sampleCount the samples stored (at
-// most 0x80000, after "File too large,continue?"), channelCount the channels read (1..8), the
-// other fields zero; on success the probe names become theChannelSettings' names. 0 on success,
-// 1 after its message, and then neither buffer nor the channel names have changed.
-int readSessionFile(const std::string& path, SampleBuffer& buffer, CaptureFileHeader& header);
+// The session's samples (the low byte of each unit, probes 1 to 8; at most limit of them), its
+// total sample count, its samplerate (none when it names none), its probes and the names of
+// the first eight. Only the bytes of the samples kept are inflated.
+CaptureRead readSession(const std::string& path, std::uint64_t limit);
 
 // A sample rate in the form the sigrok tools write it: "4 MHz", "1.5 MHz", "12 Hz".
 std::string sessionRateText(std::uint32_t hz);

@@ -40,14 +40,11 @@ TEST_F(FileFormatsOnDisk, OpenImportsByTheExtensionAlone) {
     std::ofstream(dir.file("dump.VCD")) << "$timescale 1 us $end\n";
     std::ofstream(dir.file("plain.vcd")) << "raw bytes";
     std::ofstream(dir.file("dump.txt")) << "$timescale 1 us $end\n";
-    for (const char* name : {"dump.VCD", "plain.vcd"}) {
+    for (const char* name : {"dump.VCD", "plain.vcd"})
         EXPECT_EQ(importFormatOf(dir.file(name)), formatNamed("vcd")) << name;
-        EXPECT_STREQ(readFormatOf(dir.file(name)).name, "vcd") << name;
-    }
     EXPECT_EQ(importFormatOf(dir.file("none.sr")), formatNamed("sr"));
     for (const char* name : {"dump.txt", "none.raw"}) {
         EXPECT_EQ(importFormatOf(dir.file(name)), nullptr) << name;
-        EXPECT_STREQ(readFormatOf(dir.file(name)).name, "kta") << name;
     }
 }
 

@@ -11,7 +11,8 @@
 #include "sigrok_cli.h"
 #include "sigrok_session.h"
 #include "temp_dir.h"
-#include "vcd_file.h"
+#include "vcd_reader.h"
+#include "vcd_writer.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -249,9 +250,7 @@ TEST_F(InterchangeDocument, ExportFiltersKeepTheirIndexesAndReplaceTheExtension)
     ASSERT_EQ(exportCapture(dir.file("out.raw"), 5), 0);
     ASSERT_EQ(exportCapture(dir.file("out.vcd"), 1), 0);
     EXPECT_EQ(readText(dir.file("out.vcd")).substr(0, 1), "$");
-    SampleBuffer scratch(kMaxSamples);
-    CaptureFileHeader header{};
-    EXPECT_EQ(readSessionFile(dir.file("out.sr"), scratch, header), 0);
+    EXPECT_FALSE(readSession(dir.file("out.sr"), kMaxSamples).failure);
     EXPECT_EQ(readBytes(dir.file("out.raw")).size(), theSampleBuffer.usedLength());
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(exportCapture(dir.file("out"), 6), 1);

@@ -1,5 +1,7 @@
 #include "sigrok_session.h"
 
+#include "capture_document.h"
+
 #include "fresh_capture.h"
 #include "scripted_boxes.h"
 #include "sigrok_cli.h"
@@ -67,7 +69,9 @@ protected:
     }
 
     // Reads into the scratch buffer; the capture state is what the test checks afterwards.
-    int read(const std::string& path) { return readSessionFile(path, scratch, header); }
+    int read(const std::string& path) {
+        return applyImport(readSession(path, kMaxSamples), scratch, header);
+    }
 
     // A failed read shows its message and changes neither the buffer nor the names.
     void expectRefused(const std::string& path, const std::string& message) {

@@ -1,4 +1,7 @@
-#include "vcd_file.h"
+#include "vcd_reader.h"
+#include "vcd_writer.h"
+
+#include "capture_document.h"
 
 #include "fresh_capture.h"
 #include "scripted_boxes.h"
@@ -22,7 +25,7 @@ protected:
     // Reads into the scratch buffer, as the file commands do before replacing the capture.
     int read(const std::string& path) {
         header = {};
-        return readVcdFile(path, scratch, header);
+        return applyImport(readVcd(path, kMaxSamples), scratch, header);
     }
     int readText(const std::string& text) {
         writeFile("in.vcd", text);
