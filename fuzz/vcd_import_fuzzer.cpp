@@ -86,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(count <= kMaxSamples);
     FUZZ_CHECK(channels >= 1 && channels <= kChannelCount);
     FUZZ_CHECK(header.version == 0 && header.bitsPerSample == 0);
-    FUZZ_CHECK(captureDescription.empty());
+    // The description is the document's: an import read for Join keeps it.
+    FUZZ_CHECK(captureDescription == "before");
     for (const ChannelSettings& channel : theChannelSettings)
         FUZZ_CHECK(!channel.name.empty() && channel.name.size() <= kMaxChannelName);
     for (std::uint32_t pos = 0; pos < count; ++pos)

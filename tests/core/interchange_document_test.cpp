@@ -290,8 +290,10 @@ TEST_F(InterchangeDocument, JoinAndAppendReadInterchangeFilesAsOpenDoes) {
         ASSERT_EQ(exportCapture(dir.file("part"), std::string(name).ends_with(".vcd") ? 4 : 5), 0);
         ASSERT_EQ(openCapture(dir.file(name)), 0) << name;
         const std::vector<unsigned> part = firstSamples(10);
+        captureDescription = "mine";
         ASSERT_EQ(joinCapture(dir.file(name)), 0) << name;
         EXPECT_EQ(firstSamples(10), part) << name << ": OR with itself changes nothing";
+        EXPECT_EQ(captureDescription, "mine") << name << ": the capture's, not the file's";
         // As for any file, the appended samples start over the capture's last stored sample.
         const std::uint32_t length = theSampleBuffer.length;
         ASSERT_EQ(appendCapture(dir.file(name)), 0) << name;

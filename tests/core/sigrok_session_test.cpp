@@ -231,6 +231,30 @@ TEST_F(SigrokSessionTest, WideUnitsKeepTheFirstEightChannels) {
     }
 }
 
+// The reader only reads: the samples up to its limit, the file's length, rate, probes and names
+// come back, and nothing is shown or changed.
+TEST_F(SigrokSessionTest, TheReaderReturnsWhatItReadAndTouchesNothing) {
+    writeZip(dir.file("r.sr"),
+             {{"version", "2"}, {"metadata", metadata(kEightProbes)}, {"logic-1-1", ramp(10)}});
+    ScriptedBoxes boxes;
+    const CaptureRead read = readSession(dir.file("r.sr"), 4);
+    ASSERT_FALSE(read.failure);
+    EXPECT_EQ(read.samples, (std::vector<std::uint8_t>{0, 1, 2, 3}));
+    EXPECT_EQ(read.totalSamples, 10u);
+    EXPECT_EQ(read.clockHz, 1000000u);
+    EXPECT_EQ(read.channelCount, 8u);
+    EXPECT_EQ(read.channelNames,
+              (std::vector<std::string>{"A", "B", "C3", "C4", "C5", "C6", "C7", "C8"}));
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(theChannelSettings[0].name, "C1");
+
+    const CaptureRead missing = readSession(dir.file("none.sr"), 4);
+    ASSERT_TRUE(missing.failure);
+    EXPECT_EQ(missing.failure->text, "Error open file:\n" + dir.file("none.sr"));
+    EXPECT_EQ(missing.failure->style, box::IconError);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 TEST_F(SigrokSessionTest, LongSessionsAskAndAreCutAtTheCapacity) {
     // 16 MiB of zeros deflate to a few KiB; only the samples that fit are inflated.
     writeZip(dir.file("long.sr"), {{"version", "2"},

@@ -232,6 +232,28 @@ TEST_F(VcdFileTest, MoreThanEightChannelsKeepTheFirstEight) {
     EXPECT_EQ(theChannelSettings[7].name, "w$");
 }
 
+// The reader only reads: the samples up to its limit, the dump's length, rate, channels and
+// names come back, and nothing is shown or changed.
+TEST_F(VcdFileTest, TheReaderReturnsWhatItReadAndTouchesNothing) {
+    writeFile("in.vcd", kDefinitions + "#0\n1!\n0\"\n#3\n0!\n1\"\n#5\n");
+    ScriptedBoxes boxes;
+    const CaptureRead read = readVcd(dir.file("in.vcd"), 4);
+    ASSERT_FALSE(read.failure);
+    EXPECT_EQ(read.samples, (std::vector<std::uint8_t>{1, 1, 1, 2}));
+    EXPECT_EQ(read.totalSamples, 5u);
+    EXPECT_EQ(read.clockHz, 1000000u);
+    EXPECT_EQ(read.channelCount, 2u);
+    EXPECT_EQ(read.channelNames, (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(theChannelSettings[0].name, "C1");
+
+    writeFile("bad.vcd", "$var wire 1 ! a $end\n#x\n");
+    const CaptureRead bad = readVcd(dir.file("bad.vcd"), 4);
+    ASSERT_TRUE(bad.failure);
+    EXPECT_EQ(bad.failure->text, "Error read file");
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 TEST_F(VcdFileTest, LongDumpsAreCutAfterTheQuestion) {
     const std::string text = kDefinitions + "#0 1! #600001 0! #2000000";
     {
