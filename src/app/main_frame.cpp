@@ -1,6 +1,7 @@
 #include "main_frame.h"
 
 #include "channel_dialog.h"
+#include "decoded_bar.h"
 #include "decoder_commands.h"
 #include "decoder_menu.h"
 #include "marker_text.h"
@@ -185,6 +186,11 @@ void CMainFrame::buildBars() {
     modeBar_ = makeBar("Mode Bar", "ModeBar59424", modeBarPanel_, Qt::LeftDockWidgetArea);
     spectrumBar_ = new CSpectrumBar(this);
     dockBar(spectrumBar_, Qt::RightDockWidgetArea);
+    decodedBar_ = new CDecodedBar(this);
+    dockBar(decodedBar_, Qt::BottomDockWidgetArea);
+    decodedBar_->hide();
+    connect(decodedBar_, &CDecodedBar::annotationChosen, this,
+            [this](std::uint64_t start, std::uint64_t end) { showDecoded(*this, start, end); });
 }
 
 void CMainFrame::finishEdit(Redraw redraw) {

@@ -22,6 +22,7 @@ class CModeBarPanel;
 class CScopeDoc;
 class CScopeView;
 class CSpectrumBar;
+class CDecodedBar;
 class QDockWidget;
 class QLabel;
 class QMenu;
@@ -53,6 +54,7 @@ public:
     QDockWidget* modeBar() const { return modeBar_; }
     CDecoderBar* decoderBar() const { return decoderBar_; }
     CSpectrumBar* spectrumBar() const { return spectrumBar_; }
+    CDecodedBar* decodedBar() const { return decodedBar_; }
     QToolBar* toolBar() const { return toolBar_; }
     QLabel* beginPane() const { return beginPane_; }
     QLabel* sizePane() const { return sizePane_; }
@@ -116,6 +118,7 @@ private:
     CModeBarPanel* modeBarPanel_ = nullptr;
     CDecoderBar* decoderBar_ = nullptr;
     CSpectrumBar* spectrumBar_ = nullptr;
+    CDecodedBar* decodedBar_ = nullptr;
     QLabel* beginPane_ = nullptr;
     QLabel* sizePane_ = nullptr;
     QLabel* markerPane_ = nullptr;

@@ -64,3 +64,12 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
             return false;
     return true;
 }
+
+std::string withDefaultExtension(std::string path, std::string_view ext) {
+    const std::string name = fileNameOf(path);
+    if (name.find('.') == std::string::npos)
+        path += '.' + std::string(ext);
+    else if (name.back() == '.')
+        path += ext;
+    return path;
+}

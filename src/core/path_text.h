@@ -20,6 +20,9 @@ std::string extensionOf(std::string_view path);
 // Replaces (or adds) the extension of the last component; ext may start with a dot or not.
 // Returns 1 for an empty path (unchanged), else 0.
 int replaceExtension(std::string& path, std::string_view ext);
+// The path with ".ext" added when its file name has no extension ("ext" only when it ends
+// with a dot), as a save dialog completes a typed name.
+std::string withDefaultExtension(std::string path, std::string_view ext);
 // Copies src up to the next comma into dst (at most max - 1 characters) and returns the
 // position after the comma; null when src ends (NUL or newline) before a comma, or is null.
 const char* nextField(std::string& dst, const char* src, std::size_t max);

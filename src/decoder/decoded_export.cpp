@@ -1,5 +1,7 @@
 #include "decoded_export.h"
 
+#include "path_text.h"
+
 #include <charconv>
 #include <cstdio>
 #include <string_view>
@@ -71,4 +73,12 @@ std::string decodedJson(const AnnotationStore& store, std::span<const std::uint3
                 ", \"text\": " + jsonString(store.longestText(a)) + "}";
     }
     return json + (json.size() == 1 ? "]\n" : "\n]\n");
+}
+
+bool exportsJson(int filterIndex) {
+    return filterIndex == 2;
+}
+
+std::string decodedFileName(std::string path, int filterIndex) {
+    return withDefaultExtension(std::move(path), exportsJson(filterIndex) ? "json" : "csv");
 }

@@ -10,6 +10,11 @@
 #include <span>
 #include <string>
 
+// Export Decoded's file types, CSV first; a name typed without extension gets the chosen one.
+inline constexpr const char* kExportDecodedFilter = "CSV Files|*.csv|JSON Files|*.json||";
+bool exportsJson(int filterIndex);
+std::string decodedFileName(std::string path, int filterIndex);
+
 // The annotations at the given indices of store.annotations(), in that order.
 std::string decodedCsv(const AnnotationStore& store, std::span<const std::uint32_t> indices);
 std::string decodedJson(const AnnotationStore& store, std::span<const std::uint32_t> indices,

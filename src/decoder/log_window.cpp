@@ -87,13 +87,8 @@ int markAllMatches(const std::function<std::optional<TextRange>(int from)>& find
 
 std::string logFileName(std::string path, int filterIndex) {
     static constexpr const char* extensions[] = {"log", "txt", "dmp"};
-    const char* extension = extensions[filterIndex >= 1 && filterIndex <= 3 ? filterIndex - 1 : 0];
-    const std::string name = fileNameOf(path);
-    if (name.find('.') == std::string::npos)
-        path += std::string(".") + extension;
-    else if (name.back() == '.')
-        path += extension;
-    return path;
+    return withDefaultExtension(
+        std::move(path), extensions[filterIndex >= 1 && filterIndex <= 3 ? filterIndex - 1 : 0]);
 }
 
 int writeLogFile(const std::string& path, std::string_view bytes) {

@@ -9,9 +9,11 @@
 #include "log_view.h"
 #include "main_frame.h"
 #include "scope_app.h"
+#include "scope_view.h"
 #include "view_state.h"
 
 #include "app_paths.h"
+#include "decoded_bar.h"
 #include "protocol_choice.h"
 #include "protocol_dialog.h"
 
@@ -19,12 +21,15 @@
 #include "dialog_driver.h"
 #include "fresh_capture.h"
 #include "scripted_boxes.h"
+#include "scripted_prompt.h"
 #include "temp_dir.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStatusBar>
+#include <QTableView>
 
 #include <cstring>
 #include <fstream>
@@ -215,6 +220,68 @@ TEST_F(DecodeRunTest, ProtocolOptionsChangeAChipsStackForThisUserOnly) {
     EXPECT_EQ(fileText(dir.file("scope.cfg")), catalogue);
     theSettings.chipIndex = 0;
     EXPECT_FALSE(enabled(cmd::ProtocolOptions));
+}
+
+TEST_F(DecodeRunTest, TheDecodedTableItsExportAndFindDecoded) {
+    start("uart:baudrate=100000");
+    ASSERT_FALSE(enabled(cmd::ExportDecoded));
+    EXPECT_TRUE(commands().execute(cmd::Decode));
+    EXPECT_TRUE(commands().execute(cmd::ToggleDecodedBar));
+    CDecodedBar* bar = frame().decodedBar();
+    ASSERT_TRUE(bar->isVisible());
+    QTableView* table = bar->view();
+    // The last decoder's annotations: per byte a start bit, eight data bits, the byte, a stop bit.
+    EXPECT_EQ(table->model()->rowCount(), 22);
+    auto* classes = bar->findChild<QComboBox*>("classes");
+    classes->setCurrentIndex(classes->findText("rx-data"));
+    emit classes->activated(classes->currentIndex());
+    ASSERT_EQ(table->model()->rowCount(), 2);
+    EXPECT_EQ(table->model()->index(1, 0).data().toString(), "150.00 us");
+    EXPECT_EQ(table->model()->index(1, 1).data().toString(), "80.00 us");
+    EXPECT_EQ(table->model()->index(1, 4).data().toString(), "69");
+    EXPECT_EQ(table->model()->headerData(3, Qt::Horizontal).toString(), "Class");
+
+    // A click goes to the annotation; with the lanes shown it selects its samples.
+    const QRect cell = table->visualRect(table->model()->index(1, 4));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(theViewState.cursorSample, 150);
+    EXPECT_EQ(theViewState.selActive != 0, frame().view()->logicLanes());
+
+    // The rows shown, exported.
+    auto prompt = std::make_unique<ScriptedPrompt>();
+    prompt->answers.push_back(FileChoice{QString::fromStdString(dir.file("decoded")), 1});
+    prompt->answers.push_back(FileChoice{QString::fromStdString(dir.file("decoded")), 2});
+    ScriptedPrompt& asked = *prompt;
+    frame().setLogFilePrompt(std::move(prompt));
+    EXPECT_TRUE(commands().execute(cmd::ExportDecoded));
+    EXPECT_TRUE(commands().execute(cmd::ExportDecoded));
+    EXPECT_EQ(asked.filters[0], "CSV Files|*.csv|JSON Files|*.json||");
+    EXPECT_EQ(fileText(dir.file("decoded.csv")), "start,end,decoder,class,text\n"
+                                                 "50,130,uart,rx-data,48\n"
+                                                 "150,230,uart,rx-data,69\n");
+    EXPECT_NE(fileText(dir.file("decoded.json"))
+                  .find("{\"start\": 150, \"end\": 230, \"start_s\": "
+                        "0.00015, \"end_s\": 0.00023, "),
+              std::string::npos);
+
+    // Find Decoded from the cursor on, wrapping once.
+    auto find = [this](const char* text) {
+        whenModal([text](QWidget& dialog) {
+            dialog.findChild<QLineEdit*>()->setText(text);
+            dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        EXPECT_TRUE(commands().execute(cmd::FindDecoded));
+    };
+    theViewState.cursorSample = 0;
+    find("RX-DATA");
+    EXPECT_EQ(theViewState.cursorSample, 50);
+    find("69");
+    EXPECT_EQ(theViewState.cursorSample, 150);
+    find("48");
+    EXPECT_EQ(theViewState.cursorSample, 50);
+    find("nosuch");
+    EXPECT_EQ(theViewState.cursorSample, 50);
+    EXPECT_EQ(frame().statusBar()->currentMessage(), "Not found in the decoded data: nosuch");
 }
 
 } // namespace

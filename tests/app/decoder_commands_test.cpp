@@ -67,7 +67,7 @@ TEST_F(DecoderCommandsTest, DecoderMenuStandsBeforeHelpWithItsCommandsInOrder) {
     EXPECT_EQ(items, QStringList({"Select Decoder...", "Protocol...", "Decoder Setup...",
                                   "Name Channels from Pins", "Decoder Options...",
                                   "Protocol Options...", "Configuration...", "---", "Decoder Bar",
-                                  "---", "Decode\tF7", "Run from point\tF8"}));
+                                  "Decoded Bar", "---", "Decode\tF7", "Run from point\tF8"}));
     const struct {
         int id;
         const char* prompt;

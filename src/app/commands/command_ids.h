@@ -79,4 +79,7 @@ inline constexpr int DecoderOptions = 32804;
 inline constexpr int Configuration = 32843;
 inline constexpr int Protocol = 34101;
 inline constexpr int ProtocolOptions = 34102;
+inline constexpr int ToggleDecodedBar = 34103;
+inline constexpr int ExportDecoded = 34104;
+inline constexpr int FindDecoded = 34105;
 } // namespace cmd

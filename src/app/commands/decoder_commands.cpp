@@ -4,6 +4,9 @@
 #include "command.h"
 #include "config_registers_dialog.h"
 #include "configuration_command.h"
+#include "decoded_bar.h"
+#include "decoded_export.h"
+#include "decoded_table.h"
 #include "decoder_bar.h"
 #include "decoder_channels_dialog.h"
 #include "decoder_options.h"
@@ -18,11 +21,13 @@
 #include "protocol_dialog.h"
 #include "report_box.h"
 #include "scope_doc.h"
+#include "scope_view.h"
 #include "select_type_dialog.h"
 #include "settings_record.h"
 #include "view_state.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QProgressDialog>
 #include <QStringDecoder>
 
@@ -147,9 +152,51 @@ void runDecode(CMainFrame& frame, std::uint64_t from) {
         nothing = QStringLiteral("Nothing decoded by ") + QString::fromStdString(decodeStack());
         listing += nothing + QLatin1Char('\n');
     }
+    frame.decodedBar()->setStore(theDecodedAnnotations);
     showListing(frame, listing, theSettings.decoderAppendNew != 0);
     if (!nothing.isEmpty()) frame.setStatusText(nothing);
     if (!run.problems.empty()) frame.setStatusText(QString::fromStdString(run.problems));
+}
+
+QString logFolder(CMainFrame& frame);
+
+// Export Decoded...: the Decoded bar's rows as CSV or JSON.
+void exportDecoded(CMainFrame& frame) {
+    const DecodedTable& table = frame.decodedBar()->table();
+    if (!table.store()) return;
+    const auto choice =
+        frame.logFilePrompt().saveFile(&frame, kExportDecodedFilter, logFolder(frame));
+    if (!choice) return;
+    const std::string path = decodedFileName(choice->path.toStdString(), choice->filterIndex);
+    const std::string text = exportsJson(choice->filterIndex)
+                                 ? decodedJson(*table.store(), table.rows(), theSettings.clockHz)
+                                 : decodedCsv(*table.store(), table.rows());
+    writeLogFile(path, text);
+}
+
+// Find Decoded: the next annotation after the cursor holding a text, asked for each time with
+// the last one offered.
+void findDecodedText(CMainFrame& frame) {
+    static QString last;
+    const std::shared_ptr<const AnnotationStore> store = theDecodedAnnotations;
+    if (!store) return;
+    bool ok = false;
+    const QString needle =
+        QInputDialog::getText(&frame, QStringLiteral("Find Decoded"),
+                              QStringLiteral("Text or class:"), QLineEdit::Normal, last, &ok);
+    if (!ok) return;
+    last = needle;
+    const std::optional<std::uint32_t> found =
+        findDecoded(*store, theViewState.cursorSample, needle.toStdString());
+    if (!found) {
+        frame.setStatusText(QStringLiteral("Not found in the decoded data: ") + needle);
+        return;
+    }
+    const Annotation& a = store->annotations()[*found];
+    showDecoded(frame, a.start, a.end);
+    frame.decodedBar()->selectAnnotation(*found);
+    frame.setStatusText(QString::fromStdString(std::to_string(a.start) + " " + store->classId(a) +
+                                               " " + std::string(store->longestText(a))));
 }
 
 // The log's dialogs start where the capture dialogs do.
@@ -193,6 +240,19 @@ void openLog(CMainFrame& frame) {
 }
 
 } // namespace
+
+void showDecoded(CMainFrame& frame, std::uint64_t start, std::uint64_t end) {
+    CScopeView* view = frame.view();
+    const std::uint64_t length = std::max<std::uint64_t>(end, start + 1) - start;
+    view->showRestored({start, view->logicLanes() ? length : 1});
+    if (!view->logicLanes()) {
+        theViewState.selActive = 0;
+        theViewState.selBegin = theViewState.selEnd = -1;
+    }
+    theViewState.cursorSample = static_cast<std::int32_t>(start);
+    view->invalidateView();
+    frame.refreshReadouts();
+}
 
 void autorunDecoder(CMainFrame& frame) {
     if (theSettings.decoderAutorun == 0) return;
@@ -267,6 +327,19 @@ std::vector<Command> decoderCommands(CMainFrame& frame) {
                  runDecode(frame,
                            static_cast<std::uint64_t>(std::max(theViewState.cursorSample, 0)));
              }},
+        {.text = {cmd::ExportDecoded,
+                  "Export Decoded...",
+                  "Export the decoded data as CSV or JSON",
+                  "Export Decoded",
+                  {}},
+         .menu = {"&File", 3, 45},
+         .run = [&frame] { exportDecoded(frame); },
+         .enabled = [&frame] { return frame.decodedBar()->table().store() != nullptr; }},
+        {.text = {cmd::FindDecoded, "Find Decoded\tCtrl+Shift+F", "Find in the decoded data",
+                  "Find Decoded", keys({Qt::CTRL | Qt::SHIFT | Qt::Key_F})},
+         .menu = {"&Edit", 4, 30},
+         .run = [&frame] { findDecodedText(frame); },
+         .enabled = [] { return theDecodedAnnotations != nullptr; }},
         // The log's files are in the File menu.
         {.text = {cmd::OpenLog, "Open Log", "Open Log file", "Open Log file", {}},
          .menu = {"&File", 2, 10},

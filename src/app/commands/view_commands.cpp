@@ -1,4 +1,5 @@
 #include "command.h"
+#include "decoded_bar.h"
 #include "main_frame.h"
 #include "scope_view.h"
 #include "spectrum_bar.h"
@@ -52,6 +53,9 @@ std::vector<Command> viewCommands(CMainFrame& frame) {
         // A bar of the Decoder menu, toggled as the others are.
         barToggle(frame, {cmd::ToggleDecoderBar, "Decoder Bar", "", "", {}}, {"&Decoder", 2, 10},
                   [&frame] { return frame.decoderBar(); }),
+        barToggle(frame,
+                  {cmd::ToggleDecodedBar, "Decoded Bar", "The decoded data as a table", "", {}},
+                  {"&Decoder", 2, 20}, [&frame] { return frame.decodedBar(); }),
         // Showing and hiding both recompute the spectrum.
         {.text = {cmd::ToggleSpectrum, "Spectrum", "Spectrum view", "Spectrum view", {}},
          .menu = {kView, 1, 40},
