@@ -126,16 +126,23 @@ void EditHistory::beginInverse(std::string name, StoreRange range) {
 }
 
 void EditHistory::include(StoreRange range) {
-    if (!open_ || open_->overBudget) return;
+    if (!open_ || open_->unrecordable) return;
     range = clampToStore(range);
     if (range.count == 0) return;
     Step& step = open_->step;
+    // An inverse keeps no bytes to widen: a further change inside it cannot be undone.
+    if (step.inverse) {
+        open_->unrecordable = true;
+        return;
+    }
+    // A step opened over no positions (records only) starts its range here.
+    if (step.range.count == 0) step.range.first = range.first;
     const std::uint64_t first = std::min(step.range.first, range.first);
     const std::uint64_t end =
         std::max(step.range.first + step.range.count, range.first + range.count);
     if (first == step.range.first && end == step.range.first + step.range.count) return;
     if (rangeBytes({first, end - first}) > open_->budget) {
-        open_->overBudget = true;
+        open_->unrecordable = true;
         step.samples = {};
         step.remarks = {};
         return;
@@ -151,7 +158,7 @@ void EditHistory::include(StoreRange range) {
         widen(step.samples, theSampleBuffer.samples.get());
         widen(step.remarks, theSampleBuffer.remarks.get());
     } catch (const std::bad_alloc&) {
-        open_->overBudget = true;
+        open_->unrecordable = true;
         step.samples = {};
         step.remarks = {};
         return;
@@ -163,7 +170,7 @@ void EditHistory::commit() {
     if (!open_) return;
     OpenStep open = std::move(*open_);
     open_.reset();
-    if (open.overBudget) {
+    if (open.unrecordable) {
         forget();
         return;
     }

@@ -90,7 +90,7 @@ private:
     struct OpenStep {
         Step step;
         std::uint64_t budget = 0;
-        bool overBudget = false;
+        bool unrecordable = false;
     };
 
     std::uint64_t budget() const;

@@ -754,6 +754,11 @@ TEST_F(LaneInteractionTest, CtrlDragDrawsTheBitOfItsLane) {
     EXPECT_EQ(theSampleBuffer.sample(40), 0x50u);
     EXPECT_EQ(theSampleBuffer.sample(41), 0x50u);
     EXPECT_GT(host.edits, 0);
+    // The drag is one step.
+    EXPECT_EQ(theEditHistory.undoName(), kDrawStep);
+    EXPECT_EQ(theEditHistory.undo(), StoreRange({10, 10})); // 20..40 ended low, as before
+    EXPECT_FALSE(theEditHistory.canUndo());
+    for (std::uint32_t i = 0; i < 0x80000; ++i) ASSERT_EQ(theSampleBuffer.sample(i), 0x50u) << i;
 }
 
 TEST_F(LaneInteractionTest, FillZeroAndInvertChangeTheMenuLaneOnly) {
@@ -777,6 +782,11 @@ TEST_F(LaneInteractionTest, FillZeroAndInvertChangeTheMenuLaneOnly) {
     EXPECT_EQ(theSampleBuffer.sample(999), 0x3Du);
     EXPECT_EQ(theSampleBuffer.sample(1000), 0x3Cu);
     EXPECT_EQ(theSampleBuffer.length, 1000u);
+    // Each is a step of the history; undone, the capture is as it was.
+    EXPECT_EQ(theEditHistory.stepCount(), 3u);
+    while (theEditHistory.undo()) {
+    }
+    for (std::uint32_t i = 0; i < 0x80400; ++i) ASSERT_EQ(theSampleBuffer.sample(i), 0x3Cu) << i;
     // No menu below the lanes or in the label column.
     EXPECT_FALSE(view.contextMenuRequest(Point{column(5), 8 + 8 * 35 + 2}, 0));
     EXPECT_FALSE(view.contextMenuRequest(Point{kLabels - 2, above(0)}, 0));
