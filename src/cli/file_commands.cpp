@@ -62,6 +62,15 @@ std::string exportNames(const char* separator, const char* last) {
     return listed(exported, nameOf, separator, last);
 }
 
+// The formats of convert's --format: those saved as themselves, and raw bytes.
+bool writtenByConvert(const FileFormat& format) {
+    return savedAsItself(format) || &format == &saveFormatOf("");
+}
+
+std::string convertNames(const char* separator, const char* last) {
+    return listed(writtenByConvert, nameOf, separator, last);
+}
+
 int runInfo(const CliArgs& args) {
     expectPositional(args, 1);
     startSession(args);
@@ -87,9 +96,16 @@ int runInfo(const CliArgs& args) {
 
 int runConvert(const CliArgs& args) {
     expectPositional(args, 2);
+    const FileFormat* format = nullptr;
+    if (std::optional<std::string> name = args.value("--format")) {
+        format = formatNamed(*name);
+        if (!format || !writtenByConvert(*format))
+            throw UsageError("--format must be " + convertNames(", ", " or "));
+    }
     startSession(args);
     if (int status = openInput(args.positional()[0], args)) return status;
-    return saveCapture(args.positional()[1]) == 0 ? kExitOk : kExitFailed;
+    const std::string& output = args.positional()[1];
+    return (format ? format->save(output) : saveCapture(output)) == 0 ? kExitOk : kExitFailed;
 }
 
 int runExport(const CliArgs& args) {
@@ -135,7 +151,8 @@ const CliCommand infoCommand{
 
 const CliCommand convertCommand{
     "convert",
-    "convert INPUT OUTPUT [--channels N] [--clock HZ] [--remarks] [--description TEXT] [--yes]",
+    "convert INPUT OUTPUT [--format " + convertNames("|", "|") +
+        "] [--channels N] [--clock HZ] [--remarks] [--description TEXT] [--yes]",
     "read a capture and save it in the format its extension names",
     "Reads INPUT as Open does, then writes OUTPUT as Save does, in the format its extension\n"
     "names: " +
@@ -143,8 +160,10 @@ const CliCommand convertCommand{
             savedAsItself,
             [](const FileFormat& f) { return std::string(".") + f.extension + " " + f.summary; },
             ", ", ", ") +
-        ";\nany other name gets " + saveFormatOf("").summary + ".\n" + kCaptureOptionsHelp,
-    captureOptions(),
+        ";\nany other name gets " + saveFormatOf("").summary + ".\n" +
+        "  --format F          write format F whatever the extension: " +
+        convertNames(", ", " or ") + "\n" + kCaptureOptionsHelp,
+    captureOptions({"--format"}),
     runConvert,
 };
 

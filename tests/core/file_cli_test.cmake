@@ -50,6 +50,15 @@ run(0 info ${WORK}/kept.kta --remarks)
 string(REGEX MATCH "remarks: [0-9]+" found "${out}")
 expect("${found}" "remarks: 2" "remarks kept")
 
+# --format writes its format whatever the output's extension.
+run(0 convert ${fixture} ${WORK}/dump.dat --format vcd)
+file(READ ${WORK}/dump.dat dump LIMIT 10)
+string(FIND "${dump}" "timescale" at)
+expect("${at}" "1" "convert --format vcd")
+run(0 convert ${fixture} ${WORK}/native.bin --format kta)
+file(READ ${WORK}/native.bin magic LIMIT 3 HEX)
+expect("${magic}" "4b5441" "convert --format kta: KTA")
+
 # Exports replace the extension with their own.
 run(0 export ${fixture} ${WORK}/values.dat --format csv)
 file(READ ${WORK}/values.csv csv)
@@ -89,6 +98,9 @@ expect("${err}" "scope-cli: Error open file:\n${WORK}/missing.kta\n" "missing fi
 run(2 info)
 run(2 convert ${fixture} ${WORK}/x.kta --channels 3)
 run(2 export ${fixture} ${WORK}/x --format pdf)
+run(2 convert ${fixture} ${WORK}/x --format csv)
+string(REGEX MATCH "^[^\n]*" first "${err}")
+expect("${first}" "scope-cli convert: --format must be kta, raw, vcd or sr" "convert --format csv")
 run(2 frobnicate)
 run(0 --help)
 run(0 convert --help)
