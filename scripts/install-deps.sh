@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev libzip-dev libsigrok-dev libsigrokdecode-dev
+  qt6-base-dev qt6-svg-dev libzip-dev libsigrok-dev libsigrokdecode-dev
 )
 case "${1:-}" in
   "") ;;

@@ -10,6 +10,7 @@
 #include "print_command.h"
 #include "program_version.h"
 #include "signal_commands.h"
+#include "snapshot_command.h"
 #include "trace_commands.h"
 
 #include <cstdio>
@@ -21,10 +22,10 @@ namespace {
 // Every subcommand, in the order the overview lists them.
 const std::vector<const CliCommand*>& commands() {
     static const std::vector<const CliCommand*> list = {
-        &infoCommand,     &convertCommand,  &exportCommand,   &printCommand,
-        &generateCommand, &editCommand,     &spectrumCommand, &shootCommand,
-        &remarksCommand,  &searchCommand,   &measureCommand,  &catalogueCommand,
-        &decodeCommand,   &decodersCommand, &devicesCommand,  &acquireCommand,
+        &infoCommand,     &convertCommand, &exportCommand,    &printCommand,  &snapshotCommand,
+        &generateCommand, &editCommand,    &spectrumCommand,  &shootCommand,  &remarksCommand,
+        &searchCommand,   &measureCommand, &catalogueCommand, &decodeCommand, &decodersCommand,
+        &devicesCommand,  &acquireCommand,
     };
     return list;
 }
@@ -66,7 +67,9 @@ int main(int argc, char** argv) {
         return kExitOk;
     }
 #ifdef SCOPE_CLI_PRINT_PROGRAM
-    if (words[0] == printCommand.name) return runPrintProgram(argv);
+    // The commands that draw with Qt run in the companion program.
+    if (words[0] == printCommand.name || words[0] == snapshotCommand.name)
+        return runPrintProgram(argv);
 #endif
     const CliCommand* command = nullptr;
     for (const CliCommand* candidate : commands())

@@ -1,0 +1,29 @@
+#include "snapshot_view.h"
+
+#include "cursor_line.h"
+#include "sample_buffer.h"
+#include "settings_record.h"
+#include "view_state.h"
+
+#include <algorithm>
+
+PaintParams snapshotParams(const SnapshotRequest& r) {
+    ViewGeometry g;
+    if (r.lanes) {
+        const auto lanes = static_cast<std::int32_t>(
+            std::min(std::uint32_t{theSettings.channelCount}, kChannelCount));
+        g.lanes = layOutLanes(
+            laneAreaHeight(r.height, theSettings.timeScale != 0, theSettings.remarksEnabled != 0),
+            lanes, r.annotationRows, labelColumnWidth(r.longestLabel), 0);
+    }
+    const std::int64_t length = theSampleBuffer.length;
+    const std::int64_t to = r.to < 0 ? length : std::min(r.to, length);
+    const std::int64_t from = std::clamp<std::int64_t>(r.from, 0, std::max<std::int64_t>(to, 0));
+    const std::int64_t columns = r.width - kTraceMargin - (g.traceLeft() - kTraceLeft);
+    std::uint32_t zoom = kZoomMax;
+    while (zoom > kZoomMin && (to - from) * zoom / 128 > columns) zoom /= 2;
+    theSettings.zoom = zoom;
+    theViewState.firstSample = static_cast<std::int32_t>(from);
+    g.update(r.width, r.digitWidth, r.digitHeight);
+    return viewPaintParams(g, r.height, CursorLine{});
+}

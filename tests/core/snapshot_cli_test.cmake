@@ -1,0 +1,39 @@
+# Runs scope-cli snapshot end to end: a PNG of the asked size, an SVG with the lanes' labels as
+# text, and the failures (without Qt, the message that it needs it).
+# cmake -DCLI=<scope-cli> -DWORK=<scratch folder> -DQT=ON|OFF -P snapshot_cli_test.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/../support/cli_run.cmake)
+
+string(REPEAT "0123456789" 2000 samples)
+file(WRITE ${WORK}/capture.raw "${samples}")
+
+if(NOT QT)
+  run(1 snapshot ${WORK}/capture.raw ${WORK}/out.png)
+  expect("${err}" "scope-cli snapshot: needs Qt 6, and this scope-cli was built without it\n"
+         "without Qt")
+  return()
+endif()
+
+# The PNG signature, then the IHDR chunk with the width and height.
+run(0 snapshot ${WORK}/capture.raw ${WORK}/out.png --width 640 --height 200 --from 100 --to 900)
+file(READ ${WORK}/out.png head LIMIT 24 HEX)
+expect("${head}" "89504e470d0a1a0a0000000d4948445200000280000000c8" "png header")
+
+run(0 snapshot ${WORK}/capture.raw ${WORK}/out.svg)
+file(READ ${WORK}/out.svg svg)
+foreach(part "<svg" " viewBox=\"0 0 1280 720\"" "> 8 : C8</text>")
+  string(FIND "${svg}" "${part}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "no ${part} in the SVG")
+  endif()
+endforeach()
+run(0 snapshot ${WORK}/capture.raw ${WORK}/trace.svg --lanes off)
+file(READ ${WORK}/trace.svg svg)
+string(FIND "${svg}" "C8</text>" at)
+expect("${at}" "-1" "no lanes")
+
+# A file that cannot be written leaves nothing, a bad option is a usage error.
+run(1 snapshot ${WORK}/capture.raw ${WORK}/missing/out.png)
+run(2 snapshot ${WORK}/capture.raw ${WORK}/out.png --width 10)
+run(2 snapshot ${WORK}/capture.raw ${WORK}/out.png --lanes maybe)
+run(2 snapshot ${WORK}/capture.raw)
+run(1 snapshot ${WORK}/none.raw ${WORK}/out.png)
