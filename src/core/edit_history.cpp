@@ -39,6 +39,20 @@ void invertSamples(StoreRange range) {
                    [](std::uint8_t s) { return static_cast<std::uint8_t>(255 - s); });
 }
 
+// Where kept, the bytes of the area from first on as they were, first differs from the area as
+// it is now: the index of the first difference (kept.size() when none), and one past the last.
+std::uint64_t firstChange(const std::vector<std::uint8_t>& kept, const std::uint8_t* area,
+                          std::uint64_t first) {
+    return static_cast<std::uint64_t>(std::mismatch(kept.begin(), kept.end(), area + first).first -
+                                      kept.begin());
+}
+std::uint64_t endOfChange(const std::vector<std::uint8_t>& kept, const std::uint8_t* area,
+                          std::uint64_t first) {
+    const auto now = std::make_reverse_iterator(area + first + kept.size());
+    return static_cast<std::uint64_t>(kept.rend() -
+                                      std::mismatch(kept.rbegin(), kept.rend(), now).first);
+}
+
 bool sameChannels(const std::array<ChannelSettings, kChannelCount>& a) {
     return std::equal(a.begin(), a.end(), theChannelSettings.begin(),
                       [](const ChannelSettings& x, const ChannelSettings& y) {
@@ -177,15 +191,15 @@ void EditHistory::commit() {
     Step& step = open.step;
     if (!step.inverse) {
         // Keep only the part between the first and the last position that changed.
-        const std::uint8_t* samples = theSampleBuffer.samples.get() + step.range.first;
-        const std::uint8_t* remarks = theSampleBuffer.remarks.get() + step.range.first;
-        auto same = [&](std::uint64_t i) {
-            return step.samples[i] == samples[i] && step.remarks[i] == remarks[i];
-        };
-        std::uint64_t lo = 0;
-        std::uint64_t hi = step.range.count;
-        while (lo < hi && same(lo)) ++lo;
-        while (hi > lo && same(hi - 1)) --hi;
+        const std::uint64_t lo =
+            std::min(firstChange(step.samples, theSampleBuffer.samples.get(), step.range.first),
+                     firstChange(step.remarks, theSampleBuffer.remarks.get(), step.range.first));
+        const std::uint64_t hi =
+            lo == step.range.count
+                ? lo
+                : std::max(
+                      endOfChange(step.samples, theSampleBuffer.samples.get(), step.range.first),
+                      endOfChange(step.remarks, theSampleBuffer.remarks.get(), step.range.first));
         if (lo > 0 || hi < step.range.count) {
             try {
                 const auto from = static_cast<std::ptrdiff_t>(lo);
