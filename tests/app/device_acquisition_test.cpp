@@ -7,6 +7,7 @@
 #include "device_setup.h"
 #include "device_setup_dialog.h"
 #include "hardware_test.h"
+#include "measure_text.h"
 #include "mode_bar_panel.h"
 #include "profile_file.h"
 #include "progress_log_window.h"
@@ -102,6 +103,9 @@ TEST_F(DeviceFrameTest, ScopeRunsTheChosenDeviceUntilStopAndTheModeBarShowsItsRa
     theSettings.bufferSize = 4096;
     theSettings.clockHz = 2000000;
     QLabel* rate = frame().modeBarPanel()->sourceClock();
+    QComboBox* clocks = frame().modeBarPanel()->clockList();
+    clocks->setCurrentIndex(0); // shown only: the frame's rate must bring the list back
+    ASSERT_NE(clocks->currentIndex(), static_cast<int>(clockIndex()));
     commands().execute(cmd::Scope);
     ASSERT_TRUE(QTest::qWaitFor([] { return theSampleBuffer.length == 4096; }, 5000));
     EXPECT_TRUE(frame().acquisition().frameUnderWay()) << "the run goes on";
@@ -111,6 +115,7 @@ TEST_F(DeviceFrameTest, ScopeRunsTheChosenDeviceUntilStopAndTheModeBarShowsItsRa
     EXPECT_TRUE(doc().isModified());
     EXPECT_FALSE(rate->isHidden());
     EXPECT_EQ(rate->text(), "2 MHz");
+    EXPECT_EQ(clocks->currentIndex(), static_cast<int>(clockIndex()));
 
     // Back to the synthesiser: its frame comes at once and the rate is hidden.
     theDeviceChoice = {};

@@ -56,6 +56,21 @@ TEST_F(DocumentTest, ChangesSetTheFlagAndOpenAndSaveClearIt) {
     EXPECT_EQ(theSampleBuffer.sample(5), 77u);
 }
 
+TEST_F(DocumentTest, JoinAndAppendAreChangesToSave) {
+    theSettings.bufferSize = 1000; // room to append
+    editCapture();
+    answerSave("other");
+    ASSERT_TRUE(commands().execute(cmd::FileSave));
+    for (int id : {cmd::JoinFile, cmd::AppendFile}) {
+        ASSERT_FALSE(doc().isModified()) << id;
+        prompt->answers.push_back(FileChoice{QString::fromStdString(dir.file("other.kta")), 1});
+        ASSERT_TRUE(commands().execute(id));
+        EXPECT_TRUE(doc().isModified()) << id;
+        answerSave("other");
+        ASSERT_TRUE(commands().execute(cmd::FileSaveAs));
+    }
+}
+
 TEST_F(DocumentTest, NewAsksBeforeThrowingChangesAway) {
     editCapture();
     ScriptedBoxes boxes;

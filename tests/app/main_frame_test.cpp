@@ -375,6 +375,11 @@ TEST_F(MainFrameTest, RecentFilesMoveToTheTopAndFilesThatNoLongerOpenLeave) {
     const std::string b = dir.file("b.raw");
     writeBytes(a, {1});
     writeBytes(b, {2, 2});
+    // The grayed placeholder stands in for an empty list, and only for it.
+    QAction* placeholder = commands().action(cmd::RecentFile);
+    EXPECT_TRUE(recentEntries().empty());
+    EXPECT_TRUE(placeholder->isVisible());
+    EXPECT_FALSE(placeholder->isEnabled());
     for (const std::string& path : {a, b, a}) {
         answerOpen(path);
         commands().execute(cmd::FileOpen);
@@ -382,6 +387,7 @@ TEST_F(MainFrameTest, RecentFilesMoveToTheTopAndFilesThatNoLongerOpenLeave) {
     EXPECT_EQ(doc().recentFiles().files(), (std::vector<std::string>{a, b}));
 
     QList<QAction*> entries = recentEntries();
+    EXPECT_FALSE(placeholder->isVisible());
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries[0]->text().toStdString(), "&1 " + a);
     entries[1]->trigger();

@@ -164,6 +164,7 @@ TEST_F(VcdFileTest, OddButValidDumpsAreRead) {
                              "$var wire 1 a# clk $end\n"
                              "$var reg 2 %% bus [1:0] $end\n"
                              "$var real 64 r level $end\n"
+                             "$var realtime 64 t now $end $var string 1 s label $end\n"
                              "$upscope $end $upscope $end\n"
                              "$enddefinitions $end\n"
                              "$dumpvars 1a# b10 %% r0.5 r $end\n"
@@ -189,10 +190,12 @@ TEST_F(VcdFileTest, ClockFollowsTheTimesWhenTheFileDoesNotNameIt) {
         std::uint32_t samples;
     };
     const Case cases[] = {
-        {"1 us", "#0 1! #1 0! #2", 1000000, 2},  {"100 ns", "#0 1! #50 0! #75", 400000, 3},
+        {"1 us", "#0 1! #1 0! #2", 1000000, 2},
+        {"100 ns", "#0 1! #50 0! #75", 400000, 3},
         {"1 s", "#0 1! #5000 0! #10000", 1, 2},  // 5000 s per sample: 1 Hz at least
         {"1 fs", "#0 1! #2 0! #4", 20000000, 2}, // 500 THz: the program's top clock
         {"1 ns", "#0 1! #3 0! #7", 20000000, 7},
+        {"1000 ns", "#0 1! #1 0! #2", 1000000, 2}, // the largest multiplier taken
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.times);
@@ -288,6 +291,7 @@ TEST_F(VcdFileTest, UnreadableDumpsLeaveEverythingAsItWas) {
         "$enddefinitions $end #0",              // no wires
         "$timescale 7 parsecs $end $var wire 1 ! a $end $enddefinitions $end",
         "$timescale 0 ns $end $var wire 1 ! a $end $enddefinitions $end",
+        "$timescale 1001 ns $end $var wire 1 ! a $end $enddefinitions $end",
         "$var wire 0 ! a $end $enddefinitions $end", // zero width
         "$var wire 99999999999999999999 ! a $end $enddefinitions $end",
         "$var wire 1 ! $end $enddefinitions $end", // no name

@@ -42,6 +42,9 @@ TEST(DecodeListingTest, ByteOnlyFromDataOrAddressClassesShowingTwoHexDigits) {
         // CAN's short name of a data byte looks like hex.
         {annotation(0, 0, "data", {"Data byte 0: 0x11", "DB 0: 0x11", "DB"}), std::nullopt},
         {annotation(0, 0, "mosi-data", {"3f"}), 0x3F},
+        // Four hex digits are a word, not a byte, also where the last two repeat the first.
+        {annotation(0, 0, "data", {"1234"}), std::nullopt},
+        {annotation(0, 0, "data", {"Data: 1212", "1212"}), std::nullopt},
         {annotation(0, 0, "data-write", {}), std::nullopt},
     };
     for (const auto& c : cases) {

@@ -90,6 +90,20 @@ TEST_F(DeviceSourceTest, CancelEndsALongFrameAndTheNextFrameIsWhole) {
     EXPECT_EQ(next.samples.size(), 256u);
 }
 
+TEST_F(DeviceSourceTest, ACancelBeforeTheFrameRunsStopsItAsItStarts) {
+    auto source = library->openSource(demo);
+    ASSERT_TRUE(takeFrame(*source, request(8, 64)).ok()); // the device is open
+    // Cancelled while the worker has not yet started it: the session must stop at its start,
+    // or half a million samples at 1 kHz would take minutes.
+    std::promise<AcquiredFrame> result;
+    source->requestFrame(request(8, 524288, 1000),
+                         [&result](AcquiredFrame frame) { result.set_value(std::move(frame)); });
+    source->cancel();
+    std::future<AcquiredFrame> stopped = result.get_future();
+    ASSERT_EQ(stopped.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(stopped.get().error, "Stopped");
+}
+
 TEST_F(DeviceSourceTest, AScanBetweenFramesDoesNotStrandAnOpenDevice) {
     auto source = library->openSource(demo);
     ASSERT_TRUE(takeFrame(*source, request(8, 64)).ok());
