@@ -25,7 +25,8 @@ std::vector<unsigned> lanesToMeasure(const CliArgs& args) {
             lanes.push_back(lane - 1);
     }
     if (!lanes.empty()) return lanes;
-    const std::uint32_t count = std::min<std::uint32_t>(theSettings.channelCount, kChannelCount);
+    const std::uint32_t count =
+        std::min(std::uint32_t{theSettings.channelCount}, std::uint32_t{kChannelCount});
     for (unsigned c = 0; c < count; ++c)
         if (theChannelSettings[c].enabled) lanes.push_back(c);
     return lanes;

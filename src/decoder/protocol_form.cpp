@@ -97,8 +97,9 @@ bool ProtocolForm::load(std::string_view text, std::string& error) {
         for (const DecoderOptionInfo& option : known->options)
             layer.values.push_back(option.defaultValue);
         for (const auto& [name, value] : decoder.options) {
+            const std::string& id = name; // clang cannot capture a structured binding
             const auto option = std::find_if(known->options.begin(), known->options.end(),
-                                             [&](const auto& o) { return o.id == name; });
+                                             [&](const auto& o) { return o.id == id; });
             if (option == known->options.end()) {
                 error = "Decoder " + decoder.id + " has no option \"" + name + "\"";
                 return false;
