@@ -27,7 +27,7 @@ std::unique_ptr<AcquisitionSource> openChosenDevice(const DeviceChoice& choice,
     DeviceLibrary* library = deviceLibrary(error);
     if (!library) return nullptr;
     return std::make_unique<QueuedSource>(
-        library->openSource(DeviceInfo{choice.driver, choice.name, choice.connection, {}}));
+        library->openSource(DeviceInfo{choice.driver, choice.name, choice.connection, {}, {}}));
 }
 
 AcquisitionSource* DeviceSources::select(SynthesizerSource& synthesizer, std::string& error) {
@@ -39,10 +39,4 @@ AcquisitionSource* DeviceSources::select(SynthesizerSource& synthesizer, std::st
     device_ = openChosenDevice(theDeviceChoice, error);
     openedFor_ = theDeviceChoice;
     return device_.get();
-}
-
-std::string rateText(std::uint64_t hz) {
-    if (hz >= 1000000 && hz % 1000000 == 0) return std::to_string(hz / 1000000) + " MHz";
-    if (hz >= 1000 && hz % 1000 == 0) return std::to_string(hz / 1000) + " kHz";
-    return std::to_string(hz) + " Hz";
 }

@@ -37,12 +37,8 @@ std::unique_ptr<AcquisitionSource> openChosenDevice(const DeviceChoice& choice, 
 class DeviceSources {
 public:
     AcquisitionSource* select(SynthesizerSource& synthesizer, std::string& error);
-    bool deviceChosen() const { return device_ != nullptr; }
 
 private:
     DeviceChoice openedFor_;
     std::unique_ptr<AcquisitionSource> device_;
 };
-
-// A sample rate as the Mode Bar shows a device's: "16 MHz", "250 kHz", "1500 kHz", "10 Hz".
-std::string rateText(std::uint64_t hz);

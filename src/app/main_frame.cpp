@@ -72,9 +72,7 @@ CMainFrame::CMainFrame(CScopeDoc& doc, QWidget* parent)
 
     connect(&timer_.timer(), &QTimer::timeout, this, &CMainFrame::acquisitionTick);
     acquisition_.setSourceSelector([this](std::string& error) {
-        AcquisitionSource* source = deviceSources_.select(acquisition_.synthesizer(), error);
-        if (!deviceSources_.deviceChosen()) modeBarPanel_->showSourceClock({});
-        return source;
+        return deviceSources_.select(acquisition_.synthesizer(), error);
     });
     acquisition_.setFrameListener([this](const std::string& error) { deviceFrameArrived(error); });
     connectView();
@@ -339,11 +337,10 @@ void CMainFrame::deviceFrameArrived(const std::string& error) {
         ReportBox(box::Ok | box::IconError, "%s", error.c_str());
         return;
     }
-    // The capture holds the device's rate, which the Mode Bar shows under its Clock list; a
-    // frame of bufferSize samples may change the length.
+    // The capture holds the device's rate, which the Mode Bar shows under its Clock list when
+    // the list has no such entry; a frame of bufferSize samples may change the length.
     doc_.setModified(true);
     reloadModeBar();
-    modeBarPanel_->showSourceClock(QString::fromStdString(rateText(theSettings.clockHz)));
     refreshAll();
     updateSizePane();
 }

@@ -1,5 +1,6 @@
 #include "mode_bar_panel.h"
 
+#include "device_choice.h"
 #include "measure_text.h"
 #include "settings_record.h"
 #include "view_state.h"
@@ -53,7 +54,6 @@ CModeBarPanel::CModeBarPanel(QWidget* parent) : QWidget(parent) {
     layout->addWidget(gainList_);
     layout->addWidget(makeLabel(this, "label1020", "Clock"));
     clockList_ = makeList(this, "clock1007", {});
-    for (std::uint32_t hz : clockTable) clockList_->addItem(QString::fromStdString(clockText(hz)));
     layout->addWidget(clockList_);
     sourceClock_ = makeLabel(this, "sourceClock", "");
     sourceClock_->hide();
@@ -84,9 +84,10 @@ CModeBarPanel::CModeBarPanel(QWidget* parent) : QWidget(parent) {
     // Only a user's choice changes the settings; loadFromSettings selects silently.
     connect(gainList_, &QComboBox::activated, this,
             [](int index) { theSettings.gainIndex = static_cast<std::uint32_t>(index); });
-    connect(clockList_, &QComboBox::activated, this, [](int index) {
-        index = std::clamp(index, 0, static_cast<int>(clockTable.size()) - 1);
-        theSettings.clockHz = clockTable[static_cast<std::size_t>(index)];
+    connect(clockList_, &QComboBox::activated, this, [this](int index) {
+        if (index < 0 || static_cast<std::size_t>(index) >= clockEntries_.size()) return;
+        theSettings.clockHz = clockEntries_[static_cast<std::size_t>(index)];
+        showExactClock();
     });
     connect(triggerList_, &QComboBox::activated, this,
             [](int index) { theSettings.triggerIndex = static_cast<std::uint32_t>(index); });
@@ -102,16 +103,29 @@ void CModeBarPanel::loadFromSettings() {
             index < static_cast<std::uint32_t>(list->count()) ? static_cast<int>(index) : -1);
     };
     select(gainList_, theSettings.gainIndex);
-    select(clockList_, clockIndex());
+    if (std::vector<std::uint32_t> entries = clockChoices(theDeviceChoice);
+        entries != clockEntries_) {
+        clockEntries_ = std::move(entries);
+        clockList_->clear();
+        // Exact texts: a device's rates need every digit; the synthesiser's nine read as their
+        // clockText anyway.
+        for (std::uint32_t hz : clockEntries_)
+            clockList_->addItem(QString::fromStdString(rateText(hz)));
+    }
+    select(clockList_, nearestClockIndex(clockEntries_, theSettings.clockHz));
+    showExactClock();
     select(triggerList_, theSettings.triggerIndex);
     // A stored gain without an entry leaves the list empty and is read back as -1.
     theSettings.gainIndex = static_cast<std::uint32_t>(gainList_->currentIndex());
     refreshReadouts();
 }
 
-void CModeBarPanel::showSourceClock(const QString& text) {
-    sourceClock_->setText(text);
-    sourceClock_->setVisible(!text.isEmpty());
+void CModeBarPanel::showExactClock() {
+    const std::uint32_t hz = theSettings.clockHz;
+    const int index = clockList_->currentIndex();
+    const bool listed = index >= 0 && clockEntries_[static_cast<std::size_t>(index)] == hz;
+    sourceClock_->setText(listed ? QString() : QString::fromStdString(rateText(hz)));
+    sourceClock_->setVisible(!listed);
 }
 
 void CModeBarPanel::refreshReadouts() {

@@ -4,7 +4,9 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -20,10 +22,10 @@ class CModeBarPanel : public QWidget {
 public:
     explicit CModeBarPanel(QWidget* parent = nullptr);
 
+    // Also offers the Clock list's entries for the source chosen now (clockChoices), selects
+    // the nearest to clockHz and shows clockHz exactly under the list when it is no entry.
     void loadFromSettings();
     void refreshReadouts();
-    // The rate a device takes samples at, shown under the Clock list; empty hides it.
-    void showSourceClock(const QString& text);
 
     int readoutMode() const { return readoutMode_; }
     // The "Time" label was clicked: time, frequency, samples, then time again.
@@ -44,6 +46,7 @@ protected:
 private:
     void refreshPos();
     void refreshSpan();
+    void showExactClock();
 
     QComboBox* triggerList_;
     QComboBox* gainList_;
@@ -55,4 +58,5 @@ private:
     QLabel* spanLabel_;
     QLabel* spanReadout_;
     int readoutMode_ = 0;
+    std::vector<std::uint32_t> clockEntries_; // what the Clock list offers, in its order
 };

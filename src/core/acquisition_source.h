@@ -58,6 +58,7 @@ struct DeviceInfo {
     std::string name;                  // vendor and model, "Demo device"
     std::string connection;            // the driver's connection id; empty when it has none
     std::vector<std::string> channels; // its logic channels in order: "D0", "D1", ...
+    std::vector<std::uint64_t> rates;  // the rates it offers, ascending; empty when it names none
 };
 
 // The device module's entry point.

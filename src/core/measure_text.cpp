@@ -49,12 +49,17 @@ std::string clockText(std::uint32_t hz) {
     return printed("%u kHz", hz / 1000);
 }
 
-unsigned clockIndex() {
+std::string rateText(std::uint64_t hz) {
+    if (hz >= 1000000 && hz % 1000000 == 0) return std::to_string(hz / 1000000) + " MHz";
+    if (hz >= 1000 && hz % 1000 == 0) return std::to_string(hz / 1000) + " kHz";
+    return std::to_string(hz) + " Hz";
+}
+
+unsigned nearestClockIndex(std::span<const std::uint32_t> entries, std::uint32_t hz) {
     unsigned best = 0;
     std::int64_t bestDistance = -1;
-    for (unsigned i = 0; i < clockTable.size(); ++i) {
-        std::int64_t distance =
-            std::llabs(static_cast<std::int64_t>(clockTable[i]) - theSettings.clockHz);
+    for (unsigned i = 0; i < entries.size(); ++i) {
+        std::int64_t distance = std::llabs(static_cast<std::int64_t>(entries[i]) - hz);
         if (bestDistance < 0 || distance < bestDistance) {
             best = i;
             bestDistance = distance;

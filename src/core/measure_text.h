@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 inline constexpr std::array<std::uint32_t, 9> clockTable = {
@@ -22,5 +23,9 @@ std::string durationText(long double n);
 std::string periodFrequencyText(long double n);
 // "20 MHz", "500 kHz", "999 Hz".
 std::string clockText(std::uint32_t hz);
-// Index of theSettings.clockHz in clockTable, or of the nearest entry (the earlier on a tie).
-unsigned clockIndex();
+// A rate exactly, as the Mode Bar shows one that its list has not: "24 MHz", "1500 kHz",
+// "10 Hz".
+std::string rateText(std::uint64_t hz);
+// Index of hz among entries (clockTable, or a device's rates), or of the nearest entry (the
+// earlier on a tie); entries must not be empty.
+unsigned nearestClockIndex(std::span<const std::uint32_t> entries, std::uint32_t hz);

@@ -134,8 +134,10 @@ std::optional<Layout> readLayout(const Section& device) {
         layout.probes = *probes;
     }
     if (auto found = device.find("samplerate"); found != device.end()) {
-        layout.rate = parseSessionRate(found->second);
-        if (!layout.rate) return std::nullopt;
+        std::optional<std::uint32_t> rate = parseSessionRate(found->second);
+        if (!rate) return std::nullopt;
+        // "0 Hz" is what the sigrok tools write for samples of no known rate.
+        if (*rate != 0) layout.rate = rate;
     }
     return layout;
 }

@@ -19,6 +19,25 @@ std::uint64_t nearestListedRate(const std::vector<std::uint64_t>& rates, std::ui
     return best;
 }
 
+std::vector<std::uint64_t> steppedRateChoices(std::uint64_t low, std::uint64_t high,
+                                              std::uint64_t step) {
+    if (high < low) return {};
+    std::vector<std::uint64_t> rates{low};
+    for (std::uint64_t decade = 1;; decade *= 10) {
+        for (std::uint64_t factor : {1, 2, 5}) {
+            if (decade > high / factor) break;
+            const std::uint64_t rate = factor * decade;
+            if (rate > low && rate < high)
+                rates.push_back(nearestSteppedRate(low, high, step, rate));
+        }
+        if (decade > high / 10) break;
+    }
+    rates.push_back(nearestSteppedRate(low, high, step, high));
+    std::sort(rates.begin(), rates.end());
+    rates.erase(std::unique(rates.begin(), rates.end()), rates.end());
+    return rates;
+}
+
 std::uint64_t nearestSteppedRate(std::uint64_t low, std::uint64_t high, std::uint64_t step,
                                  std::uint64_t wanted) {
     if (high < low) return wanted;

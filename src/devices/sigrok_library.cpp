@@ -11,10 +11,12 @@
 #include <libsigrok/libsigrok.h>
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -89,26 +91,57 @@ GVariant* listOf(const sr_dev_inst* sdi, std::uint32_t key) {
     return list;
 }
 
-std::uint64_t nearestRate(const sr_dev_inst* sdi, std::uint64_t wanted) {
+// The rates a device offers: a list, or a stepped range (low, high, step); neither when the
+// driver names none.
+struct OfferedRates {
+    std::vector<std::uint64_t> listed;
+    std::optional<std::array<std::uint64_t, 3>> steps;
+};
+
+std::vector<std::uint64_t> numbersOf(GVariant* dictionary, const char* key) {
+    GVariant* array = g_variant_lookup_value(dictionary, key, G_VARIANT_TYPE("at"));
+    if (!array) return {};
+    gsize count = 0;
+    const auto* values =
+        static_cast<const guint64*>(g_variant_get_fixed_array(array, &count, sizeof(guint64)));
+    std::vector<std::uint64_t> numbers(values, values + count);
+    g_variant_unref(array);
+    return numbers;
+}
+
+OfferedRates offeredRates(const sr_dev_inst* sdi) {
+    OfferedRates offered;
     GVariant* list = listOf(sdi, SR_CONF_SAMPLERATE);
-    if (!list) return wanted;
-    std::uint64_t rate = wanted;
-    if (GVariant* rates = g_variant_lookup_value(list, "samplerates", G_VARIANT_TYPE("at"))) {
-        gsize count = 0;
-        const auto* values =
-            static_cast<const guint64*>(g_variant_get_fixed_array(rates, &count, sizeof(guint64)));
-        rate = nearestListedRate(std::vector<std::uint64_t>(values, values + count), wanted);
-        g_variant_unref(rates);
-    } else if (GVariant* steps =
-                   g_variant_lookup_value(list, "samplerate-steps", G_VARIANT_TYPE("at"))) {
-        gsize count = 0;
-        const auto* values =
-            static_cast<const guint64*>(g_variant_get_fixed_array(steps, &count, sizeof(guint64)));
-        if (count == 3) rate = nearestSteppedRate(values[0], values[1], values[2], wanted);
-        g_variant_unref(steps);
-    }
+    if (!list) return offered;
+    offered.listed = numbersOf(list, "samplerates");
+    if (offered.listed.empty())
+        if (std::vector<std::uint64_t> steps = numbersOf(list, "samplerate-steps");
+            steps.size() == 3)
+            offered.steps = std::array<std::uint64_t, 3>{steps[0], steps[1], steps[2]};
     g_variant_unref(list);
-    return rate;
+    return offered;
+}
+
+std::uint64_t nearestRate(const sr_dev_inst* sdi, std::uint64_t wanted) {
+    const OfferedRates offered = offeredRates(sdi);
+    if (offered.steps) {
+        const auto [low, high, step] = *offered.steps;
+        return nearestSteppedRate(low, high, step, wanted);
+    }
+    return nearestListedRate(offered.listed, wanted);
+}
+
+// The rates a Clock list offers for the device, ascending.
+std::vector<std::uint64_t> rateChoices(const sr_dev_inst* sdi) {
+    OfferedRates offered = offeredRates(sdi);
+    if (offered.steps) {
+        const auto [low, high, step] = *offered.steps;
+        return steppedRateChoices(low, high, step);
+    }
+    std::sort(offered.listed.begin(), offered.listed.end());
+    offered.listed.erase(std::unique(offered.listed.begin(), offered.listed.end()),
+                         offered.listed.end());
+    return offered.listed;
 }
 
 // The most samples the device takes in one frame; wanted when it names no limit.
@@ -467,7 +500,7 @@ std::vector<DeviceInfo> SigrokLibrary::scan(const std::string& driver, std::stri
         GSList* found = rescan(*d);
         for (GSList* l = found; l; l = l->next) {
             auto* sdi = static_cast<sr_dev_inst*>(l->data);
-            DeviceInfo info{(*d)->name, deviceName(sdi), connectionOf(sdi), {}};
+            DeviceInfo info{(*d)->name, deviceName(sdi), connectionOf(sdi), {}, rateChoices(sdi)};
             for (const sr_channel* channel : logicChannels(sdi))
                 info.channels.emplace_back(channel->name);
             if (!info.channels.empty()) devices.push_back(std::move(info));

@@ -17,6 +17,7 @@
 #include "demo_reference.h"
 #include "dialog_driver.h"
 #include "started_program.h"
+#include "temp_dir.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -28,7 +29,7 @@
 
 namespace {
 
-const DeviceChoice kDemo{"demo", "", "Demo device"};
+const DeviceChoice kDemo{"demo", "", "Demo device", {}};
 
 bool haveDemo() {
     std::string error;
@@ -99,28 +100,45 @@ protected:
 };
 
 TEST_F(DeviceFrameTest, ScopeRunsTheChosenDeviceUntilStopAndTheModeBarShowsItsRate) {
+    // The device is asked for the capture's own clock, 3 MHz, which its Clock list lacks.
     theDeviceChoice = kDemo;
+    theDeviceChoice.rates = {1000000, 2000000, 5000000};
     theSettings.bufferSize = 4096;
-    theSettings.clockHz = 2000000;
-    QLabel* rate = frame().modeBarPanel()->sourceClock();
-    QComboBox* clocks = frame().modeBarPanel()->clockList();
-    clocks->setCurrentIndex(0); // shown only: the frame's rate must bring the list back
-    ASSERT_NE(clocks->currentIndex(), static_cast<int>(clockIndex()));
+    theSettings.clockHz = 3000000;
+    CModeBarPanel& panel = *frame().modeBarPanel();
+    QLabel* rate = panel.sourceClock();
+    panel.clockList()->setCurrentIndex(0); // shown only: the frame's rate must bring the list back
     commands().execute(cmd::Scope);
     ASSERT_TRUE(QTest::qWaitFor([] { return theSampleBuffer.length == 4096; }, 5000));
     EXPECT_TRUE(frame().acquisition().frameUnderWay()) << "the run goes on";
     commands().execute(cmd::Stop);
     EXPECT_FALSE(frame().acquisition().frameUnderWay());
-    EXPECT_EQ(captured(4096), demoReference(8, 4096, 2000000));
+    EXPECT_EQ(captured(4096), demoReference(8, 4096, 3000000));
+    EXPECT_EQ(std::uint32_t{theSettings.clockHz}, 3000000u);
     EXPECT_TRUE(doc().isModified());
+    ASSERT_EQ(panel.clockList()->count(), 3);
+    EXPECT_EQ(panel.clockList()->itemText(2), "5 MHz");
+    EXPECT_EQ(panel.clockList()->currentText(), "2 MHz");
     EXPECT_FALSE(rate->isHidden());
-    EXPECT_EQ(rate->text(), "2 MHz");
-    EXPECT_EQ(clocks->currentIndex(), static_cast<int>(clockIndex()));
+    EXPECT_EQ(rate->text(), "3 MHz");
 
-    // Back to the synthesiser: its frame comes at once and the rate is hidden.
+    // An entry of the device's list is its rate.
+    panel.clockList()->setCurrentIndex(2);
+    emit panel.clockList()->activated(2);
+    EXPECT_EQ(std::uint32_t{theSettings.clockHz}, 5000000u);
+    EXPECT_TRUE(rate->isHidden());
+    commands().execute(cmd::ScopeShoot);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !frame().acquisition().frameUnderWay(); }, 5000));
+    EXPECT_EQ(captured(4096), demoReference(8, 4096, 5000000));
+    EXPECT_TRUE(rate->isHidden());
+
+    // Back to the synthesiser: the list holds its nine entries again.
     theDeviceChoice = {};
+    frame().reloadModeBar();
     commands().execute(cmd::ScopeShoot);
     EXPECT_EQ(frame().acquisition().frameStep(), kFirstFrameStep + 1);
+    EXPECT_EQ(panel.clockList()->count(), 9);
+    EXPECT_EQ(panel.clockList()->currentText(), "5 MHz");
     EXPECT_TRUE(rate->isHidden());
 }
 
@@ -154,28 +172,65 @@ TEST_F(DeviceFrameTest, DeviceSetupListsTheDemoDeviceAndTestsIt) {
         closeDialog(dialog, DialogClose::Ok);
     });
     commands().execute(cmd::HardwareOptions);
-    EXPECT_EQ(theDeviceChoice, kDemo);
+    // The demo device offers 1 Hz to 1 GHz; the Clock list now offers its 1-2-5 rates.
+    DeviceChoice demo = kDemo;
+    for (std::uint32_t decade = 1; decade < 1000000000; decade *= 10)
+        demo.rates.insert(demo.rates.end(), {decade, 2 * decade, 5 * decade});
+    demo.rates.push_back(1000000000);
+    EXPECT_EQ(theDeviceChoice, demo);
+    QComboBox* clock = frame().modeBarPanel()->clockList();
+    EXPECT_EQ(clock->count(), 28);
+    EXPECT_EQ(clock->itemText(27), "1000 MHz");
+    EXPECT_EQ(clock->currentText(), "1 MHz");
 
     // The choice outlives the run in the INI file.
     app->saveIniSettings();
     theDeviceChoice = {};
     readDeviceChoice(ProfileFile(app->profile().path()));
-    EXPECT_EQ(theDeviceChoice, kDemo);
+    EXPECT_EQ(theDeviceChoice, demo);
 }
 
 TEST(SourceListTest, KeepsAChosenDeviceThatIsNotPluggedIn) {
-    const std::vector<DeviceInfo> found{{"demo", "Demo device", "", {"D0", "D1"}}};
+    const std::vector<DeviceInfo> found{{"demo", "Demo device", "", {"D0", "D1"}, {}}};
     const SourceList present = sourceList(found, kDemo);
     EXPECT_EQ(present.entries, (std::vector<std::string>{"Built-in", "Demo device (demo): D0 D1"}));
     EXPECT_EQ(present.selected, 1);
 
-    const DeviceChoice away{"fx2lafw", "1.5", "Saleae Logic"};
+    const DeviceChoice away{"fx2lafw", "1.5", "Saleae Logic", {}};
     const SourceList missing = sourceList(found, away);
     ASSERT_EQ(missing.entries.size(), 3u);
     EXPECT_EQ(missing.entries[2], "Saleae Logic (fx2lafw): not found");
     EXPECT_EQ(missing.selected, 2);
     EXPECT_EQ(missing.choices[2], away);
     EXPECT_EQ(sourceList({}, {}).entries, std::vector<std::string>{"Built-in"});
+
+    // A choice keeps the rates a capture's clock can hold, ascending, once each.
+    const std::vector<DeviceInfo> rated{
+        {"demo", "Demo device", "", {"D0"}, {5000, 0, 1000, 5000, 1ull << 32, 4294967295u}}};
+    EXPECT_EQ(sourceList(rated, {}).choices[1].rates,
+              (std::vector<std::uint32_t>{1000, 5000, 4294967295u}));
+}
+
+TEST(DeviceChoiceTest, RatesInTheIniFileAreReadAsFarAsTheyAreRates) {
+    TempDir dir;
+    const std::pair<const char*, std::vector<std::uint32_t>> cases[] = {
+        {"1000,2000,5000", {1000, 2000, 5000}},
+        {"5000,x,,1000,0,99999999999,-3,2000 ", {1000, 2000, 5000}},
+        {"", {}},
+    };
+    for (const auto& [stored, rates] : cases) {
+        SCOPED_TRACE(stored);
+        {
+            ProfileFile profile(dir.file("scope.INI"));
+            profile.setString("Device", "Driver", "demo");
+            profile.setString("Device", "Rates", stored);
+            ASSERT_TRUE(profile.save());
+        }
+        readDeviceChoice(ProfileFile(dir.file("scope.INI")));
+        EXPECT_EQ(theDeviceChoice.rates, rates);
+        EXPECT_EQ(clockChoices(theDeviceChoice).size(), rates.empty() ? 9u : rates.size());
+    }
+    theDeviceChoice = {};
 }
 
 // The test's lines, and a stop asked for at the given poll (0: never).
@@ -211,7 +266,7 @@ TEST_F(DeviceAcquisitionTest, TheTestOfADeviceListsItsStepsUpToAStopOrAFailure) 
     EXPECT_EQ(stopped.lines,
               (std::vector<std::string>{"Scan : Ok", "Acquire 1024 samples : Stopped"}));
     RecordedLog away;
-    runHardwareTest({"demo", "no-such-connection", "Demo device"}, away);
+    runHardwareTest({"demo", "no-such-connection", "Demo device", {}}, away);
     EXPECT_EQ(away.lines, std::vector<std::string>{"Scan : device not found"});
 }
 

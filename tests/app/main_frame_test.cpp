@@ -239,8 +239,24 @@ TEST_F(MainFrameTest, ModeBarFollowsTheClockAndTheSelection) {
     EXPECT_EQ(panel.gainList()->currentIndex(), -1);
     EXPECT_EQ(static_cast<int>(theSettings.gainIndex), -1);
 
+    // A rate that is no entry, such as a 24 MHz capture's, shows under its nearest entry.
+    QLabel* exact = panel.sourceClock();
+    for (auto [hz, entry, shown] : {std::tuple{24000000u, "20 MHz", "24 MHz"},
+                                    {1000000000u, "20 MHz", "1000 MHz"},
+                                    {1500000u, "2 MHz", "1500 kHz"},
+                                    {1u, "50 kHz", "1 Hz"}}) {
+        theSettings.clockHz = hz;
+        frame().reloadModeBar();
+        EXPECT_EQ(panel.clockList()->currentText(), entry) << hz;
+        EXPECT_FALSE(exact->isHidden()) << hz;
+        EXPECT_EQ(exact->text(), shown) << hz;
+    }
     emit panel.clockList()->activated(8);
     EXPECT_EQ(std::uint32_t{theSettings.clockHz}, 50000u);
+    EXPECT_TRUE(exact->isHidden()) << "an entry is its own rate";
+    theSettings.clockHz = 1000000;
+    frame().reloadModeBar();
+    EXPECT_TRUE(exact->isHidden());
 
     theSettings.clockHz = 20000000;
     theViewState.cursorSample = 3;
@@ -401,6 +417,25 @@ TEST_F(MainFrameTest, RecentFilesMoveToTheTopAndFilesThatNoLongerOpenLeave) {
     entries = recentEntries();
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries[0]->text().toStdString(), "&1 " + a);
+}
+
+// With no settings file the clock is 1 MHz, the Clock list's entry; a dump that names no rate
+// keeps it.
+TEST_F(MainFrameTest, AFirstStartRunsAt1MHz) {
+    setDefaultSettings(theSettings);
+    ASSERT_FALSE(std::filesystem::exists(dir.file("scope.DAT")));
+    start();
+    EXPECT_EQ(std::uint32_t{theSettings.clockHz}, 1000000u);
+    CModeBarPanel& panel = *frame().modeBarPanel();
+    EXPECT_EQ(panel.clockList()->currentText(), "1 MHz");
+    EXPECT_TRUE(panel.sourceClock()->isHidden());
+
+    std::ofstream(dir.file("untimed.vcd")) << "$var wire 1 ! a $end $enddefinitions $end #0 1!\n";
+    answerOpen(dir.file("untimed.vcd"));
+    commands().execute(cmd::FileOpen);
+    EXPECT_EQ(theSampleBuffer.sample(0), 1u);
+    EXPECT_EQ(std::uint32_t{theSettings.clockHz}, 1000000u);
+    EXPECT_EQ(panel.clockList()->currentText(), "1 MHz");
 }
 
 TEST_F(MainFrameTest, OpeningACaptureMovesTheModeBarToItsClock) {

@@ -12,12 +12,22 @@ struct ClockCase {
 };
 
 TEST(ClockIndex, FindsTheNearestEntryEarlierWinningTies) {
-    const ClockCase cases[] = {{20000000, 0}, {30000000, 0}, {1, 8},      {1000000, 4},
-                               {15000000, 0}, {3000000, 3},  {7500000, 1}};
-    for (const ClockCase& c : cases) {
-        theSettings.clockHz = c.hz;
-        EXPECT_EQ(clockIndex(), c.index) << c.hz;
-    }
+    const ClockCase cases[] = {{20000000, 0}, {30000000, 0}, {1, 8},       {1000000, 4},
+                               {15000000, 0}, {3000000, 3},  {7500000, 1}, {4294967295u, 0}};
+    for (const ClockCase& c : cases)
+        EXPECT_EQ(nearestClockIndex(clockTable, c.hz), c.index) << c.hz;
+    const std::uint32_t rates[] = {1000, 24000000, 4294967295u};
+    EXPECT_EQ(nearestClockIndex(rates, 3000000000u), 2u);
+    EXPECT_EQ(nearestClockIndex(rates, 12000500), 0u) << "a tie: the earlier";
+    EXPECT_EQ(nearestClockIndex(rates, 12000501), 1u);
+}
+
+TEST(RateText, IsExactInTheLargestUnitThatDividesIt) {
+    EXPECT_EQ(rateText(24000000), "24 MHz");
+    EXPECT_EQ(rateText(1500000), "1500 kHz");
+    EXPECT_EQ(rateText(1000000000), "1000 MHz");
+    EXPECT_EQ(rateText(10), "10 Hz");
+    EXPECT_EQ(rateText(4294967295u), "4294967295 Hz");
 }
 
 TEST(ClockText, PicksTheUnitByMagnitude) {

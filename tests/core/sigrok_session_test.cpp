@@ -162,6 +162,14 @@ TEST_F(SigrokSessionTest, VersionOneWithBlanksAndWithoutRateKeepsThePresetClock)
     EXPECT_EQ(theChannelSettings[1].name, "C2");
     EXPECT_EQ(theChannelSettings[2].name, "MOSI");
     EXPECT_EQ(scratch.sample(9), 9u);
+
+    // sigrok-cli writes "0 Hz" for samples of no known rate.
+    writeZip(dir.file("zero.sr"),
+             {{"version", "2"},
+              {"metadata", metadata("capturefile=logic-1\nsamplerate=0 Hz\nunitsize=1\n")},
+              {"logic-1-1", ramp(4)}});
+    ASSERT_EQ(read(dir.file("zero.sr")), 0);
+    EXPECT_EQ(std::uint32_t{header.clockHz}, 250000u);
 }
 
 TEST_F(SigrokSessionTest, ChunksAreJoinedInNumberOrderWhateverTheirPlaceInTheZip) {

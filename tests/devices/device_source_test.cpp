@@ -35,11 +35,16 @@ protected:
     DeviceInfo demo;
 };
 
-TEST_F(DeviceSourceTest, TheScanListsTheDemoDeviceWithItsLogicChannelsOnly) {
+TEST_F(DeviceSourceTest, TheScanListsTheDemoDeviceWithItsLogicChannelsOnlyAndItsRates) {
     EXPECT_EQ(demo.driver, "demo");
     EXPECT_EQ(demo.name, "Demo device");
     EXPECT_EQ(demo.channels,
               (std::vector<std::string>{"D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7"}));
+    // Its range, 1 Hz to 1 GHz in steps of 1 Hz, as its 1-2-5 rates.
+    ASSERT_EQ(demo.rates.size(), 28u);
+    EXPECT_EQ(demo.rates.front(), 1u);
+    EXPECT_EQ(demo.rates[22], 20000000u);
+    EXPECT_EQ(demo.rates.back(), 1000000000u);
 }
 
 TEST_F(DeviceSourceTest, FramesEqualWhatSigrokCliReadsAtEveryChannelCount) {
@@ -57,14 +62,14 @@ TEST_F(DeviceSourceTest, FramesEqualWhatSigrokCliReadsAtEveryChannelCount) {
 
 TEST_F(DeviceSourceTest, AFrameFailsAtTheStepThatFailed) {
     const AcquiredFrame frame =
-        takeFrame(*library->openSource(DeviceInfo{"nosuch", "", "", {}}), request(8));
+        takeFrame(*library->openSource(DeviceInfo{"nosuch", "", "", {}, {}}), request(8));
     EXPECT_FALSE(frame.ok());
     EXPECT_EQ(frame.failedStep, AcquisitionStep::Open);
     EXPECT_EQ(frame.error, "no driver nosuch");
     EXPECT_TRUE(frame.samples.empty());
 
     const AcquiredFrame unplugged =
-        takeFrame(*library->openSource(DeviceInfo{"demo", "", "usb/9.9", {}}), request(8));
+        takeFrame(*library->openSource(DeviceInfo{"demo", "", "usb/9.9", {}, {}}), request(8));
     EXPECT_EQ(unplugged.failedStep, AcquisitionStep::Open);
     EXPECT_EQ(unplugged.error, "device not found");
 }

@@ -33,4 +33,18 @@ TEST(SampleRatesTest, ASteppedRateStaysOnTheStepsWithinTheRange) {
         EXPECT_EQ(nearestSteppedRate(c.low, c.high, c.step, c.wanted), c.expected) << c.wanted;
 }
 
+TEST(SampleRatesTest, ASteppedRangeIsOfferedAsItsOneTwoFiveRates) {
+    using Rates = std::vector<std::uint64_t>;
+    // The demo driver's range: every rate from 1 Hz to 1 GHz.
+    Rates oneToGiga;
+    for (std::uint64_t decade = 1; decade < 1000000000; decade *= 10)
+        oneToGiga.insert(oneToGiga.end(), {decade, 2 * decade, 5 * decade});
+    oneToGiga.push_back(1000000000);
+    EXPECT_EQ(steppedRateChoices(1, 1000000000, 1), oneToGiga);
+    // The range's ends are offered; rates off the steps are moved onto them, the lower of two.
+    EXPECT_EQ(steppedRateChoices(3000, 45000, 3000), (Rates{3000, 6000, 9000, 21000, 45000}));
+    EXPECT_EQ(steppedRateChoices(1000, 1000, 0), Rates{1000});
+    EXPECT_EQ(steppedRateChoices(5, 1, 1), Rates{});
+}
+
 } // namespace

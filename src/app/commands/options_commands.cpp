@@ -50,7 +50,10 @@ std::vector<Command> optionsCommands(CMainFrame& frame) {
          .run =
              [&frame] {
                  frame.acquisition().pauseAcquisition();
-                 if (runDeviceSetupDialog(&frame)) frame.acquisition().resumeAcquisition();
+                 if (!runDeviceSetupDialog(&frame)) return;
+                 // The Clock list offers the rates of the source chosen now.
+                 frame.reloadModeBar();
+                 frame.acquisition().resumeAcquisition();
              }},
         optionDialog(frame, {cmd::ViewOptions, "View", "View Options", "View Options", {}}, 50,
                      runViewOptionsDialog, After::InvalidateThenResume),

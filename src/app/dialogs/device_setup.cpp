@@ -35,7 +35,8 @@ SourceList sourceList(const std::vector<DeviceInfo>& found, const DeviceChoice& 
     for (const DeviceInfo& device : found) {
         std::string entry = device.name + " (" + device.driver + "):";
         for (const std::string& channel : device.channels) entry += ' ' + channel;
-        DeviceChoice choice{device.driver, device.connection, device.name};
+        DeviceChoice choice{device.driver, device.connection, device.name,
+                            clockRates(device.rates)};
         if (choice.driver == current.driver && choice.connection == current.connection)
             list.selected = static_cast<int>(list.entries.size());
         list.entries.push_back(std::move(entry));
