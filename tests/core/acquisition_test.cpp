@@ -42,6 +42,25 @@ TEST_F(AcquisitionTest, ScopeStartsTheTimerOnceAndStopEndsTheRun) {
     EXPECT_FALSE(timer.running);
 }
 
+// The frame's frequency is about k / 1600 of the clock: a period of 32 samples at the first
+// step, whatever the clock, also one a file brought far above the Clock list.
+TEST_F(AcquisitionTest, TheSynthesiserKeepsItsShapeAtEveryClock) {
+    for (std::uint32_t clock : {1000000u, 20000000u, 1000000000u, 4294967295u}) {
+        SCOPED_TRACE(clock);
+        SynthesizerSource source;
+        AcquisitionRequest request;
+        request.clockHz = clock;
+        AcquiredFrame frame;
+        source.requestFrame(request, [&frame](AcquiredFrame taken) { frame = std::move(taken); });
+        ASSERT_EQ(frame.samples.size(), kFrameSamples);
+        EXPECT_EQ(frame.clockHz, clock);
+        unsigned rises = 0;
+        for (std::size_t i = 1; i < frame.samples.size(); ++i)
+            rises += frame.samples[i - 1] < 127 && frame.samples[i] >= 127;
+        EXPECT_NEAR(rises, kFrameSamples / 32, 2);
+    }
+}
+
 TEST_F(AcquisitionTest, PauseAndResumeRestoreTheMode) {
     loop.setAcquisitionMode(AcquisitionRunning);
     loop.pauseAcquisition();
