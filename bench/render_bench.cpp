@@ -82,6 +82,9 @@ public:
                  .translated(origin_),
              QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())), style});
     }
+    std::int32_t textWidth(std::string_view text) const override {
+        return static_cast<std::int32_t>(text.size()) * 6;
+    }
     std::unique_ptr<Canvas> part(const Rect& area) override {
         return std::make_unique<RecordingCanvas>(recording_, origin_ + QPoint(area.left, area.top));
     }

@@ -113,6 +113,8 @@ void CMainFrame::connectView() {
     connect(view_, &CScopeView::statusTextChanged, this, &CMainFrame::setStatusText);
     // The view's edits are steps of the history, which carries the modified flag.
     connect(view_, &CScopeView::captureEdited, this, &CMainFrame::scheduleStateUpdate);
+    connect(view_, &CScopeView::annotationClicked, this,
+            [this](std::uint32_t index) { decodedBar()->selectAnnotation(index); });
     view_->setRemarkEditor([this](std::uint32_t position) {
         runRemarkDialog(this, theSampleBuffer, position);
         scheduleStateUpdate();
@@ -261,6 +263,7 @@ void CMainFrame::scheduleStateUpdate() {
     stateUpdatePending_ = true;
     QTimer::singleShot(0, this, [this] {
         stateUpdatePending_ = false;
+        view_->checkAnnotations();
         commands_.updateStates();
         updateSizePane();
     });
@@ -327,6 +330,7 @@ void CMainFrame::acquisitionTick() {
     if (acquisition_.onTimerTick() != Redraw::Nothing) {
         doc_.setModified(true);
         view_->invalidateTrace();
+        view_->checkAnnotations();
         updateSizePane();
         if (spectrumBar_->isVisible()) spectrumBar_->refreshSpectrum();
     }

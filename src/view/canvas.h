@@ -93,6 +93,8 @@ public:
     // One line of text at the top left of the cell, clipped to it, characters taken
     // literally (no mnemonics).
     virtual void text(const Rect& cell, std::string_view text, const TextStyle& style) = 0;
+    // The width text takes on one line.
+    virtual std::int32_t textWidth(std::string_view text) const = 0;
 
     // The area of this surface as a surface of its own: its origin at the area's top left,
     // its size the area's, everything drawn on it clipped to the area. This surface is not

@@ -141,6 +141,14 @@ std::int32_t drawLanes(Canvas& window, const PaintParams& p) {
         drawLaneLines(*lanes, p, l);
         drawLabels(*lanes, p, l);
         drawTraces(*lanes, p, l);
+        if (p.annotations && p.annotations->store) {
+            const RowPlacement placement{l.labelWidth, W - kRightMargin, p.firstSample, p.zoom};
+            for (std::size_t r = 0; r < p.annotations->rows.size(); ++r) {
+                const std::int32_t top = l.rowTop(static_cast<std::int32_t>(r));
+                if (top + kAnnotationRowHeight > 0 && top < l.areaHeight)
+                    drawAnnotationRow(*lanes, *p.annotations, r, top, placement);
+            }
+        }
     }
     std::int32_t below = l.areaHeight;
     if (p.timeScale) {

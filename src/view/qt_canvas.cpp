@@ -142,6 +142,11 @@ void QtCanvas::text(const Rect& cell, std::string_view text, const TextStyle& st
     painter_->restore();
 }
 
+std::int32_t QtCanvas::textWidth(std::string_view text) const {
+    return painter_->fontMetrics().horizontalAdvance(
+        QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+}
+
 std::unique_ptr<Canvas> QtCanvas::part(const Rect& area) {
     return std::unique_ptr<Canvas>(new QtCanvas(
         *this, QRect(area.left, area.top, area.right - area.left, area.bottom - area.top)));

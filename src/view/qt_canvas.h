@@ -34,6 +34,7 @@ public:
                      Rgb color) override;
     void polyline(std::span<const Point> points, Rgb color) override;
     void text(const Rect& cell, std::string_view text, const TextStyle& style) override;
+    std::int32_t textWidth(std::string_view text) const override;
     std::unique_ptr<Canvas> part(const Rect& area) override;
 
 private:

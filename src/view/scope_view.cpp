@@ -17,6 +17,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -25,6 +26,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -113,6 +115,56 @@ CScopeView::CScopeView(QWidget* parent)
         geometry_.lanes.scrollY = value;
         invalidateView();
     });
+}
+
+void CScopeView::setAnnotations(std::shared_ptr<const AnnotationStore> store) {
+    store_ = std::move(store);
+    shown_ = ShownAnnotations{store_.get(), {}, false};
+    if (store_) shown_.rows = annotationRows(*store_, hiddenRows_);
+    decodedSamples_ = captureFingerprint();
+    refreshGeometry();
+}
+
+void CScopeView::checkAnnotations() {
+    if (!store_) return;
+    const bool outOfDate = captureFingerprint() != decodedSamples_;
+    if (outOfDate == shown_.outOfDate) return;
+    shown_.outOfDate = outOfDate;
+    invalidateView();
+}
+
+std::optional<std::size_t> CScopeView::annotationRowAt(int y) const {
+    if (!geometry_.lanes.shown) return std::nullopt;
+    const std::optional<std::int32_t> row = geometry_.lanes.rowAt(y - kStripHeight);
+    if (!row || static_cast<std::size_t>(*row) >= shown_.rows.size()) return std::nullopt;
+    return static_cast<std::size_t>(*row);
+}
+
+RowPlacement CScopeView::rowPlacement() const {
+    return {geometry_.traceLeft(), geometry_.clientWidth - 16, theViewState.firstSample,
+            theSettings.zoom};
+}
+
+std::optional<std::uint32_t> CScopeView::annotationAtPoint(QPoint at) const {
+    const std::optional<std::size_t> row = annotationRowAt(at.y());
+    if (!row) return std::nullopt;
+    return annotationAt(shown_, *row, at.x(), rowPlacement());
+}
+
+bool CScopeView::annotationRowMenu(QContextMenuEvent* event) {
+    const std::optional<std::size_t> row = annotationRowAt(event->pos().y());
+    if (!row || event->reason() == QContextMenuEvent::Keyboard) return false;
+    QMenu menu(this);
+    const AnnotationRowRef ref = shown_.rows[*row];
+    connect(menu.addAction(QStringLiteral("Hide Row")), &QAction::triggered, this,
+            [this, ref] { hiddenRows_.insert(ref); });
+    connect(menu.addAction(QStringLiteral("Show All Rows")), &QAction::triggered, this,
+            [this] { hiddenRows_.clear(); });
+    if (menu.exec(event->globalPos())) {
+        shown_.rows = annotationRows(*store_, hiddenRows_);
+        refreshGeometry();
+    }
+    return true;
 }
 
 void CScopeView::setLogicLanes(bool on) {
@@ -322,6 +374,18 @@ bool CScopeView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool CScopeView::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const std::optional<std::uint32_t> annotation = annotationAtPoint(help->pos());
+        if (annotation)
+            QToolTip::showText(
+                help->globalPos(),
+                QString::fromStdString(annotationTip(*store_, store_->annotations()[*annotation])),
+                this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
     if (event->type() == QEvent::ShortcutOverride &&
         isViewControlKey(static_cast<QKeyEvent*>(event))) {
         event->accept();
@@ -398,6 +462,8 @@ void CScopeView::keyReleaseEvent(QKeyEvent* event) {
 void CScopeView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
     const QPoint at = event->position().toPoint();
+    if (const std::optional<std::uint32_t> annotation = annotationAtPoint(at))
+        emit annotationClicked(*annotation);
     interaction_.buttonDown(at.x(), at.y(),
                             {.shift = (event->modifiers() & Qt::ShiftModifier) != 0,
                              .control = (event->modifiers() & Qt::ControlModifier) != 0});
@@ -444,6 +510,7 @@ void CScopeView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void CScopeView::contextMenuEvent(QContextMenuEvent* event) {
+    if (annotationRowMenu(event)) return;
     std::optional<Point> client;
     if (event->reason() != QContextMenuEvent::Keyboard)
         client = Point{event->pos().x(), event->pos().y()};
@@ -562,10 +629,14 @@ bool CScopeView::layOutLanes() {
         for (std::int32_t c = 0; c < lanes; ++c)
             longest = std::max(longest, metrics.horizontalAdvance(QString::fromLatin1(
                                             laneLabel(static_cast<unsigned>(c)))));
+        for (const AnnotationRowRef& row : shown_.rows)
+            longest = std::max(longest, metrics.horizontalAdvance(
+                                            QString::fromLatin1(annotationRowLabel(*store_, row))));
         geometry_.lanes =
             ::layOutLanes(laneAreaHeight(clientRect().height(), theSettings.timeScale != 0,
                                          theSettings.remarksEnabled != 0),
-                          lanes, 0, labelColumnWidth(longest), geometry_.lanes.scrollY);
+                          lanes, static_cast<std::int32_t>(shown_.rows.size()),
+                          labelColumnWidth(longest), geometry_.lanes.scrollY);
         const LaneLayout& l = geometry_.lanes;
         const QSignalBlocker quiet(laneScrollBar_);
         laneScrollBar_->setRange(0, l.maxScroll());
@@ -685,7 +756,9 @@ void CScopeView::renderWindow() {
     pictureRows_ = 0;
     if (window_.isNull()) return;
     QtCanvas canvas(window_, labelFont_);
-    pictureRows_ = drawTrace(canvas, viewPaintParams(geometry_, client.height(), cursor_));
+    PaintParams params = viewPaintParams(geometry_, client.height(), cursor_);
+    params.annotations = &shown_;
+    pictureRows_ = drawTrace(canvas, params);
 }
 
 void CScopeView::renderTrace() {
@@ -693,5 +766,7 @@ void CScopeView::renderTrace() {
     if (window_.isNull()) return;
     QtCanvas canvas(window_, labelFont_);
     const std::unique_ptr<Canvas> rows = canvas.part({0, 0, window_.width(), pictureRows_});
-    drawTrace(*rows, viewPaintParams(geometry_, window_.height(), cursor_));
+    PaintParams params = viewPaintParams(geometry_, window_.height(), cursor_);
+    params.annotations = &shown_;
+    drawTrace(*rows, params);
 }

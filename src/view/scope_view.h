@@ -4,6 +4,7 @@
 // screen, then onto itself.
 #pragma once
 
+#include "annotation_rows.h"
 #include "cursor_line.h"
 #include "edit_history.h"
 #include "view_geometry.h"
@@ -16,6 +17,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <set>
 
 class QScrollBar;
 
@@ -33,6 +37,13 @@ public:
     // The channels in lanes rather than the sample value as one trace.
     bool logicLanes() const { return logicLanes_; }
     void setLogicLanes(bool on);
+
+    // The annotation rows beneath the lanes, from a decode (null: none); the samples changed
+    // since that decode.
+    void setAnnotations(std::shared_ptr<const AnnotationStore> store);
+    // Greys the rows while the samples differ from those decoded (an undo can bring them back).
+    void checkAnnotations();
+    const ShownAnnotations& annotations() const { return shown_; }
 
     // Enable rule of "View Selection".
     bool canViewSelection() const;
@@ -87,6 +98,8 @@ signals:
     void statusTextChanged(const QString& text);
     // The view changed the samples or the remarks.
     void captureEdited();
+    // A click on the box of annotation `index` of the annotations shown.
+    void annotationClicked(std::uint32_t index);
     // The pulse of the lane under the pointer, empty away from the lanes.
     void pulseTextChanged(const QString& text);
 
@@ -142,6 +155,12 @@ private:
     // Ctrl+wheel: the zoom per notch of delta, the sample under column x kept there.
     void zoomAtPointer(int x, int delta);
     void showPulseAt(QPoint at);
+    // The annotation row under client row y and the box under x in it.
+    std::optional<std::size_t> annotationRowAt(int y) const;
+    std::optional<std::uint32_t> annotationAtPoint(QPoint at) const;
+    RowPlacement rowPlacement() const;
+    // The row context menu: Hide Row and Show All Rows.
+    bool annotationRowMenu(QContextMenuEvent* event);
     // After a new zoom and first sample: geometry, both scroll bars, the picture, Begin.
     void showNewPlace();
     void renderWindow();
@@ -158,9 +177,13 @@ private:
     QScrollBar* laneScrollBar_;
     bool logicLanes_ = false;
     QString pulseText_;
-    QFont systemFont_; // measures the digits that space the time scale
-    QFont labelFont_;  // every text of the view
-    QImage window_;    // the client area as last drawn
+    std::shared_ptr<const AnnotationStore> store_;
+    ShownAnnotations shown_;
+    std::set<AnnotationRowRef> hiddenRows_;
+    std::uint64_t decodedSamples_ = 0; // captureFingerprint() at the decode
+    QFont systemFont_;                 // measures the digits that space the time scale
+    QFont labelFont_;                  // every text of the view
+    QImage window_;                    // the client area as last drawn
     bool stale_ = true;
     bool traceStale_ = false;
     int pictureRows_ = 0; // of window_, as its last full drawing returned them

@@ -3,6 +3,7 @@
 // window's canvas, an off-screen image the view shows in one transfer.
 #pragma once
 
+#include "annotation_rows.h"
 #include "canvas.h"
 #include "cursor_line.h"
 #include "lane_layout.h"
@@ -29,6 +30,7 @@ struct PaintParams {
     std::int32_t digitWidth = 0;  // spaces the time labels
     std::int32_t digitHeight = 0; // centres the lane labels
     LaneLayout lanes;             // shown: the channels in lanes, not the sample value
+    const ShownAnnotations* annotations = nullptr; // the rows beneath the lanes
     std::array<Rgb, kUsedColorSlots> colors{};
     std::int32_t markerA = -1; // -1: not placed
     std::int32_t markerB = -1;

@@ -1,3 +1,4 @@
+#include "annotation_rows.h"
 #include "chip_catalogue.h"
 #include "command_ids.h"
 #include "decoder_bar.h"
@@ -11,6 +12,7 @@
 #include "scope_app.h"
 #include "scope_view.h"
 #include "view_state.h"
+#include <QSignalSpy>
 
 #include "app_paths.h"
 #include "decoded_bar.h"
@@ -220,6 +222,45 @@ TEST_F(DecodeRunTest, ProtocolOptionsChangeAChipsStackForThisUserOnly) {
     EXPECT_EQ(fileText(dir.file("scope.cfg")), catalogue);
     theSettings.chipIndex = 0;
     EXPECT_FALSE(enabled(cmd::ProtocolOptions));
+}
+
+TEST_F(DecodeRunTest, TheLanesShowTheDecodeInRowsThatClickThroughAndGoOutOfDate) {
+    start("uart:baudrate=100000");
+    frame().show();
+    frame().resize(1000, 700);
+    CScopeView& view = *frame().view();
+    view.setLogicLanes(true);
+    EXPECT_TRUE(commands().execute(cmd::Decode));
+    const ShownAnnotations& shown = view.annotations();
+    ASSERT_TRUE(shown.store);
+    ASSERT_FALSE(shown.rows.empty());
+    // The rows the decoder declares that hold annotations, in its order: the bits, the bytes.
+    ASSERT_EQ(shown.rows.size(), 2u);
+    EXPECT_EQ(annotationRowLabel(*shown.store, shown.rows[1]), "uart: RX");
+    EXPECT_FALSE(shown.outOfDate);
+
+    // A click on the box of "H" (samples 50 to 130) picks its line in the Decoded table.
+    EXPECT_TRUE(commands().execute(cmd::ToggleDecodedBar));
+    const ViewGeometry& g = view.viewGeometry();
+    std::optional<std::size_t> dataRow;
+    for (std::size_t r = 0; r < shown.rows.size(); ++r)
+        if (annotationRowLabel(*shown.store, shown.rows[r]) == "uart: RX") dataRow = r;
+    ASSERT_TRUE(dataRow);
+    const int y = 8 + g.lanes.rowTop(static_cast<std::int32_t>(*dataRow)) + 10;
+    QSignalSpy clicks(&view, &CScopeView::annotationClicked);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(g.columnOf(90), y));
+    ASSERT_EQ(clicks.count(), 1);
+    const Annotation& clicked = shown.store->annotations()[clicks[0][0].toUInt()];
+    EXPECT_EQ(clicked.start, 50u);
+    EXPECT_EQ(shown.store->longestText(clicked), "48");
+
+    // An edit greys the rows until the next decode; undoing it brings them back.
+    theViewState = ViewState{0, 0, 60, 70, 1};
+    EXPECT_TRUE(commands().execute(cmd::Invert));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view.annotations().outOfDate);
+    EXPECT_TRUE(commands().execute(cmd::Decode));
+    EXPECT_FALSE(view.annotations().outOfDate);
 }
 
 TEST_F(DecodeRunTest, TheDecodedTableItsExportAndFindDecoded) {

@@ -42,6 +42,11 @@ public:
                      Rgb color) override;
     void polyline(std::span<const Point> points, Rgb color) override;
     void text(const Rect& cell, std::string_view text, const TextStyle& style) override;
+    // Every character is kCharWidth wide.
+    std::int32_t textWidth(std::string_view text) const override {
+        return static_cast<std::int32_t>(text.size()) * kCharWidth;
+    }
+    static constexpr std::int32_t kCharWidth = 6;
     std::unique_ptr<Canvas> part(const Rect& area) override;
 
 private:

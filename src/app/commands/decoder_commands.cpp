@@ -153,6 +153,7 @@ void runDecode(CMainFrame& frame, std::uint64_t from) {
         listing += nothing + QLatin1Char('\n');
     }
     frame.decodedBar()->setStore(theDecodedAnnotations);
+    frame.view()->setAnnotations(theDecodedAnnotations);
     showListing(frame, listing, theSettings.decoderAppendNew != 0);
     if (!nothing.isEmpty()) frame.setStatusText(nothing);
     if (!run.problems.empty()) frame.setStatusText(QString::fromStdString(run.problems));

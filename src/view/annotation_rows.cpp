@@ -1,0 +1,136 @@
+#include "annotation_rows.h"
+
+#include "lane_layout.h"
+#include "measure_text.h"
+#include "sample_buffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+// Pale fills the black texts read well on, one per class in turn.
+constexpr Rgb kPalette[] = {0xA0E0A0, 0xF0C8A0, 0xA0D0F0, 0xE0A0E0,
+                            0xA0F0F0, 0xF0E0A0, 0xC0C0F0, 0xD0F0C0};
+constexpr std::int32_t kBoxMargin = 2; // above and below a box in its row
+constexpr std::int32_t kTextInset = 2; // left and right of a box's text
+
+struct Box {
+    std::int32_t left;
+    std::int32_t right;
+};
+
+// The box's columns, clipped to the trace; a box narrower than a column keeps one.
+std::optional<Box> boxOf(const Annotation& a, const RowPlacement& p) {
+    auto column = [&p](std::uint64_t s) {
+        const std::int64_t offset = static_cast<std::int64_t>(s) - p.firstSample;
+        return p.left + offset * p.zoom / 128;
+    };
+    const std::int64_t left = std::max<std::int64_t>(column(a.start), p.left);
+    const std::int64_t right =
+        std::min<std::int64_t>(std::max(column(a.end), column(a.start) + 1), p.right);
+    if (left >= right) return std::nullopt;
+    return Box{static_cast<std::int32_t>(left), static_cast<std::int32_t>(right)};
+}
+
+// The samples the columns left..right show.
+std::pair<std::uint64_t, std::uint64_t> visibleSamples(const RowPlacement& p) {
+    const std::int64_t from = std::max<std::int64_t>(p.firstSample, 0);
+    const std::int64_t to = p.firstSample + std::int64_t{p.right - p.left} * 128 / p.zoom + 1;
+    return {static_cast<std::uint64_t>(from), static_cast<std::uint64_t>(std::max(to, from))};
+}
+} // namespace
+
+std::vector<AnnotationRowRef> annotationRows(const AnnotationStore& store,
+                                             const std::set<AnnotationRowRef>& hidden) {
+    std::vector<AnnotationRowRef> rows;
+    const auto& decoders = store.decoders();
+    for (unsigned d = 0; d < decoders.size(); ++d)
+        for (unsigned r = 0; r < decoders[d].rows.size(); ++r) {
+            const AnnotationRowRef row{d, r};
+            if (!store.rowAnnotations(d, r).empty() && !hidden.count(row)) rows.push_back(row);
+        }
+    return rows;
+}
+
+std::string annotationRowLabel(const AnnotationStore& store, AnnotationRowRef row) {
+    const StoreDecoder& decoder = store.decoders()[row.decoder];
+    return decoder.id + ": " + decoder.rows[row.row].description;
+}
+
+Rgb annotationColor(const AnnotationStore& store, const Annotation& a) {
+    const std::string& id = store.classId(a);
+    if (isErrorClass(id) || isWarningClass(id)) return kProblemColor;
+    return kPalette[(a.decoder * 3u + a.annotationClass) % std::size(kPalette)];
+}
+
+std::string_view fittingText(const AnnotationStore& store, const Annotation& a, std::int32_t width,
+                             const Canvas& canvas) {
+    // The decoders give the texts longest first.
+    for (std::size_t i = 0; i < a.textCount; ++i) {
+        const std::string_view text = store.text(a, i);
+        if (canvas.textWidth(text) <= width) return text;
+    }
+    return {};
+}
+
+void drawAnnotationRow(Canvas& canvas, const ShownAnnotations& shown, std::size_t index,
+                       std::int32_t rowTop, const RowPlacement& p) {
+    const AnnotationStore& store = *shown.store;
+    const AnnotationRowRef row = shown.rows[index];
+    const std::int32_t top = rowTop + kBoxMargin;
+    const std::int32_t bottom = rowTop + kAnnotationRowHeight - kBoxMargin;
+    const Rgb textColor = shown.outOfDate ? kOutOfDateTextColor : 0;
+    canvas.text({kLabelPadding, top, p.left - kLabelPadding / 2, bottom},
+                annotationRowLabel(store, row), TextStyle{textColor, false, kWhite});
+    const auto [from, to] = visibleSamples(p);
+    std::int32_t drawnTo = p.left; // a box within the columns already drawn is left out
+    for (const std::uint32_t i : store.rowAnnotations(row.decoder, row.row, from, to)) {
+        const Annotation& a = store.annotations()[i];
+        if (a.end <= from) continue;
+        const std::optional<Box> box = boxOf(a, p);
+        if (!box || box->right <= drawnTo) continue;
+        drawnTo = box->right;
+        canvas.patternBlock(box->left, top, box->right - box->left, bottom - top,
+                            shown.outOfDate ? kOutOfDateColor : annotationColor(store, a));
+        const std::int32_t room = box->right - box->left - 2 * kTextInset;
+        const std::string_view text = fittingText(store, a, room, canvas);
+        if (!text.empty())
+            canvas.text({box->left + kTextInset, top + 1, box->right - kTextInset, bottom}, text,
+                        TextStyle{textColor, false, kWhite});
+    }
+}
+
+std::optional<std::uint32_t> annotationAt(const ShownAnnotations& shown, std::size_t index,
+                                          std::int32_t x, const RowPlacement& p) {
+    if (!shown.store || index >= shown.rows.size() || x < p.left) return std::nullopt;
+    const AnnotationRowRef row = shown.rows[index];
+    const auto [from, to] = visibleSamples(p);
+    for (const std::uint32_t i : shown.store->rowAnnotations(row.decoder, row.row, from, to)) {
+        const std::optional<Box> box = boxOf(shown.store->annotations()[i], p);
+        if (box && x >= box->left && x < box->right) return i;
+    }
+    return std::nullopt;
+}
+
+std::uint64_t captureFingerprint() {
+    // FNV-1a over the length and the samples, eight at a time.
+    const SampleBuffer& buffer = theSampleBuffer;
+    std::uint64_t hash = 0xCBF29CE484222325ull ^ buffer.length;
+    const std::size_t length = std::min<std::size_t>(buffer.length, buffer.capacity);
+    const std::uint8_t* samples = buffer.samples.get();
+    std::size_t i = 0;
+    for (std::uint64_t word; i + 8 <= length; i += 8) {
+        std::memcpy(&word, samples + i, sizeof word);
+        hash = (hash ^ word) * 0x100000001B3ull;
+    }
+    for (; i < length; ++i) hash = (hash ^ samples[i]) * 0x100000001B3ull;
+    return hash;
+}
+
+std::string annotationTip(const AnnotationStore& store, const Annotation& a) {
+    std::string tip;
+    for (std::size_t i = 0; i < a.textCount; ++i)
+        tip += (i ? " | " : "") + std::string(store.text(a, i));
+    return tip + "\n" + timeText(a.start) + " to " + timeText(a.end) + " (" +
+           timeText(a.end - a.start) + ")";
+}

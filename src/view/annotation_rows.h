@@ -1,0 +1,74 @@
+// The rows of decoded annotations under the lanes: which rows show, their labels, a box over
+// each annotation's samples with the longest of its texts that fits, a colour per class (red
+// for warnings and errors, grey while out of date), and the box under a point.
+#pragma once
+
+#include "annotation_store.h"
+#include "canvas.h"
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct AnnotationRowRef {
+    unsigned decoder = 0;
+    unsigned row = 0;
+    bool operator<(const AnnotationRowRef& o) const {
+        return std::pair(decoder, row) < std::pair(o.decoder, o.row);
+    }
+    bool operator==(const AnnotationRowRef&) const = default;
+};
+
+// What the lanes show of a decode.
+struct ShownAnnotations {
+    const AnnotationStore* store = nullptr;
+    std::vector<AnnotationRowRef> rows;
+    // The samples changed since the decode: the boxes are greyed until the next one.
+    bool outOfDate = false;
+};
+
+// The rows of the store that hold annotations, decoders bottom first, each decoder's rows in
+// the order it declares them; those in hidden are left out.
+std::vector<AnnotationRowRef> annotationRows(const AnnotationStore& store,
+                                             const std::set<AnnotationRowRef>& hidden);
+
+// "i2c: Address/data".
+std::string annotationRowLabel(const AnnotationStore& store, AnnotationRowRef row);
+
+inline constexpr Rgb kProblemColor = 0x6060F0;
+inline constexpr Rgb kOutOfDateColor = 0xE0E0E0;
+inline constexpr Rgb kOutOfDateTextColor = 0x808080;
+Rgb annotationColor(const AnnotationStore& store, const Annotation& annotation);
+
+// The longest of the annotation's texts that fits width pixels on canvas; empty when none does.
+std::string_view fittingText(const AnnotationStore& store, const Annotation& annotation,
+                             std::int32_t width, const Canvas& canvas);
+
+// Where the rows are drawn: the trace's left column, its right end, the first sample, zoom.
+struct RowPlacement {
+    std::int32_t left = 0;
+    std::int32_t right = 0;
+    std::int64_t firstSample = 0;
+    std::uint32_t zoom = 128;
+};
+
+// Draws row `index` of shown at rowTop (kAnnotationRowHeight rows high) on canvas: its label
+// left of placement.left, its boxes right of it.
+void drawAnnotationRow(Canvas& canvas, const ShownAnnotations& shown, std::size_t index,
+                       std::int32_t rowTop, const RowPlacement& placement);
+
+// The annotation whose box covers column x of row `index`, if any.
+std::optional<std::uint32_t> annotationAt(const ShownAnnotations& shown, std::size_t index,
+                                          std::int32_t x, const RowPlacement& placement);
+
+// A digest of the capture's length and samples: the rows of a decode are out of date while it
+// differs from the one taken at the decode.
+std::uint64_t captureFingerprint();
+
+// Every text of an annotation and its times: "Address write: 50 | AW: 50 | 50\n10.00 us to 30.00 us
+// (20.00 us)".
+std::string annotationTip(const AnnotationStore& store, const Annotation& annotation);

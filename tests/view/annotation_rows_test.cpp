@@ -1,0 +1,130 @@
+#include "annotation_rows.h"
+
+#include "lane_renderer.h"
+#include "test_canvas.h"
+#include "view_globals.h"
+
+#include <array>
+
+namespace {
+
+// An I2C decode by hand: a start, an address, a data byte and a warning over it.
+AnnotationStore i2cStore() {
+    StoreDecoder i2c{"i2c",
+                     "I2C",
+                     {{"start", "Start"},
+                      {"address-read", "Address read"},
+                      {"data-write", "Data write"},
+                      {"warnings", "Warnings"}},
+                     {{"addr-data", "Address/data", {1, 2}}, {"warnings", "Warnings", {3}}}};
+    AnnotationStore store({i2c});
+    std::string error;
+    store.select({AnnotationSelection::Scope::All, {}, false}, error);
+    auto add = [&store](unsigned c, std::uint64_t from, std::uint64_t to,
+                        std::vector<std::string_view> texts) { store.add(0, c, from, to, texts); };
+    add(0, 10, 12, {"Start", "S"});
+    add(1, 12, 30, {"Address read: 50", "AR: 50", "50"});
+    add(2, 30, 60, {"Data write: 3F", "DW: 3F", "3F"});
+    add(3, 40, 50, {"Missing ACK", "!"});
+    store.finish();
+    return store;
+}
+
+class AnnotationRowsTest : public ViewGlobals {
+protected:
+    void SetUp() override {
+        ViewGlobals::SetUp();
+        theSettings.clockHz = 1000000;
+        shown.store = &store;
+        shown.rows = annotationRows(store, {});
+    }
+
+    // Four columns a sample from column 60.
+    static constexpr RowPlacement kPlacement{60, 400, 0, 512};
+    static std::int32_t column(std::int32_t s) { return 60 + 4 * s; }
+
+    const TextCall* textAt(const TestCanvas& w, std::int32_t x) const {
+        for (const TextCall& t : w.log().texts)
+            if (t.cell.left == x + 2) return &t;
+        return nullptr;
+    }
+
+    AnnotationStore store = i2cStore();
+    ShownAnnotations shown;
+};
+
+TEST_F(AnnotationRowsTest, RowsAsTheDecoderDeclaresThemWithTheRestLast) {
+    ASSERT_EQ(shown.rows.size(), 3u);
+    EXPECT_EQ(annotationRowLabel(store, shown.rows[0]), "i2c: Address/data");
+    EXPECT_EQ(annotationRowLabel(store, shown.rows[1]), "i2c: Warnings");
+    EXPECT_EQ(annotationRowLabel(store, shown.rows[2]), "i2c: I2C"); // the start, in no row
+    EXPECT_EQ(annotationRows(store, {{0, 1}}),
+              (std::vector<AnnotationRowRef>{{0, 0}, {0, 2}})); // a hidden row
+}
+
+TEST_F(AnnotationRowsTest, BoxesCarryTheLongestTextThatFits) {
+    TestCanvas w(420, 20);
+    drawAnnotationRow(w, shown, 0, 0, kPlacement);
+    drawAnnotationRow(w, shown, 1, 0, kPlacement);
+    // The address box is 72 columns: "Address read: 50" needs 96, "AR: 50" 36.
+    EXPECT_EQ(w.pixel(column(12), 10), annotationColor(store, store.annotations()[1]));
+    EXPECT_EQ(w.pixel(column(30) - 1, 10), annotationColor(store, store.annotations()[1]));
+    ASSERT_TRUE(textAt(w, column(12)));
+    EXPECT_EQ(textAt(w, column(12))->text, "AR: 50");
+    EXPECT_EQ(textAt(w, column(30))->text, "Data write: 3F");
+    // The warning's 40 columns take only "!", in red.
+    EXPECT_EQ(textAt(w, column(40))->text, "!");
+    EXPECT_EQ(w.pixel(column(45), 10), kProblemColor);
+    EXPECT_NE(annotationColor(store, store.annotations()[1]),
+              annotationColor(store, store.annotations()[2]));
+    // Outside the boxes the row is untouched; the label stands left of the trace.
+    EXPECT_EQ(w.pixel(column(11), 10), kUnpainted);
+    EXPECT_EQ(w.log().texts[0].text, "i2c: Address/data");
+    EXPECT_LE(w.log().texts[0].cell.right, 60);
+
+    // Zoomed out the boxes shrink to a column each and lose their texts; none is left out.
+    TestCanvas narrow(420, 20);
+    drawAnnotationRow(narrow, shown, 0, 0, {60, 400, 0, 4});
+    EXPECT_EQ(narrow.log().texts.size(), 1u); // the label only
+    EXPECT_EQ(narrow.pixel(60, 10), annotationColor(store, store.annotations()[1]));
+}
+
+TEST_F(AnnotationRowsTest, OutOfDateRowsAreGrey) {
+    shown.outOfDate = true;
+    TestCanvas w(420, 20);
+    drawAnnotationRow(w, shown, 1, 0, kPlacement);
+    EXPECT_EQ(w.pixel(column(45), 10), kOutOfDateColor);
+    for (const TextCall& t : w.log().texts) EXPECT_EQ(t.style.color, kOutOfDateTextColor);
+}
+
+TEST_F(AnnotationRowsTest, TheBoxUnderAPointAndItsTip) {
+    EXPECT_EQ(annotationAt(shown, 0, column(20), kPlacement), 1u);
+    EXPECT_EQ(annotationAt(shown, 0, column(30), kPlacement), 2u);
+    EXPECT_EQ(annotationAt(shown, 0, column(11), kPlacement), std::nullopt);
+    EXPECT_EQ(annotationAt(shown, 2, column(11), kPlacement), 0u);
+    EXPECT_EQ(annotationAt(shown, 3, column(11), kPlacement), std::nullopt);
+    EXPECT_EQ(annotationTip(store, store.annotations()[1]),
+              "Address read: 50 | AR: 50 | 50\n12.00 us to 30.00 us (18.00 us)");
+}
+
+TEST_F(AnnotationRowsTest, RowsLieBeneathTheLanes) {
+    resetChannelSettings();
+    theSampleBuffer.length = 1000;
+    PaintParams p;
+    p.width = 420;
+    p.height = 400;
+    p.zoom = 512;
+    p.gridShow = false;
+    p.digitHeight = 12;
+    p.colors = {0, kWhite, 0xF0, 0, 0xF000, 0};
+    p.lanes = layOutLanes(laneAreaHeight(400, false, false), 8, 3, 60, 0);
+    p.annotations = &shown;
+    TestCanvas w(p.width, p.height);
+    drawTrace(w, p);
+    const std::int32_t rowTop = 8 + p.lanes.rowTop(1);
+    EXPECT_EQ(w.pixel(column(45), rowTop + 10), kProblemColor);
+    EXPECT_EQ(w.pixel(column(45), rowTop - kAnnotationRowHeight + 10),
+              annotationColor(store, store.annotations()[2]));
+}
+
+} // namespace
