@@ -102,6 +102,23 @@ int runDecode(const CliArgs& args) {
 
 } // namespace
 
+std::optional<CaptureDecode> decodeForRows(const CliArgs& args) {
+    const std::optional<std::string> param = args.value("--stack");
+    if (!param) {
+        if (!args.values("--pin").empty()) throw UsageError("--pin goes with --stack");
+        return std::nullopt;
+    }
+    CaptureDecode failed;
+    if (!decodingBuiltIn()) {
+        failed.error = "decoding is not built in";
+        return failed;
+    }
+    std::vector<DecoderChannel> channels;
+    if (!declareStackPins(*param, channels, failed.error)) return failed;
+    for (const std::string& pin : args.values("--pin")) assignPin(pin, channels);
+    return decodeCapture(*param, 0, {AnnotationSelection::Scope::All, {}, true}, {});
+}
+
 const CliCommand decodeCommand{
     "decode",
     "decode INPUT --stack STACK [--pin NAME=CHANNEL]... [--format text|csv|json] "

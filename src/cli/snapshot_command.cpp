@@ -1,6 +1,7 @@
 #include "snapshot_command.h"
 
 #include "cli_session.h"
+#include "decode_command.h"
 
 #include <cstdio>
 
@@ -31,7 +32,18 @@ int runSnapshot(const CliArgs& args) {
 #ifdef SCOPE_CLI_PDF
     startSession(args);
     if (int status = openInput(args.positional()[0], args)) return status;
+    const std::optional<CaptureDecode> decode = decodeForRows(args);
+    if (decode && !decode->ok) {
+        std::fprintf(stderr, "scope-cli snapshot: %s\n", decode->error.c_str());
+        return kExitFailed;
+    }
+    ShownAnnotations shown;
+    if (decode) {
+        shown.store = &decode->result.annotations;
+        shown.rows = annotationRows(*shown.store, {});
+    }
     SnapshotRequest request;
+    request.annotations = decode ? &shown : nullptr;
     request.width = width;
     request.height = height;
     request.from = from.value_or(0);
@@ -58,19 +70,22 @@ int runSnapshot(const CliArgs& args) {
 const CliCommand snapshotCommand{
     "snapshot",
     "snapshot INPUT OUT.png [--width W] [--height H] [--from S] [--to S] [--lanes on|off] "
-    "[convert's options]",
+    "[--stack STACK [--pin NAME=CHANNEL]...] [convert's options]",
     "draw the view of a capture as a PNG or SVG picture",
     "Reads INPUT as Open does and draws what a view of W x H pixels shows from sample S to\n"
     "sample S': the lanes (or with --lanes off the trace of the sample values), at the\n"
     "largest zoom that shows the stretch whole, with the grid, time scale and remarks of the\n"
     "default view options. OUT ending in .svg gives an SVG picture, any other name a PNG.\n"
-    "No display is needed.\n"
+    "With --stack the capture is decoded first and every decoder's annotation rows show\n"
+    "beneath the lanes. No display is needed.\n"
     "  --width W       picture width, 64..16384 (default 1280)\n"
     "  --height H      picture height, 64..16384 (default 720)\n"
     "  --from S        first sample shown (default 0)\n"
     "  --to S          the sample after the last one to show (default the capture's length)\n"
     "  --lanes on|off  the channels in lanes (default on) or the trace of the sample values\n"
+    "  --stack STACK   decode with these decoders, as scope-cli decode does\n"
+    "  --pin NAME=CHANNEL  a channel of the first decoder, as for decode; repeatable\n"
     "  --channels N, --clock HZ, --description TEXT, --remarks, --yes  as for convert",
-    captureOptions({"--width", "--height", "--from", "--to", "--lanes"}),
+    captureOptions({"--width", "--height", "--from", "--to", "--lanes", "--stack", "--pin"}),
     runSnapshot,
 };

@@ -23,6 +23,11 @@ void measure(SnapshotRequest& r, const QFont& font) {
     for (unsigned c = 0; c < kChannelCount; ++c)
         r.longestLabel =
             std::max(r.longestLabel, metrics.horizontalAdvance(QString::fromLatin1(laneLabel(c))));
+    if (r.annotations)
+        for (const AnnotationRowRef& row : r.annotations->rows)
+            r.longestLabel =
+                std::max(r.longestLabel, metrics.horizontalAdvance(QString::fromLatin1(
+                                             annotationRowLabel(*r.annotations->store, row))));
     r.digitWidth = metrics.horizontalAdvance(QLatin1Char('0'));
     r.digitHeight = metrics.height();
 }

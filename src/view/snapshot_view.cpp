@@ -14,7 +14,8 @@ PaintParams snapshotParams(const SnapshotRequest& r) {
             std::min(std::uint32_t{theSettings.channelCount}, kChannelCount));
         g.lanes = layOutLanes(
             laneAreaHeight(r.height, theSettings.timeScale != 0, theSettings.remarksEnabled != 0),
-            lanes, r.annotationRows, labelColumnWidth(r.longestLabel), 0);
+            lanes, r.annotations ? static_cast<std::int32_t>(r.annotations->rows.size()) : 0,
+            labelColumnWidth(r.longestLabel), 0);
     }
     const std::int64_t length = theSampleBuffer.length;
     const std::int64_t to = r.to < 0 ? length : std::min(r.to, length);
@@ -25,5 +26,7 @@ PaintParams snapshotParams(const SnapshotRequest& r) {
     theSettings.zoom = zoom;
     theViewState.firstSample = static_cast<std::int32_t>(from);
     g.update(r.width, r.digitWidth, r.digitHeight);
-    return viewPaintParams(g, r.height, CursorLine{});
+    PaintParams p = viewPaintParams(g, r.height, CursorLine{});
+    p.annotations = r.annotations;
+    return p;
 }

@@ -12,9 +12,9 @@ struct SnapshotRequest {
     std::int64_t from = 0;
     std::int64_t to = -1; // -1: the end of the capture
     bool lanes = true;
-    std::int32_t annotationRows = 0;
-    std::int32_t longestLabel = 0; // of the lanes' labels, in the picture's font
-    std::int32_t digitWidth = 8;   // of "0" in that font
+    const ShownAnnotations* annotations = nullptr; // rows beneath the lanes
+    std::int32_t longestLabel = 0;                 // of the lanes' labels, in the picture's font
+    std::int32_t digitWidth = 8;                   // of "0" in that font
     std::int32_t digitHeight = 13;
 };
 
