@@ -29,8 +29,8 @@ void fillFullCapture() {
     theSettings.clockHz = 1000000;
     resetChannelSettings();
     std::mt19937 random(7);
-    for (std::uint32_t i = 0; i < kMaxSamples; ++i) theSampleBuffer.setSample(i, random() & 0xFF);
-    theSampleBuffer.setSample(kMaxSamples - 1, theSampleBuffer.sample(kMaxSamples - 2) ^ 1);
+    for (std::uint32_t i = 0; i < kBaseCapacity; ++i) theSampleBuffer.setSample(i, random() & 0xFF);
+    theSampleBuffer.setSample(kBaseCapacity - 1, theSampleBuffer.sample(kBaseCapacity - 2) ^ 1);
 }
 
 void BM_WriteNative(benchmark::State& state) {
@@ -38,7 +38,7 @@ void BM_WriteNative(benchmark::State& state) {
     theSettings.channelCount = static_cast<std::uint32_t>(state.range(0));
     const std::string path = scratchPath("write.kta");
     for (auto _ : state) benchmark::DoNotOptimize(writeCaptureFile(path, 1));
-    state.SetItemsProcessed(state.iterations() * kMaxSamples);
+    state.SetItemsProcessed(state.iterations() * kBaseCapacity);
 }
 
 void BM_ReadNative(benchmark::State& state) {
@@ -47,21 +47,21 @@ void BM_ReadNative(benchmark::State& state) {
     const std::string path = scratchPath("read.kta");
     writeCaptureFile(path, 1);
     for (auto _ : state) benchmark::DoNotOptimize(openCapture(path));
-    state.SetItemsProcessed(state.iterations() * kMaxSamples);
+    state.SetItemsProcessed(state.iterations() * kBaseCapacity);
 }
 
 void BM_ExportCsv(benchmark::State& state) {
     fillFullCapture();
     const std::string path = scratchPath("export.csv");
     for (auto _ : state) benchmark::DoNotOptimize(exportCsv(path));
-    state.SetItemsProcessed(state.iterations() * kMaxSamples);
+    state.SetItemsProcessed(state.iterations() * kBaseCapacity);
 }
 
 void BM_ExportText(benchmark::State& state) {
     fillFullCapture();
     const std::string path = scratchPath("export.txt");
     for (auto _ : state) benchmark::DoNotOptimize(exportText(path));
-    state.SetItemsProcessed(state.iterations() * kMaxSamples);
+    state.SetItemsProcessed(state.iterations() * kBaseCapacity);
 }
 
 // lastChange and activeSpan over a cleared buffer: both scan all 0x80000 positions, as every
@@ -73,7 +73,7 @@ void BM_ChangeSearches(benchmark::State& state) {
         benchmark::DoNotOptimize(theSampleBuffer.lastChange());
         benchmark::DoNotOptimize(theSampleBuffer.activeSpan(start));
     }
-    state.SetItemsProcessed(state.iterations() * kMaxSamples * 2);
+    state.SetItemsProcessed(state.iterations() * kBaseCapacity * 2);
 }
 
 } // namespace

@@ -14,12 +14,12 @@ namespace {
 
 void randomCapture() {
     setDefaultSettings(theSettings);
-    theSettings.bufferSize = kMaxSamples;
+    theSettings.bufferSize = kBaseCapacity;
     setBoxSink([](const BoxRequest&) { return box::IdOk; });
     theSampleBuffer.clear();
     std::mt19937 random(7);
-    for (std::uint32_t i = 0; i < kMaxSamples; ++i) theSampleBuffer.setSample(i, random() & 0x7F);
-    theSampleBuffer.length = kMaxSamples;
+    for (std::uint32_t i = 0; i < kBaseCapacity; ++i) theSampleBuffer.setSample(i, random() & 0x7F);
+    theSampleBuffer.length = kBaseCapacity;
     theEditHistory.reset();
 }
 
@@ -30,7 +30,7 @@ void BM_StepOfAWholeStoreEdit(benchmark::State& state) {
         const EditScope step("Fill Noise", wholeStore());
         benchmark::DoNotOptimize(fillNoise());
     }
-    state.SetItemsProcessed(state.iterations() * kMaxSamples);
+    state.SetItemsProcessed(state.iterations() * kBaseCapacity);
 }
 
 // A command that names the whole store and changes one sample in its middle.
@@ -38,9 +38,9 @@ void BM_StepOfOneSample(benchmark::State& state) {
     randomCapture();
     for (auto _ : state) {
         const EditScope step("Paste", wholeStore());
-        theSampleBuffer.setSample(kMaxSamples / 2, theSampleBuffer.sample(kMaxSamples / 2) + 1);
+        theSampleBuffer.setSample(kBaseCapacity / 2, theSampleBuffer.sample(kBaseCapacity / 2) + 1);
     }
-    state.SetItemsProcessed(state.iterations() * kMaxSamples);
+    state.SetItemsProcessed(state.iterations() * kBaseCapacity);
 }
 
 void BM_UndoRedoOfAWholeStoreStep(benchmark::State& state) {
@@ -53,7 +53,7 @@ void BM_UndoRedoOfAWholeStoreStep(benchmark::State& state) {
         benchmark::DoNotOptimize(theEditHistory.undo());
         benchmark::DoNotOptimize(theEditHistory.redo());
     }
-    state.SetItemsProcessed(state.iterations() * kMaxSamples);
+    state.SetItemsProcessed(state.iterations() * kBaseCapacity);
 }
 
 } // namespace

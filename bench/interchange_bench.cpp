@@ -32,10 +32,10 @@ void fillFullCapture(int pattern) {
     theSettings.channelCount = 8;
     resetChannelSettings();
     theSampleBuffer.clear();
-    theSampleBuffer.length = kMaxSamples;
+    theSampleBuffer.length = kBaseCapacity;
     std::mt19937 random(7);
     // Square waves: channel n toggles every 16 << n samples.
-    for (std::uint32_t i = 0; i < kMaxSamples; ++i)
+    for (std::uint32_t i = 0; i < kBaseCapacity; ++i)
         theSampleBuffer.setSample(i, pattern == kRandom ? random() & 0xFF : (i >> 4) & 0xFF);
 }
 
@@ -49,7 +49,7 @@ void BM_ExportVcd(benchmark::State& state) {
     const std::string path = scratchPath(std::string("export-") + patternName(pattern) + ".vcd");
     for (auto _ : state) benchmark::DoNotOptimize(writeVcdFile(path));
     state.SetLabel(patternName(pattern));
-    state.SetItemsProcessed(state.iterations() * kMaxSamples);
+    state.SetItemsProcessed(state.iterations() * kBaseCapacity);
 }
 
 void BM_ExportSession(benchmark::State& state) {
@@ -58,7 +58,7 @@ void BM_ExportSession(benchmark::State& state) {
     const std::string path = scratchPath(std::string("export-") + patternName(pattern) + ".sr");
     for (auto _ : state) benchmark::DoNotOptimize(writeSessionFile(path));
     state.SetLabel(patternName(pattern));
-    state.SetItemsProcessed(state.iterations() * kMaxSamples);
+    state.SetItemsProcessed(state.iterations() * kBaseCapacity);
 }
 
 // As File > Open does it: the sniff, the reader into its scratch buffer and the copy.
@@ -69,7 +69,7 @@ void BM_ImportVcd(benchmark::State& state) {
     writeVcdFile(path);
     for (auto _ : state) benchmark::DoNotOptimize(openCapture(path));
     state.SetLabel(patternName(pattern));
-    state.SetItemsProcessed(state.iterations() * kMaxSamples);
+    state.SetItemsProcessed(state.iterations() * kBaseCapacity);
 }
 
 void BM_ImportSession(benchmark::State& state) {
@@ -79,7 +79,7 @@ void BM_ImportSession(benchmark::State& state) {
     writeSessionFile(path);
     for (auto _ : state) benchmark::DoNotOptimize(openCapture(path));
     state.SetLabel(patternName(pattern));
-    state.SetItemsProcessed(state.iterations() * kMaxSamples);
+    state.SetItemsProcessed(state.iterations() * kBaseCapacity);
 }
 
 } // namespace

@@ -33,10 +33,10 @@ void fillCapture(benchmark::State& state) {
     theSampleBuffer.clear();
     const float w = sineStep(1000, 1000000);
     ProgramRandom random;
-    for (std::uint32_t i = 0; i < kMaxSamples; ++i)
+    for (std::uint32_t i = 0; i < kBaseCapacity; ++i)
         theSampleBuffer.setSample(i, state.range(0) == Sine ? sineSample(i, w, 100)
                                                             : random.next() & 0xFF);
-    theSampleBuffer.length = kMaxSamples;
+    theSampleBuffer.length = kBaseCapacity;
     state.SetLabel(state.range(0) == Sine ? "sine" : "noise");
 }
 

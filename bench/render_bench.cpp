@@ -27,10 +27,10 @@ constexpr int kHeight = 16 + 256 + 80; // grid, time scale and the remarks row
 
 void fillCapture() {
     theSampleBuffer.clear();
-    for (std::uint32_t i = 0; i < kMaxSamples; ++i)
+    for (std::uint32_t i = 0; i < kBaseCapacity; ++i)
         theSampleBuffer.setSample(
             i, static_cast<unsigned>(128 + 100 * std::sin(i * 0.013) + (i * 2654435761u >> 29)));
-    theSampleBuffer.length = kMaxSamples;
+    theSampleBuffer.length = kBaseCapacity;
 }
 
 PaintParams repaintParams(std::uint32_t zoom) {

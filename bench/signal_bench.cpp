@@ -16,29 +16,29 @@
 namespace {
 
 // Random samples up to `used` and the empty value after them, at 1 MHz over the full buffer.
-void randomCapture(std::uint32_t used = kMaxSamples) {
+void randomCapture(std::uint32_t used = kBaseCapacity) {
     setDefaultSettings(theSettings);
     theSettings.clockHz = 1000000;
-    theSettings.bufferSize = kMaxSamples;
+    theSettings.bufferSize = kBaseCapacity;
     resetChannelSettings();
     setBoxSink([](const BoxRequest&) { return box::IdOk; });
     theSampleBuffer.clear();
     std::mt19937 random(7);
     for (std::uint32_t i = 0; i < used; ++i) theSampleBuffer.setSample(i, random() & 0x7F);
-    theSampleBuffer.length = kMaxSamples;
+    theSampleBuffer.length = kBaseCapacity;
 }
 
 template <Redraw (*edit)()> void BM_Edit(benchmark::State& state) {
     randomCapture();
     for (auto _ : state) benchmark::DoNotOptimize(edit());
-    state.SetItemsProcessed(state.iterations() * kMaxSamples);
+    state.SetItemsProcessed(state.iterations() * kBaseCapacity);
 }
 
 template <Redraw (*fill)(const SignalParams&)> void BM_Fill(benchmark::State& state) {
     randomCapture();
     const SignalParams params{100000, 100, static_cast<int>(state.range(0))};
     for (auto _ : state) benchmark::DoNotOptimize(fill(params));
-    state.SetItemsProcessed(state.iterations() * kMaxSamples);
+    state.SetItemsProcessed(state.iterations() * kBaseCapacity);
 }
 
 // Edits that change what the next run would see start from the same capture every time.
@@ -46,35 +46,35 @@ template <typename Edit>
 void timedOnFreshCapture(benchmark::State& state, std::uint32_t used, Edit edit) {
     randomCapture(used);
     const std::vector<std::uint8_t> snapshot(theSampleBuffer.samples.get(),
-                                             theSampleBuffer.samples.get() + kMaxSamples);
+                                             theSampleBuffer.samples.get() + kBaseCapacity);
     for (auto _ : state) {
         state.PauseTiming();
         std::copy(snapshot.begin(), snapshot.end(), theSampleBuffer.samples.get());
-        theSampleBuffer.length = kMaxSamples;
+        theSampleBuffer.length = kBaseCapacity;
         state.ResumeTiming();
         benchmark::DoNotOptimize(edit());
     }
-    state.SetItemsProcessed(state.iterations() * kMaxSamples);
+    state.SetItemsProcessed(state.iterations() * kBaseCapacity);
 }
 
 // The last change just below half the buffer: the largest expand that needs no question.
-constexpr std::uint32_t kHalf = kMaxSamples / 2 - 1;
+constexpr std::uint32_t kHalf = kBaseCapacity / 2 - 1;
 
 void BM_Expand(benchmark::State& state) {
     timedOnFreshCapture(state, kHalf, expand);
 }
 void BM_Compress(benchmark::State& state) {
-    timedOnFreshCapture(state, kMaxSamples, compress);
+    timedOnFreshCapture(state, kBaseCapacity, compress);
 }
 void BM_ResampleUp(benchmark::State& state) {
     timedOnFreshCapture(state, kHalf, [] { return resample(2000000); });
 }
 void BM_ResampleDown(benchmark::State& state) {
-    timedOnFreshCapture(state, kMaxSamples, [] { return resample(500000); });
+    timedOnFreshCapture(state, kBaseCapacity, [] { return resample(500000); });
 }
 void BM_CropSelection(benchmark::State& state) {
-    timedOnFreshCapture(state, kMaxSamples, [] {
-        SampleSelection selection{1, static_cast<std::int32_t>(kMaxSamples), true};
+    timedOnFreshCapture(state, kBaseCapacity, [] {
+        SampleSelection selection{1, static_cast<std::int32_t>(kBaseCapacity), true};
         return crop(selection);
     });
 }

@@ -49,20 +49,20 @@ bool isKnownBox(const std::string& text, const std::string& path) {
 void resetState(std::uint8_t control) {
     setDefaultSettings(theSettings);
     theSettings.clockHz = 1000000;
-    theSettings.bufferSize = kMaxSamples;
+    theSettings.bufferSize = kBaseCapacity;
     theSettings.remarksEnabled = (control >> 2) & 1;
     static constexpr unsigned channelChoices[] = {1, 2, 4, 8};
     theSettings.channelCount = channelChoices[(control >> 3) & 3];
     theSampleBuffer.valueMask = 0xFF;
     theSampleBuffer.clear();
-    theSampleBuffer.length = kMaxSamples;
+    theSampleBuffer.length = kBaseCapacity;
     resetChannelSettings();
     captureDescription.clear();
     lastFileHeader = {};
 }
 
 struct Snapshot {
-    std::vector<std::uint8_t> samples; // positions 0 .. kMaxSamples - 1
+    std::vector<std::uint8_t> samples; // positions 0 .. kBaseCapacity - 1
     std::uint32_t length = 0;
     std::string description;
     std::array<ChannelSettings, kChannelCount> channels;
@@ -70,7 +70,7 @@ struct Snapshot {
 
 Snapshot takeSnapshot() {
     Snapshot s;
-    s.samples.assign(theSampleBuffer.samples.get(), theSampleBuffer.samples.get() + kMaxSamples);
+    s.samples.assign(theSampleBuffer.samples.get(), theSampleBuffer.samples.get() + kBaseCapacity);
     s.length = theSampleBuffer.length;
     s.description = captureDescription;
     s.channels = theChannelSettings;
@@ -79,7 +79,7 @@ Snapshot takeSnapshot() {
 
 // What a successful open leaves behind, whatever the file held.
 void checkOpened(bool raw, const std::uint8_t* file, std::size_t size) {
-    FUZZ_CHECK(theSampleBuffer.length <= kMaxSamples);
+    FUZZ_CHECK(theSampleBuffer.length <= kBaseCapacity);
     FUZZ_CHECK(lastFileHeader.clockHz >= 1 && lastFileHeader.clockHz <= kMaxClockHz);
     FUZZ_CHECK(theSettings.clockHz == lastFileHeader.clockHz);
     FUZZ_CHECK(theSettings.channelCount >= 1 && theSettings.channelCount <= kChannelCount);
@@ -87,12 +87,12 @@ void checkOpened(bool raw, const std::uint8_t* file, std::size_t size) {
         FUZZ_CHECK(channel.name.size() <= kMaxChannelName);
     FUZZ_CHECK(captureDescription.find('\0') == std::string::npos);
     // The tail past the length is fill.
-    const std::uint32_t end = std::min(theSampleBuffer.length + 64, kMaxSamples);
+    const std::uint32_t end = std::min(theSampleBuffer.length + 64, kBaseCapacity);
     for (std::uint32_t pos = theSampleBuffer.length; pos < end; ++pos)
         FUZZ_CHECK(theSampleBuffer.sample(pos) == kEmptySample);
     if (raw) {
         // Every byte is a sample; the clock stays and nothing else is taken from the file.
-        FUZZ_CHECK(theSampleBuffer.length == std::min<std::size_t>(size, kMaxSamples));
+        FUZZ_CHECK(theSampleBuffer.length == std::min<std::size_t>(size, kBaseCapacity));
         FUZZ_CHECK(std::memcmp(theSampleBuffer.samples.get(), file, theSampleBuffer.length) == 0);
         FUZZ_CHECK(theSettings.clockHz == 1000000);
         FUZZ_CHECK(captureDescription.empty());
@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int opened = openCapture(path);
     for (const std::string& text : boxes().shown) FUZZ_CHECK(isKnownBox(text, path));
     const bool raw = !nativeName || fileSize < 3 || std::memcmp(file, "KTA", 3) != 0;
-    if (raw) FUZZ_CHECK(opened == 0 || (fileSize > kMaxSamples && !boxes().answerOk));
+    if (raw) FUZZ_CHECK(opened == 0 || (fileSize > kBaseCapacity && !boxes().answerOk));
     if (opened != 0) {
         // The same bytes fail the same way for Join and Append.
         FUZZ_CHECK(joinCapture(path) == 1 && appendCapture(path) == 1);
@@ -144,18 +144,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     boxes().shown.clear();
     FUZZ_CHECK(appendCapture(path) == 0);
     const std::uint64_t a = lastFileHeader.sampleCount;
-    const std::uint64_t total = std::min<std::uint64_t>(a * 2, kMaxSamples);
+    const std::uint64_t total = std::min<std::uint64_t>(a * 2, kBaseCapacity);
     FUZZ_CHECK(theSampleBuffer.length == total);
     const auto& shown = boxes().shown;
     FUZZ_CHECK(
-        (a * 2 > kMaxSamples) ==
+        (a * 2 > kBaseCapacity) ==
         (std::find(shown.begin(), shown.end(), "File size too large for append!") != shown.end()));
     std::vector<std::uint8_t> expected = openedState.samples;
     const std::uint64_t kept = total >= 2 ? total - 2 : 0;
     if (a > 0 && a <= total && a - 1 < kept)
         std::copy_n(openedState.samples.begin(), kept - (a - 1), expected.begin() + (a - 1));
     std::fill(expected.begin() + kept, expected.end(), kEmptySample);
-    FUZZ_CHECK(std::memcmp(theSampleBuffer.samples.get(), expected.data(), kMaxSamples) == 0);
+    FUZZ_CHECK(std::memcmp(theSampleBuffer.samples.get(), expected.data(), kBaseCapacity) == 0);
 
     // Save natively and read it back: what the format keeps comes back unchanged.
     const Snapshot saved = takeSnapshot();
@@ -168,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     boxes().shown.clear();
     FUZZ_CHECK(saveCapture(copy) == 0);
     const std::uint32_t stored = lastFileHeader.sampleCount;
-    FUZZ_CHECK(stored >= 1 && stored <= kMaxSamples);
+    FUZZ_CHECK(stored >= 1 && stored <= kBaseCapacity);
     theSampleBuffer.clear();
     captureDescription = "changed";
     for (ChannelSettings& channel : theChannelSettings) channel = {"x", 0, 1};

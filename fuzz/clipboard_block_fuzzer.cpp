@@ -32,11 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint32_t cursor = 0;
     std::memcpy(&cursor, data, 4);
     // Cursors past the end matter only near it: fold most of them into the capture.
-    if (cursor > kMaxSamples + 16) cursor %= kMaxSamples + 16;
+    if (cursor > kBaseCapacity + 16) cursor %= kBaseCapacity + 16;
     const std::span<const std::uint8_t> bytes(data + 4, size - 4);
 
     SampleBuffer& buffer = theSampleBuffer;
-    std::memset(buffer.samples.get() + kMaxSamples, kCanary, kSlackBytes);
+    std::memset(buffer.samples.get() + kBaseCapacity, kCanary, kSlackBytes);
     theViewState = ViewState{0, static_cast<std::int32_t>(cursor), -1, -1, 0};
 
     const std::optional<DecodedBlock> block = decodeBlock(bytes);
@@ -52,20 +52,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         static_cast<std::uint32_t>(theViewState.selEnd - theViewState.selBegin);
     check(theViewState.selActive == 1);
     check(written <= block->count);
-    if (cursor < kMaxSamples) {
+    if (cursor < kBaseCapacity) {
         check(theViewState.selBegin == static_cast<std::int32_t>(cursor));
-        check(cursor + written <= kMaxSamples);
-        check(written == std::min(block->count, kMaxSamples - cursor));
+        check(cursor + written <= kBaseCapacity);
+        check(written == std::min(block->count, kBaseCapacity - cursor));
         check(std::memcmp(buffer.samples.get() + cursor, block->samples.data(), written) == 0);
     } else {
         check(written == 0);
     }
     check(buffer.length <= buffer.capacity);
-    for (std::uint32_t i = kMaxSamples; i < kMaxSamples + kSlackBytes; ++i)
+    for (std::uint32_t i = kBaseCapacity; i < kBaseCapacity + kSlackBytes; ++i)
         check(buffer.samples[i] == kCanary);
 
     // Leave the capture as found so that each input starts alike.
     if (written > 0) std::memset(buffer.samples.get() + cursor, kEmptySample, written);
-    std::memset(buffer.samples.get() + kMaxSamples, kEmptySample, kSlackBytes);
+    std::memset(buffer.samples.get() + kBaseCapacity, kEmptySample, kSlackBytes);
     return 0;
 }

@@ -31,7 +31,7 @@ bool isKnownBox(const std::string& text) {
 }
 
 SampleBuffer& scratch() {
-    static SampleBuffer buffer(kMaxSamples);
+    static SampleBuffer buffer(kBaseCapacity);
     return buffer;
 }
 
@@ -63,10 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CaptureFileHeader header{};
     header.clockHz = 77;
 
-    const CaptureRead read = readSession(path, kMaxSamples);
+    const CaptureRead read = readSession(path, kBaseCapacity);
     // The reader only reads: the document shows and asks.
     FUZZ_CHECK(boxes().shown.empty());
-    FUZZ_CHECK(read.samples.size() <= std::min<std::uint64_t>(read.totalSamples, kMaxSamples));
+    FUZZ_CHECK(read.samples.size() <= std::min<std::uint64_t>(read.totalSamples, kBaseCapacity));
     const int result = applyImport(read, buffer, header);
     for (const std::string& text : boxes().shown) FUZZ_CHECK(isKnownBox(text));
     if (result != 0) {
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::uint32_t count = header.sampleCount;
-    FUZZ_CHECK(count <= kMaxSamples);
+    FUZZ_CHECK(count <= kBaseCapacity);
     FUZZ_CHECK(header.channelCount >= 1 && header.channelCount <= kChannelCount);
     FUZZ_CHECK(std::memcmp(buffer.samples.get() + count, untouched().data(),
                            untouched().size() - count) == 0);
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // What was read is written and read back unchanged.
-    if (theSampleBuffer.capacity != kMaxSamples) theSampleBuffer.construct(kMaxSamples);
+    if (theSampleBuffer.capacity != kBaseCapacity) theSampleBuffer.construct(kBaseCapacity);
     std::memcpy(theSampleBuffer.samples.get(), buffer.samples.get(), count);
     theSampleBuffer.length = count;
     theSettings.clockHz = header.clockHz;
@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     theSettings.clockHz = 1;
     CaptureFileHeader again{};
     std::memset(buffer.samples.get(), kUntouched, count);
-    FUZZ_CHECK(applyImport(readSession(copy, kMaxSamples), buffer, again) == 0);
+    FUZZ_CHECK(applyImport(readSession(copy, kBaseCapacity), buffer, again) == 0);
     FUZZ_CHECK(boxes().shown.empty());
     FUZZ_CHECK(again.sampleCount == count && again.clockHz == header.clockHz);
     FUZZ_CHECK(again.channelCount == kChannelCount);

@@ -32,11 +32,11 @@ bool isKnownBox(const std::string& text) {
 void resetState() {
     setDefaultSettings(theSettings);
     theSettings.clockHz = 1000000;
-    theSettings.bufferSize = kMaxSamples;
+    theSettings.bufferSize = kBaseCapacity;
     theSettings.channelCount = 8;
     theSampleBuffer.valueMask = 0xFF;
     theSampleBuffer.clear();
-    theSampleBuffer.length = kMaxSamples;
+    theSampleBuffer.length = kBaseCapacity;
     resetChannelSettings();
     captureDescription = "before";
 }
@@ -59,18 +59,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const std::string path = scratchFolder() + "/in.vcd";
     if (!writeFile(path, data + 1, size - 1)) return 0;
-    static SampleBuffer scratch(kMaxSamples);
+    static SampleBuffer scratch(kBaseCapacity);
     boxes().shown.clear();
     boxes().answerOk = data[0] & 1;
     resetState();
-    std::memset(scratch.samples.get(), 0x55, kMaxSamples);
+    std::memset(scratch.samples.get(), 0x55, kBaseCapacity);
 
     CaptureFileHeader header{};
     header.version = 99;
-    const CaptureRead read = readVcd(path, kMaxSamples);
+    const CaptureRead read = readVcd(path, kBaseCapacity);
     // The reader only reads: the document shows and asks.
     FUZZ_CHECK(boxes().shown.empty());
-    FUZZ_CHECK(read.samples.size() <= std::min<std::uint64_t>(read.totalSamples, kMaxSamples));
+    FUZZ_CHECK(read.samples.size() <= std::min<std::uint64_t>(read.totalSamples, kBaseCapacity));
     const int result = applyImport(read, scratch, header);
     for (const std::string& text : boxes().shown) FUZZ_CHECK(isKnownBox(text));
     if (result != 0) {
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::uint32_t count = header.sampleCount;
     const unsigned channels = header.channelCount;
-    FUZZ_CHECK(count <= kMaxSamples);
+    FUZZ_CHECK(count <= kBaseCapacity);
     FUZZ_CHECK(channels >= 1 && channels <= kChannelCount);
     FUZZ_CHECK(header.version == 0 && header.bitsPerSample == 0);
     // The description is the document's: an import read for Join keeps it.
@@ -101,8 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string copy = scratchFolder() + "/out.vcd";
     boxes().shown.clear();
     FUZZ_CHECK(writeVcdFile(copy) == 0);
-    std::memset(scratch.samples.get(), 0x55, kMaxSamples);
-    FUZZ_CHECK(applyImport(readVcd(copy, kMaxSamples), scratch, header) == 0);
+    std::memset(scratch.samples.get(), 0x55, kBaseCapacity);
+    FUZZ_CHECK(applyImport(readVcd(copy, kBaseCapacity), scratch, header) == 0);
     FUZZ_CHECK(boxes().shown.empty());
     FUZZ_CHECK(header.sampleCount == count);
     FUZZ_CHECK(header.clockHz == theSettings.clockHz);

@@ -100,7 +100,7 @@ bool CScopeApp::startUp(const std::string& programPath, const std::string& confi
     theViewState = ViewState{};
     doc_->recentFiles().read(profile_);
 
-    if (theSettings.bufferSize == 0) theSettings.bufferSize = kMaxSamples;
+    if (theSettings.bufferSize == 0) theSettings.bufferSize = kBaseCapacity;
     if (theSampleBuffer.length == 0) theSampleBuffer.length = theSettings.bufferSize;
     loadSettings();
     started_ = true;

@@ -40,6 +40,7 @@ bool CScopeDoc::onNewDocument() {
     path_ = QString::fromStdString(folder + "/NewFile.kta");
     title_ = QStringLiteral("NewFile");
     newCapture();
+    fromFile_ = false;
     theEditHistory.reset();
     theViewState.cursorSample = 0;
     theViewState.selActive = 0;
@@ -60,6 +61,7 @@ bool CScopeDoc::onOpenDocument(const QString& given) {
         return false;
     }
     setPath(path, true);
+    fromFile_ = true;
     lastFolder = path.toStdString();
     cutFileName(lastFolder);
     theEditHistory.reset();

@@ -23,6 +23,8 @@ public:
 
     const QString& path() const { return path_; }
     const QString& title() const { return title_; }
+    // The capture was read from a file (Open), not begun by New.
+    bool captureFromFile() const { return fromFile_; }
     // The capture differs from the saved one: the undo history is away from its clean point.
     // Steps move it, so undoing back to the saved state makes the capture clean again.
     bool isModified() const;
@@ -67,5 +69,6 @@ private:
     QWidget* dialogParent_ = nullptr;
     RecentFileList recent_;
     QString path_;
+    bool fromFile_ = false;
     QString title_;
 };

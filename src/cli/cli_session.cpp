@@ -19,7 +19,7 @@ OptionSpec captureOptions(std::vector<std::string> extraValues,
 
 void startSession(const CliArgs& args) {
     setDefaultSettings(theSettings);
-    theSettings.bufferSize = kMaxSamples;
+    theSettings.bufferSize = kBaseCapacity;
     theSettings.remarksEnabled = args.flag("--remarks") ? 1 : 0;
     resetChannelSettings();
     theSampleBuffer.clear();

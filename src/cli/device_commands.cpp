@@ -41,7 +41,7 @@ int runDevices(const CliArgs& args) {
 int runAcquire(const CliArgs& args) {
     expectPositional(args, 1);
     const std::uint32_t samples = args.number("--samples").value_or(kDefaultSamples);
-    if (samples < 1 || samples > kMaxSamples) throw UsageError("--samples must be 1..524288");
+    if (samples < 1 || samples > kBaseCapacity) throw UsageError("--samples must be 1..524288");
     startSession(args);
     applyCaptureOptions(args);
 

@@ -44,7 +44,7 @@ private:
 // --size N as the "Buffer setup" dialog stores it, forced into 1024..0x80000.
 void applyBufferSize(const CliArgs& args) {
     if (auto size = args.number("--size"))
-        theSettings.bufferSize = std::clamp(*size, kMinBufferSize, kMaxSamples);
+        theSettings.bufferSize = std::clamp(*size, kMinBufferSize, kBaseCapacity);
 }
 
 // Reads path as Open does, then the options a user would change after opening.

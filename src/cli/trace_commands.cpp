@@ -55,7 +55,8 @@ int runSearch(const CliArgs& args) {
     const StatePattern state1 = statePattern(words[1], "STATE1");
     const StatePattern state2 = statePattern(words.size() == 3 ? words[2] : "", "STATE2");
     // Any start at or past the last sample position finds nothing, as from the end.
-    const std::uint32_t from = std::min(args.number("--from").value_or(0), kMaxSamples);
+    const std::uint32_t from =
+        std::min(args.number("--from").value_or(0), theSampleBuffer.capacity);
     startSession(args);
     if (openCapture(words[0]) != 0) return kExitFailed;
     theViewState = ViewState{0, static_cast<std::int32_t>(from), -1, -1, 0};

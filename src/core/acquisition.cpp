@@ -34,7 +34,8 @@ AcquisitionRequest settingsRequest() {
     const std::uint32_t bufferSize = theSettings.bufferSize;
     const unsigned channels = theSettings.channelCount;
     AcquisitionRequest request;
-    request.samples = std::min(bufferSize == 0 ? kMaxSamples : bufferSize, kMaxSamples);
+    request.samples =
+        std::min(bufferSize == 0 ? kBaseCapacity : bufferSize, theSampleBuffer.capacity);
     request.clockHz = theSettings.clockHz;
     request.channels = std::clamp<unsigned>(channels, 1, 8);
     const std::uint32_t trigger = theSettings.triggerIndex;
@@ -47,7 +48,7 @@ AcquisitionRequest settingsRequest() {
 void storeFrame(const AcquiredFrame& frame, bool average) {
     SampleBuffer& buffer = theSampleBuffer;
     const auto count =
-        static_cast<std::uint32_t>(std::min<std::size_t>(frame.samples.size(), kMaxSamples));
+        static_cast<std::uint32_t>(std::min<std::size_t>(frame.samples.size(), buffer.capacity));
     for (std::uint32_t i = 0; i < count; ++i) {
         unsigned v = frame.samples[i];
         if (average) v = blendSamples(buffer.sample(i), v);

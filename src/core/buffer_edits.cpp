@@ -10,10 +10,6 @@
 
 namespace {
 
-// Expand doubles positions 0..kExpandLimit at most, so the result fits the capacity.
-constexpr std::uint32_t kExpandLimit = kMaxSamples / 2 - 1;
-constexpr double kResampleLimit = kMaxSamples - 1;
-
 bool confirmed(const char* question) {
     return ReportBox(box::OkCancel | box::IconInformation, "%s", question) == box::IdOk;
 }
@@ -61,9 +57,11 @@ Redraw expand() {
     SampleBuffer& buffer = theSampleBuffer;
     buffer.setValueMask(allChannelMask());
     std::uint32_t n = buffer.lastMaskedChange();
-    if (n >= kExpandLimit) {
+    // Expand doubles positions 0..limit at most, so the result fits the capacity.
+    const std::uint32_t limit = buffer.capacity / 2 - 1;
+    if (n >= limit) {
         if (!confirmed(kExpandTooBig)) return Redraw::Nothing;
-        n = kExpandLimit;
+        n = limit;
     }
     for (std::uint32_t k = n + 1; k-- > 0;) {
         const unsigned b = buffer.sample(k);
@@ -89,21 +87,20 @@ Redraw resample(std::uint32_t newRate) {
     if (newRate == oldRate || newRate == 0 || oldRate == 0) return Redraw::Nothing;
     std::uint32_t c = buffer.usedLength();
     const float e = static_cast<float>(static_cast<double>(newRate) / oldRate);
-    if (c * double{e} >= kResampleLimit) {
+    const std::uint32_t capacity = buffer.capacity;
+    if (c * double{e} >= capacity - 1) {
         if (!confirmed(kResampleTooBig)) return Redraw::Nothing;
         // A step above the capacity leaves no whole source sample: keep just the first.
-        const double fit = std::trunc(kMaxSamples / double{e});
+        const double fit = std::trunc(capacity / double{e});
         c = fit >= 1 ? static_cast<std::uint32_t>(fit) - 1 : 0;
     }
     // A ratio that rounds to 1 can still ask for one sample more than the capacity holds.
-    const std::uint32_t f =
-        std::min(static_cast<std::uint32_t>(c * double{e} + 1), kMaxSamples - 1);
+    const std::uint32_t f = std::min(static_cast<std::uint32_t>(c * double{e} + 1), capacity - 1);
     // Past the used part every sample equals the last one, so a source position beyond the
     // capacity (a large downsampling step) reads the last stored sample instead.
     auto source = [&](std::uint32_t i) {
         const double pos = std::trunc(i / double{e});
-        return buffer.sample(pos >= kMaxSamples ? kMaxSamples - 1
-                                                : static_cast<std::uint32_t>(pos));
+        return buffer.sample(pos >= capacity ? capacity - 1 : static_cast<std::uint32_t>(pos));
     };
     // Reading ahead when shrinking and behind when growing keeps every source sample until read.
     if (e < 1) {
@@ -123,11 +120,11 @@ Redraw crop(SampleSelection& selection) {
         return Redraw::RefreshAll;
     }
     if (selection.begin < 0 || selection.end <= selection.begin ||
-        static_cast<std::uint32_t>(selection.begin) >= kMaxSamples)
+        static_cast<std::uint32_t>(selection.begin) >= buffer.capacity)
         return Redraw::Nothing;
     const auto begin = static_cast<std::uint32_t>(selection.begin);
     const std::uint32_t n =
-        std::min(static_cast<std::uint32_t>(selection.end) - begin, kMaxSamples - begin);
+        std::min(static_cast<std::uint32_t>(selection.end) - begin, buffer.capacity - begin);
     buffer.moveSamples(0, begin, n);
     buffer.fillTail(n);
     selection = {};

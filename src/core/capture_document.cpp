@@ -14,6 +14,12 @@
 
 void newCapture() {
     captureDescription.clear();
+    // A size past what the memory now allows comes down to it; one the system still refuses
+    // falls back to what the store holds.
+    const std::uint32_t size = theSettings.bufferSize; // packed: a copy for std::min
+    theSettings.bufferSize = std::min(size, captureLimit());
+    if (!theSampleBuffer.holdCapture(theSettings.bufferSize))
+        theSettings.bufferSize = theSampleBuffer.capacity;
     theSampleBuffer.length = theSettings.bufferSize;
     theSampleBuffer.clear();
     for (ChannelSettings& channel : theChannelSettings) channel.enabled = 1;
@@ -27,7 +33,7 @@ std::string withExtension(std::string name, std::string_view extension) {
 
 // A file longer than the store is cut to it only when the user agrees.
 bool acceptLength(std::uint64_t total) {
-    return total <= kMaxSamples ||
+    return total <= kBaseCapacity ||
            ReportBox(box::OkCancel, "File too large,continue?") == box::IdOk;
 }
 
@@ -35,7 +41,7 @@ bool acceptLength(std::uint64_t total) {
 // file through the native reader. 0, or 1 after the message.
 int readFile(const std::string& path, SampleBuffer& buffer, CaptureFileHeader& header) {
     if (const FileFormat* import = importFormatOf(path)) {
-        const std::uint64_t limit = std::min(kMaxSamples, buffer.capacity);
+        const std::uint64_t limit = std::min(kBaseCapacity, buffer.capacity);
         return applyImport(import->read(path, limit), buffer, header);
     }
     if (readCaptureFile(path, buffer, header) != 0) return 1;
@@ -48,10 +54,11 @@ int readFile(const std::string& path, SampleBuffer& buffer, CaptureFileHeader& h
 // The import fills a scratch buffer, which replaces the capture's samples only once the whole
 // file was read.
 int importCapture(const std::string& path) {
-    SampleBuffer scratch(theSampleBuffer.capacity);
+    SampleBuffer scratch(kBaseCapacity);
     if (!scratch.samples) return 1;
     CaptureFileHeader header{};
     if (readFile(path, scratch, header) != 0) return 1;
+    if (!theSampleBuffer.setCapacity(scratch.capacity)) return 1;
     std::swap(theSampleBuffer.samples, scratch.samples);
     theSampleBuffer.clearRemarks();
     captureDescription.clear();
@@ -85,13 +92,14 @@ int openCapture(const std::string& path) {
     if (importFormatOf(path)) {
         if (importCapture(path) != 0) return 1;
     } else {
+        if (!theSampleBuffer.setCapacity(kBaseCapacity)) return 1;
         theSampleBuffer.clear();
         if (readFile(path, theSampleBuffer, lastFileHeader) != 0) return 1;
     }
     // Header fields are packed: copied before std::min and std::clamp take references.
     const std::uint32_t stored = lastFileHeader.sampleCount;
     const std::uint32_t clock = lastFileHeader.clockHz;
-    theSampleBuffer.length = std::min(stored, kMaxSamples);
+    theSampleBuffer.length = std::min(stored, kBaseCapacity);
     theSampleBuffer.fillTail(theSampleBuffer.length);
     lastFileHeader.clockHz = std::max<std::uint32_t>(clock, 1);
     theSettings.clockHz = lastFileHeader.clockHz;
@@ -133,12 +141,12 @@ bool readSecondFile(const std::string& path, SampleBuffer& other, CaptureFileHea
 } // namespace
 
 int joinCapture(const std::string& path) {
-    SampleBuffer other(kMaxSamples);
+    SampleBuffer other(kBaseCapacity);
     CaptureFileHeader header{};
     if (!readSecondFile(path, other, header)) return 1;
     const std::uint32_t stored = lastFileHeader.sampleCount;
     const std::uint32_t joined = header.sampleCount;
-    std::uint32_t n = std::min(std::max(stored, joined), kMaxSamples);
+    std::uint32_t n = std::min(std::max(stored, joined), kBaseCapacity);
     theSampleBuffer.length = n;
     for (std::uint32_t pos = 0; pos < n; ++pos)
         theSampleBuffer.setSample(pos, theSampleBuffer.sample(pos) | other.sample(pos));
@@ -147,14 +155,14 @@ int joinCapture(const std::string& path) {
 }
 
 int appendCapture(const std::string& path) {
-    SampleBuffer other(kMaxSamples);
+    SampleBuffer other(kBaseCapacity);
     CaptureFileHeader header{};
     if (!readSecondFile(path, other, header)) return 1;
     std::uint64_t a = lastFileHeader.sampleCount;
     std::uint64_t total = a + header.sampleCount;
-    if (total > kMaxSamples) {
+    if (total > kBaseCapacity) {
         ReportBox(box::Ok, "File size too large for append!");
-        total = kMaxSamples;
+        total = kBaseCapacity;
     }
     theSampleBuffer.length = static_cast<std::uint32_t>(total);
     // The stored count is one more than the data, so the first appended sample replaces the

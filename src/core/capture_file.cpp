@@ -132,7 +132,7 @@ int readCaptureFile(const std::string& path, SampleBuffer& buffer, CaptureFileHe
     std::uint64_t bytes = header.sampleCount;
     if (header.bitsPerSample != 0)
         bytes = (static_cast<std::uint64_t>(header.bitsPerSample) * header.sampleCount + 7) / 8;
-    bytes = std::min<std::uint64_t>({bytes, kMaxSamples, buffer.capacity});
+    bytes = std::min<std::uint64_t>({bytes, kBaseCapacity, buffer.capacity});
     if (bytes > 0) std::fread(buffer.samples.get(), 1, bytes, file);
     if (header.bitsPerSample != 0) buffer.unpack(header.bitsPerSample, 0, header.sampleCount);
     if (native && header.remarkBlockLength > 0 && theSettings.remarksEnabled)

@@ -1,5 +1,6 @@
 #include "sample_buffer.h"
 
+#include "edit_history.h"
 #include "report_box.h"
 #include "settings_record.h"
 
@@ -8,13 +9,14 @@
 #include <new>
 #include <vector>
 
-SampleBuffer theSampleBuffer(kMaxSamples);
+SampleBuffer theSampleBuffer(kBaseCapacity);
 std::array<ChannelSettings, kChannelCount> theChannelSettings;
 
 namespace {
 constexpr std::uint32_t kClearedSlack = 1280;
 constexpr std::uint32_t kClearedRemarkSlack = 1025;
-constexpr std::uint32_t kTailEnd = kMaxSamples + 0x400;
+// fillTail clears this far past the capacity.
+constexpr std::uint32_t kTailSlack = 0x400;
 
 void memoryError() {
     ReportBoxWithCaption("Error", box::IconError, "Error Memory allocation!");
@@ -27,21 +29,17 @@ bool packedWidth(unsigned bits) {
 
 void SampleBuffer::construct(std::uint32_t newCapacity) {
     valueMask = 0xFF;
-    // Not value-initialised: clear() writes most of both areas anyway, and zeroing them first
-    // would write the whole megabyte twice at every start. The slack clear() leaves alone is
-    // zeroed below.
-    samples.reset(new (std::nothrow) std::uint8_t[newCapacity + kSlackBytes]);
-    remarks.reset(new (std::nothrow) std::uint8_t[newCapacity + kSlackBytes]);
-    if (!samples || !remarks) {
+    destroy();
+    if (!samples.resize(std::size_t{newCapacity} + kSlackBytes) ||
+        !remarks.resize(std::size_t{newCapacity} + kSlackBytes)) {
         destroy();
         memoryError();
         return;
     }
+    // Both areas start zeroed: clear() writes the samples it covers, and the remark area is
+    // left untouched until a remark is written.
     capacity = newCapacity;
-    clear();
-    std::memset(samples.get() + capacity + kClearedSlack, 0, kSlackBytes - kClearedSlack);
-    std::memset(remarks.get() + capacity + kClearedRemarkSlack, 0,
-                kSlackBytes - kClearedRemarkSlack);
+    std::memset(samples.get(), kEmptySample, std::size_t{capacity} + kClearedSlack);
 }
 
 void SampleBuffer::destroy() {
@@ -50,19 +48,49 @@ void SampleBuffer::destroy() {
     capacity = 0;
 }
 
+bool SampleBuffer::setCapacity(std::uint32_t newCapacity) {
+    newCapacity = std::min(newCapacity, kLargestCapacity);
+    if (!samples) {
+        construct(newCapacity);
+        return samples.get() != nullptr;
+    }
+    if (newCapacity == capacity) return true;
+    const std::size_t oldBytes = samples.size();
+    const std::size_t bytes = std::size_t{newCapacity} + kSlackBytes;
+    if (!samples.resize(bytes)) {
+        memoryError();
+        return false;
+    }
+    if (!remarks.resize(bytes)) {
+        samples.resize(oldBytes);
+        memoryError();
+        return false;
+    }
+    const std::uint32_t kept = std::min(capacity, newCapacity);
+    capacity = newCapacity;
+    std::memset(samples.get() + kept, kEmptySample, std::size_t{capacity} + kClearedSlack - kept);
+    std::memset(samples.get() + capacity + kClearedSlack, 0, kSlackBytes - kClearedSlack);
+    remarks.zero(kept, bytes - kept);
+    return true;
+}
+
+bool SampleBuffer::holdCapture(std::uint32_t n) {
+    return setCapacity(std::max(kBaseCapacity, n));
+}
+
 void SampleBuffer::clear() {
     if (!samples) return;
-    std::memset(samples.get(), kEmptySample, capacity + kClearedSlack);
+    std::memset(samples.get(), kEmptySample, std::size_t{capacity} + kClearedSlack);
     clearRemarks();
 }
 
 void SampleBuffer::clearRemarks() {
-    if (remarks) std::memset(remarks.get(), 0, capacity + kClearedRemarkSlack);
+    remarks.zero(0, std::size_t{capacity} + kClearedRemarkSlack);
 }
 
 void SampleBuffer::fillTail(std::uint32_t n) {
-    std::uint32_t end = std::min(kTailEnd, areaSize());
-    if (n > kMaxSamples || n >= end) return;
+    const std::uint32_t end = capacity + kTailSlack;
+    if (!samples || n > capacity || n >= end) return;
     std::memset(samples.get() + n, kEmptySample, end - n);
 }
 
@@ -100,16 +128,15 @@ std::uint32_t firstDifference(const std::uint8_t* s, std::uint32_t limit) {
 } // namespace
 
 std::uint32_t SampleBuffer::lastChange() const {
-    return lastDifference(samples.get(), std::min(kMaxSamples, capacity), 0xFF);
+    return lastDifference(samples.get(), capacity, 0xFF);
 }
 
 std::uint32_t SampleBuffer::lastMaskedChange() const {
-    return lastDifference(samples.get(), std::min(kMaxSamples, capacity),
-                          static_cast<std::uint8_t>(valueMask));
+    return lastDifference(samples.get(), capacity, static_cast<std::uint8_t>(valueMask));
 }
 
 std::uint32_t SampleBuffer::activeSpan(std::uint32_t& start) const {
-    std::uint32_t first = firstDifference(samples.get(), std::min(kMaxSamples, capacity));
+    std::uint32_t first = firstDifference(samples.get(), capacity);
     if (first == 0) {
         start = 0;
         return 0;
@@ -120,8 +147,8 @@ std::uint32_t SampleBuffer::activeSpan(std::uint32_t& start) const {
 }
 
 void SampleBuffer::moveSamples(std::uint32_t dst, std::uint32_t src, std::uint32_t count) {
-    if (dst >= kMaxSamples || !samples) return;
-    count = std::min(count, kMaxSamples - dst);
+    if (dst >= capacity || !samples) return;
+    count = std::min(count, capacity - dst);
     if (src >= areaSize()) return;
     count = std::min(count, areaSize() - src);
     std::memmove(samples.get() + dst, samples.get() + src, count);
@@ -168,7 +195,7 @@ std::uint32_t SampleBuffer::exportSamples(unsigned bits, unsigned mode, std::uin
 std::uint32_t SampleBuffer::unpack(unsigned bits, unsigned mode, std::uint32_t count) {
     if (count == 0 || bits == 0 || (mode != 0 && mode != 1)) return 0;
     if (!packedWidth(bits)) return count;
-    if (count > kMaxSamples) {
+    if (count > capacity) {
         ReportBox(box::IconError, "Buffer too small!");
         return 0;
     }
@@ -225,6 +252,18 @@ std::uint32_t SampleBuffer::remarkEnd() const {
     for (std::uint32_t i = capacity + 1; i-- > 0;)
         if (remarks[i] != 0) return i + 1;
     return 0;
+}
+
+std::uint32_t captureLimit(std::uint64_t availableBytes, std::uint64_t storeBytes, bool remarksOn) {
+    const std::uint64_t share = availableBytes / 2 + storeBytes / 2;
+    const std::uint64_t samples = share / (remarksOn ? 2 : 1);
+    return static_cast<std::uint32_t>(
+        std::clamp<std::uint64_t>(samples, kBaseCapacity, kLargestCapacity));
+}
+
+std::uint32_t captureLimit() {
+    return captureLimit(availableMemory(), theSampleBuffer.areaSize(),
+                        theSettings.remarksEnabled != 0);
 }
 
 void resetChannelSettings() {

@@ -1,14 +1,21 @@
 // The capture store: one-byte samples with slack past the capacity, a parallel remark area
 // and the eight channel records. Bit n of a sample is logic channel n + 1.
+//
+// The capacity follows the capture: never below kBaseCapacity, so that a capture of up to that
+// many samples is searched, filled and moved exactly as over a fixed store of that size, and
+// above it as large as the capture, up to captureLimit().
 #pragma once
+
+#include "store_area.h"
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 
-inline constexpr std::uint32_t kMaxSamples = 0x80000;
+inline constexpr std::uint32_t kBaseCapacity = 0x80000;
 inline constexpr std::uint32_t kSlackBytes = 2048;
+// Positions and sizes stay 32-bit: the slack past the largest capacity still has a position.
+inline constexpr std::uint32_t kLargestCapacity = 0xFFFFFFFFu - kSlackBytes;
 inline constexpr std::uint8_t kEmptySample = 0x80;
 inline constexpr unsigned kChannelCount = 8;
 inline constexpr std::size_t kMaxChannelName = 32;
@@ -20,6 +27,12 @@ public:
 
     void construct(std::uint32_t capacity);
     void destroy();
+    // Makes the capacity newCapacity: samples and remarks below both the old and the new
+    // capacity are kept, every position from there on is as construct leaves it. On refused
+    // memory "Error Memory allocation!" is shown and the store is left as it was.
+    bool setCapacity(std::uint32_t newCapacity);
+    // The capacity for a capture of n samples: kBaseCapacity or n, the larger.
+    bool holdCapture(std::uint32_t n);
     void clear();
     void clearRemarks();
     void fillTail(std::uint32_t n);
@@ -59,8 +72,8 @@ public:
     // Bytes of each storage area (capacity + slack).
     std::uint32_t areaSize() const { return capacity ? capacity + kSlackBytes : 0; }
 
-    std::unique_ptr<std::uint8_t[]> samples;
-    std::unique_ptr<std::uint8_t[]> remarks;
+    StoreArea samples;
+    StoreArea remarks;
     std::uint32_t valueMask = 0xFF;
     std::uint32_t capacity = 0;
     std::uint32_t length = 0;
@@ -72,6 +85,13 @@ struct ChannelSettings {
     int enabled = 0;
     int highlighted = 0;
 };
+
+// The most samples a capture may hold: half of the memory the system can still give plus the
+// store's own samples (the rest is left to the undo history and the program), at two bytes a
+// sample while remarks are on; never below kBaseCapacity nor above kLargestCapacity.
+std::uint32_t captureLimit(std::uint64_t availableBytes, std::uint64_t storeBytes, bool remarksOn);
+// The same for theSampleBuffer and the system as they are now.
+std::uint32_t captureLimit();
 
 extern SampleBuffer theSampleBuffer;
 extern std::array<ChannelSettings, kChannelCount> theChannelSettings;

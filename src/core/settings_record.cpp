@@ -39,8 +39,8 @@ constexpr FieldRange kFieldRanges[] = {
     {FIELD(triggerIndex), 0, 2, 0}, // "Off", "Rise", "Fall"
     {FIELD(clockHz), 1, kMaxClockHz, {}},
     // bufferSize 0 reads as the maximum; then the range applies.
-    {FIELD(bufferSize), 1, kNoUpperBound, kMaxSamples},
-    {FIELD(bufferSize), 1024, kMaxSamples, {}},
+    {FIELD(bufferSize), 1, kNoUpperBound, kBaseCapacity},
+    {FIELD(bufferSize), 1024, kLargestCapacity, {}},
     {FIELD(inputMode), 0, 1, 0}, // "Open", "Close"
 };
 #undef FIELD

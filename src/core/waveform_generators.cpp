@@ -59,8 +59,9 @@ std::optional<std::uint32_t> parseSignalNumber(std::string_view text) {
 }
 
 std::uint32_t editSpan() {
-    std::uint32_t size = theSettings.bufferSize;
-    return size == 0 || size > kMaxSamples ? kMaxSamples : size;
+    const std::uint32_t size = theSettings.bufferSize;
+    if (size == 0) return kBaseCapacity;
+    return std::min(size, theSampleBuffer.capacity);
 }
 
 float sineStep(std::uint32_t frequency, std::uint32_t clockHz) {

@@ -32,7 +32,8 @@ std::uint32_t signalFrequencyLimit(SignalKind kind, std::uint32_t clockHz);
 // Empty when the text is anything else (the dialog then shows kPositiveIntegerPrompt).
 std::optional<std::uint32_t> parseSignalNumber(std::string_view text);
 
-// Number of positions the fills and filters work on: bufferSize, 0 read as the full capacity.
+// Number of positions the fills and filters work on: bufferSize (0 read as kBaseCapacity),
+// never past the capacity.
 std::uint32_t editSpan();
 
 // The sine step per sample, frequency x 6.2832 / clockHz rounded to single precision.

@@ -83,7 +83,7 @@ Redraw cutSelection() {
 void pasteBlock(const DecodedBlock& block) {
     ViewState& view = theViewState;
     const std::uint32_t b = blockBytesPerSample();
-    const std::uint32_t limit = std::min(kMaxSamples, theSampleBuffer.capacity);
+    const std::uint32_t limit = theSampleBuffer.capacity;
     const std::uint32_t p = static_cast<std::uint32_t>(view.cursorSample);
     std::uint32_t n =
         static_cast<std::uint32_t>(std::min<std::size_t>(block.count, block.samples.size() / b));

@@ -13,7 +13,7 @@
 
 namespace {
 // Sample reads may run this far past the usable positions (the slack covers it).
-constexpr std::int32_t kLastDrawnSample = kMaxSamples + 2;
+constexpr std::int64_t kDrawnPastCapacity = 2;
 constexpr std::int32_t kMinTraceColumns = 5;
 // n is counted over W - 46 columns, the grid and time scale end 16 before W.
 constexpr std::int32_t kRightMargin = 16;
@@ -80,7 +80,7 @@ void traceColumns(std::vector<Point>& points, const PaintParams& p, const Layout
     for (std::int32_t c = 0; c < l.width - kScanMargin; ++c) {
         const std::int32_t s = p.firstSample + static_cast<std::int32_t>(
                                                    128u * static_cast<std::uint32_t>(c) / p.zoom);
-        if (s > kLastDrawnSample) break;
+        if (s > std::int64_t{buffer.capacity} + kDrawnPastCapacity) break;
         const std::uint32_t mean = heightSum(buffer, s, m + 1) / (m + 1);
         points.push_back({kTraceLeft + c, static_cast<std::int32_t>(mean)});
         if (static_cast<std::uint32_t>(s) > buffer.length) break;

@@ -190,9 +190,9 @@ void ViewInteraction::drawStroke(std::int32_t x, std::int32_t y) {
         lastEditPoint_.x == -1 ? cursor : geometry_.sampleAtX(lastEditPoint_.x);
     // The stroke is flat: every sample since the last pointer position gets the current height.
     const std::uint32_t lo =
-        std::min(static_cast<std::uint32_t>(std::min(from, cursor)), kMaxSamples);
+        std::min(static_cast<std::uint32_t>(std::min(from, cursor)), buffer.capacity);
     const std::uint32_t hi =
-        std::min(static_cast<std::uint32_t>(std::max(from, cursor)), kMaxSamples);
+        std::min(static_cast<std::uint32_t>(std::max(from, cursor)), buffer.capacity);
     recordStroke({lo, std::uint64_t{hi} - lo + 1});
     if (lanes) {
         // Above the lane's middle the high level, below it the low one.
@@ -346,7 +346,8 @@ std::optional<Point> ViewInteraction::contextMenuRequest(std::optional<Point> cl
 std::uint32_t ViewInteraction::menuSample() const {
     const std::int64_t x = std::max(menuPoint_.x - geometry_.traceLeft(), 0);
     const std::int64_t s = x * 128 / theSettings.zoom + theViewState.firstSample;
-    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(s, 0, kMaxSamples));
+    return static_cast<std::uint32_t>(
+        std::clamp<std::int64_t>(s, 0, std::int64_t{theSampleBuffer.capacity}));
 }
 
 void ViewInteraction::placeMenuAtCursor() {
@@ -365,8 +366,8 @@ int ViewInteraction::markerNear(std::int32_t x) const {
 
 void ViewInteraction::placeMarker(int marker, std::int32_t x) {
     if (x < geometry_.traceLeft()) return;
-    const auto s = static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(geometry_.sampleAtX(x), 0, std::int64_t{kMaxSamples}));
+    const auto s = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        geometry_.sampleAtX(x), 0, std::int64_t{theSampleBuffer.capacity}));
     (marker == 0 ? theViewState.markerA : theViewState.markerB) = s;
     host_.invalidate();
     host_.refreshReadouts();
@@ -460,10 +461,10 @@ void ViewInteraction::nextPulse() {
     SampleBuffer& buffer = theSampleBuffer;
     buffer.setValueMask(enabledChannelMask());
     const std::int64_t first = theViewState.firstSample;
-    if (first + 1 >= 0 && first + 1 < kMaxSamples) {
+    if (first + 1 >= 0 && first + 1 < buffer.capacity) {
         const auto from = static_cast<std::uint32_t>(first + 1);
         const unsigned level = buffer.maskedSample(from);
-        for (std::uint32_t i = from; i < kMaxSamples; ++i)
+        for (std::uint32_t i = from; i < buffer.capacity; ++i)
             if (buffer.maskedSample(i) != level) {
                 // The last sample before the change at the left edge, the change next to it.
                 theViewState.firstSample = static_cast<std::int32_t>(i) - 1;
@@ -531,12 +532,12 @@ void ViewInteraction::selectPulse() {
     const SampleBuffer& buffer = theSampleBuffer;
     const auto channel = static_cast<unsigned>(row);
     const std::uint32_t i =
-        std::min(static_cast<std::uint32_t>(geometry_.sampleAtX(cursor.x)), kMaxSamples);
+        std::min(static_cast<std::uint32_t>(geometry_.sampleAtX(cursor.x)), buffer.capacity);
     const unsigned level = buffer.bit(i, channel);
     std::uint32_t e = i;
     while (e > 0 && buffer.bit(e - 1, channel) == level) --e;
     std::uint32_t j = i;
-    while (j < kMaxSamples && buffer.bit(j, channel) == level) ++j;
+    while (j < buffer.capacity && buffer.bit(j, channel) == level) ++j;
     ViewState& v = theViewState;
     v.selBegin = static_cast<std::int32_t>(e);
     v.selEnd = static_cast<std::int32_t>(j);

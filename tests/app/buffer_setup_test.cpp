@@ -35,7 +35,11 @@ TEST(BufferSizeFromTextTest, ReadsTheNumberAndAKAndForcesTheRange) {
         {"2K ", 1024}, // only a K at the very end counts
         {"99999999999999999999999K", 0x80000},
     };
-    for (const auto& c : cases) EXPECT_EQ(bufferSizeFromText(c.text), c.size) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(bufferSizeFromText(c.text, kBaseCapacity), c.size) << c.text;
+    EXPECT_EQ(bufferSizeFromText("600000", 10'000'000), 600000u);
+    EXPECT_EQ(bufferSizeFromText("99999K", 10'000'000), 10'000'000u);
+    EXPECT_EQ(bufferSizeFromText("-5", 10'000'000), 10'000'000u);
 }
 
 TEST(BufferSetupSizeListTest, OffersSizesUpToTheChannelsLimit) {
@@ -52,7 +56,7 @@ TEST(BufferSetupSizeListTest, OffersSizesUpToTheChannelsLimit) {
         {"16", 0x80000, "32K", 5, 0x80000},
     };
     for (const auto& c : cases) {
-        BufferSetup setup;
+        BufferSetup setup(std::nullopt);
         setup.channelsText = c.channels;
         setup.initialSize = c.initialSize;
         const SizeList list = setup.sizeList();
@@ -62,6 +66,36 @@ TEST(BufferSetupSizeListTest, OffersSizesUpToTheChannelsLimit) {
         EXPECT_EQ(list.selected, c.selected) << c.channels << " " << c.initialSize;
         EXPECT_EQ(setup.initialSize, c.forced);
     }
+}
+
+TEST(BufferSetupSizeListTest, ALongLimitOffersEveryDoublingUpToItForAnyChannelCount) {
+    for (const char* channels : {"1", "8", "16"}) {
+        BufferSetup setup(0x1000000 + 5);
+        setup.channelsText = channels;
+        setup.initialSize = 0x200000;
+        const SizeList list = setup.sizeList();
+        ASSERT_EQ(list.entries.size(), 15u) << channels;
+        EXPECT_EQ(list.entries.front(), "1K");
+        EXPECT_EQ(list.entries.back(), "16384K");
+        EXPECT_EQ(list.entries[list.selected], "2048K");
+    }
+    EXPECT_EQ(BufferSetup(12345678).limitText(), "At most 12345678 samples");
+    EXPECT_EQ(BufferSetup(std::nullopt).limitText(), "");
+}
+
+class LongBufferSetupTest : public FreshCapture {};
+
+TEST_F(LongBufferSetupTest, AChosenSizeAboveTheBaseGrowsTheStoreAndKeepsTheCapture) {
+    for (std::uint32_t i = 0; i < 100; ++i) theSampleBuffer.setSample(i, i & 1);
+    BufferSetup setup(10'000'000);
+    setup.channelsText = "8";
+    setup.sizeChosen = true;
+    EXPECT_FALSE(setup.store("10000000"));
+    EXPECT_EQ(theSampleBuffer.capacity, 10'000'000u);
+    EXPECT_EQ(theSampleBuffer.length, 10'000'000u);
+    EXPECT_EQ(std::uint32_t{theSettings.bufferSize}, 10'000'000u);
+    EXPECT_EQ(theSampleBuffer.lastChange(), 100u);
+    EXPECT_EQ(theSampleBuffer.sample(9'999'999), kEmptySample);
 }
 
 QStringList entries(const QComboBox& list) {
@@ -92,7 +126,7 @@ protected:
 TEST_F(BufferSetupDialogTest, EightChannelsOfAFullBufferGive64K) {
     theSettings.channelCount = 8;
     theSettings.bufferSize = 0x80000;
-    CBufferSetupDialog dialog(nullptr);
+    CBufferSetupDialog dialog(nullptr, std::nullopt);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Buffer setup");
     EXPECT_EQ(dialog.size(), dialogUnits(dialog.font()).size(140, 79));
@@ -118,7 +152,7 @@ TEST_F(BufferSetupDialogTest, EightChannelsOfAFullBufferGive64K) {
 TEST_F(BufferSetupDialogTest, AChannelsChangeRebuildsTheListForTheStartingSize) {
     theSettings.channelCount = 4;
     theSettings.bufferSize = 3000;
-    CBufferSetupDialog dialog(nullptr);
+    CBufferSetupDialog dialog(nullptr, std::nullopt);
     dialog.show();
     EXPECT_EQ(sizes(dialog)->count(), 8);
     EXPECT_EQ(sizes(dialog)->currentText(), "2K");
@@ -149,7 +183,7 @@ TEST_F(BufferSetupDialogTest, TypedSizesAreReadAtOk) {
             QTest::keyClicks(edit, c.typed);
             QTest::keyClick(edit, Qt::Key_Return);
         });
-        EXPECT_EQ(runBufferSetupDialog(nullptr), BufferSetupResult::Stored);
+        EXPECT_EQ(runBufferSetupDialog(nullptr, std::nullopt), BufferSetupResult::Stored);
         EXPECT_EQ(std::uint32_t{theSettings.bufferSize}, c.size) << c.typed;
         EXPECT_EQ(theSampleBuffer.length, c.size) << c.typed;
     }
@@ -164,7 +198,7 @@ TEST_F(BufferSetupDialogTest, AChannelCountNotInTheListPassesZero) {
         EXPECT_EQ(sizes(dialog)->currentText(), "4K");
         closeDialog(dialog, DialogClose::Ok);
     });
-    EXPECT_EQ(runBufferSetupDialog(nullptr), BufferSetupResult::Stored);
+    EXPECT_EQ(runBufferSetupDialog(nullptr, std::nullopt), BufferSetupResult::Stored);
     EXPECT_EQ(std::uint32_t{theSettings.channelCount}, 0u);
     EXPECT_EQ(std::uint32_t{theSettings.bufferSize}, 4096u);
     EXPECT_TRUE(boxes.shown.empty());
@@ -173,7 +207,7 @@ TEST_F(BufferSetupDialogTest, AChannelCountNotInTheListPassesZero) {
 TEST_F(BufferSetupDialogTest, AZeroBufferSizeStartsAtTheFullCapacity) {
     theSettings.channelCount = 1;
     theSettings.bufferSize = 0;
-    CBufferSetupDialog dialog(nullptr);
+    CBufferSetupDialog dialog(nullptr, std::nullopt);
     EXPECT_EQ(sizes(dialog)->currentText(), "128K");
 }
 
@@ -187,7 +221,7 @@ TEST_F(BufferSetupDialogTest, OnlyOkWritesTheSettingsAndTheLength) {
             choose(*sizes(dialog), 0);
             closeDialog(dialog, how);
         });
-        EXPECT_EQ(runBufferSetupDialog(nullptr), BufferSetupResult::Cancelled);
+        EXPECT_EQ(runBufferSetupDialog(nullptr, std::nullopt), BufferSetupResult::Cancelled);
         EXPECT_EQ(std::uint32_t{theSettings.channelCount}, 2u);
         EXPECT_EQ(std::uint32_t{theSettings.bufferSize}, 0x10000u);
         EXPECT_EQ(theSampleBuffer.length, 777u);
@@ -216,7 +250,7 @@ TEST_F(BufferSetupDialogTest, OkKeepsTheLengthUnlessASizeIsChosen) {
             }
             closeDialog(dialog, DialogClose::Ok);
         });
-        EXPECT_EQ(runBufferSetupDialog(nullptr), BufferSetupResult::Stored);
+        EXPECT_EQ(runBufferSetupDialog(nullptr, std::nullopt), BufferSetupResult::Stored);
         EXPECT_EQ(theSampleBuffer.length, c.length) << c.length << " " << c.changeChannels;
         EXPECT_EQ(theSampleBuffer.sample(c.length - 1), (c.length - 1) % 7);
         EXPECT_EQ(std::uint32_t{theSettings.channelCount}, c.changeChannels ? 2u : 8u);
@@ -232,7 +266,7 @@ TEST_F(BufferSetupDialogTest, ASizeAtOrAboveTheUsedLengthIsSetWithoutAQuestion) 
         choose(*sizes(dialog), 5); // 32K: only the flat tail goes
         closeDialog(dialog, DialogClose::Ok);
     });
-    EXPECT_EQ(runBufferSetupDialog(nullptr), BufferSetupResult::Stored);
+    EXPECT_EQ(runBufferSetupDialog(nullptr, std::nullopt), BufferSetupResult::Stored);
     EXPECT_EQ(theSampleBuffer.length, 32768u);
     EXPECT_EQ(theSampleBuffer.sample(29189), 29189u % 7);
 
@@ -240,7 +274,7 @@ TEST_F(BufferSetupDialogTest, ASizeAtOrAboveTheUsedLengthIsSetWithoutAQuestion) 
         choose(*sizes(dialog), 6);
         closeDialog(dialog, DialogClose::Ok);
     });
-    EXPECT_EQ(runBufferSetupDialog(nullptr), BufferSetupResult::Stored);
+    EXPECT_EQ(runBufferSetupDialog(nullptr, std::nullopt), BufferSetupResult::Stored);
     EXPECT_EQ(theSampleBuffer.length, 65536u);
     EXPECT_TRUE(boxes.shown.empty());
 }
@@ -257,7 +291,7 @@ TEST_F(BufferSetupDialogTest, ASizeBelowTheUsedLengthAsksBeforeCutting) {
             choose(*sizes(dialog), 3);
             closeDialog(dialog, DialogClose::Ok);
         });
-        EXPECT_EQ(runBufferSetupDialog(nullptr),
+        EXPECT_EQ(runBufferSetupDialog(nullptr, std::nullopt),
                   answer == box::IdOk ? BufferSetupResult::Cut : BufferSetupResult::Stored);
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].text, "The capture has 524288 samples. Cut it to 8192?");
@@ -286,7 +320,7 @@ TEST_F(BufferSetupDialogTest, ATypedSizeBelowTheUsedLengthAsksToo) {
         QTest::keyClicks(sizes(dialog)->lineEdit(), "5");
         closeDialog(dialog, DialogClose::Ok);
     });
-    EXPECT_EQ(runBufferSetupDialog(nullptr), BufferSetupResult::Cut);
+    EXPECT_EQ(runBufferSetupDialog(nullptr, std::nullopt), BufferSetupResult::Cut);
     EXPECT_EQ(boxes.texts(),
               std::vector<std::string>{"The capture has 10000 samples. Cut it to 1024?"});
     EXPECT_EQ(theSampleBuffer.length, 1024u);

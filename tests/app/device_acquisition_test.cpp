@@ -78,9 +78,9 @@ TEST_F(DeviceAcquisitionTest, TheWindowsSourceStoresDemoFramesOnTheUiThread) {
     for (unsigned channels : {1u, 2u, 4u, 8u}) {
         theSettings.channelCount = channels;
         const int before = arrived;
-        theSampleBuffer.length = kMaxSamples;
+        theSampleBuffer.length = kBaseCapacity;
         ASSERT_EQ(loop.produceFrame(false), 0);
-        EXPECT_EQ(theSampleBuffer.length, kMaxSamples) << "stored only on arrival";
+        EXPECT_EQ(theSampleBuffer.length, kBaseCapacity) << "stored only on arrival";
         ASSERT_TRUE(QTest::qWaitFor([&] { return arrived > before; }, 5000));
         EXPECT_EQ(theSampleBuffer.length, 4096u);
         EXPECT_EQ(captured(4096), demoReference(channels, 4096, 1000000)) << channels;

@@ -236,7 +236,7 @@ TEST_F(ResampleDialogTest, CancelOrTheSameRateChangeNothing) {
             closeDialog(dialog, how);
         });
         EXPECT_EQ(resampleWithDialog(nullptr), Redraw::Nothing);
-        EXPECT_EQ(theSampleBuffer.length, kMaxSamples);
+        EXPECT_EQ(theSampleBuffer.length, kBaseCapacity);
         EXPECT_EQ(theSampleBuffer.sample(98), 98u);
         EXPECT_EQ(theSampleBuffer.sample(99), kEmptySample);
     }

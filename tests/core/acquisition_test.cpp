@@ -116,7 +116,7 @@ TEST_F(AcquisitionTest, FrameStepWrapsAfterFiftyFrames) {
 TEST_F(AcquisitionTest, RunningTicksBlendWithTheBuffer) {
     EXPECT_EQ(loop.onTimerTick(), Redraw::Nothing);
     EXPECT_EQ(loop.frameStep(), 50);
-    EXPECT_EQ(theSampleBuffer.length, kMaxSamples);
+    EXPECT_EQ(theSampleBuffer.length, kBaseCapacity);
 
     loop.setAcquisitionMode(AcquisitionRunning);
     EXPECT_EQ(loop.onTimerTick(), Redraw::Repaint);
@@ -187,7 +187,7 @@ TEST_F(DeviceLoopTest, ShootAsksForTheSettingsFrameAndStoresItWhenItArrives) {
     EXPECT_EQ(asked.clockHz, 5000000u);
     EXPECT_EQ(asked.trigger, TriggerEdge::Fall);
     EXPECT_TRUE(loop.frameUnderWay());
-    EXPECT_EQ(theSampleBuffer.length, kMaxSamples) << "nothing stored yet";
+    EXPECT_EQ(theSampleBuffer.length, kBaseCapacity) << "nothing stored yet";
     EXPECT_TRUE(heard.empty());
 
     theSampleBuffer.setSample(3, 77);
@@ -245,7 +245,7 @@ TEST_F(DeviceLoopTest, AFailedFrameStopsTheRunAndLeavesTheCaptureAlone) {
     EXPECT_EQ(heard, std::vector<std::string>{"Acquisition failed (Acquire 524288 samples): the "
                                               "device sent 10 of 4096 samples"});
     EXPECT_EQ(theSampleBuffer.sample(0), 42u);
-    EXPECT_EQ(theSampleBuffer.length, kMaxSamples);
+    EXPECT_EQ(theSampleBuffer.length, kBaseCapacity);
     EXPECT_EQ(source.requests.size(), 1u);
 }
 
@@ -257,7 +257,7 @@ TEST_F(DeviceLoopTest, StopAndPauseEndTheFrameUnderWayAndDropItIfItStillComes) {
         EXPECT_FALSE(loop.frameUnderWay());
         source.deliver(deviceFrame({9}));
         EXPECT_TRUE(heard.empty());
-        EXPECT_EQ(theSampleBuffer.length, kMaxSamples);
+        EXPECT_EQ(theSampleBuffer.length, kBaseCapacity);
     }
     EXPECT_EQ(source.cancels, 2);
     // Shoot stops first, so its frame is the one stored.

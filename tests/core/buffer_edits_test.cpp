@@ -81,7 +81,7 @@ TEST_F(BufferEditsTest, ExpandOfAFullBufferAsksFirst) {
     boxes.answer(box::IdOk);
     theSampleBuffer.setSample(0x3FFFF, 5);
     EXPECT_EQ(expand(), Redraw::RefreshAll);
-    EXPECT_EQ(theSampleBuffer.length, kMaxSamples);
+    EXPECT_EQ(theSampleBuffer.length, kBaseCapacity);
     EXPECT_EQ(samples(0x7FFFE, 2), (std::vector<unsigned>{5, 5}));
     EXPECT_EQ(theSampleBuffer.sample(0x7FFFD), kEmptySample);
 }
@@ -120,9 +120,9 @@ TEST_F(BufferEditsTest, CompressKeepsEverySecondSample) {
     EXPECT_EQ(theSampleBuffer.length, 500u);
     for (std::uint32_t i = 0; i < 500; ++i) ASSERT_EQ(theSampleBuffer.sample(i), before[2 * i]);
 
-    theSampleBuffer.length = kMaxSamples; // reads run up to the end of the storage
+    theSampleBuffer.length = kBaseCapacity; // reads run up to the end of the storage
     compress();
-    EXPECT_EQ(theSampleBuffer.length, kMaxSamples / 2);
+    EXPECT_EQ(theSampleBuffer.length, kBaseCapacity / 2);
 }
 
 TEST_F(BufferEditsTest, ResampleUpDoublesEachSample) {
@@ -170,7 +170,7 @@ TEST_F(BufferEditsTest, ResampleBeyondTheCapacityAsksAndCuts) {
     boxes.answer(box::IdOk);
     const std::vector<unsigned> before = samples(0, 0x40000);
     EXPECT_EQ(resample(2000000), Redraw::RefreshAll);
-    EXPECT_EQ(theSampleBuffer.length, kMaxSamples); // c = 262143, f = 524287
+    EXPECT_EQ(theSampleBuffer.length, kBaseCapacity); // c = 262143, f = 524287
     EXPECT_EQ(theSampleBuffer.sample(0x7FFFE), before[0x3FFFF]);
 }
 
@@ -185,13 +185,13 @@ TEST_F(BufferEditsTest, ExtremeRatiosStayInsideTheCapacity) {
     boxes.answer(box::IdOk);
     theSettings.clockHz = 1;
     EXPECT_EQ(resample(20000000), Redraw::RefreshAll);
-    EXPECT_LE(theSampleBuffer.length, kMaxSamples);
+    EXPECT_LE(theSampleBuffer.length, kBaseCapacity);
 
-    for (std::uint32_t i = 0; i < kMaxSamples; ++i) theSampleBuffer.setSample(i, i & 1);
+    for (std::uint32_t i = 0; i < kBaseCapacity; ++i) theSampleBuffer.setSample(i, i & 1);
     theSettings.clockHz = 20000000;
     boxes.answer(box::IdOk);
     EXPECT_EQ(resample(20000001), Redraw::RefreshAll); // a ratio that rounds to 1
-    EXPECT_EQ(theSampleBuffer.length, kMaxSamples);
+    EXPECT_EQ(theSampleBuffer.length, kBaseCapacity);
 }
 
 TEST_F(BufferEditsTest, CropKeepsTheSelection) {

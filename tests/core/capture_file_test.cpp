@@ -325,7 +325,7 @@ TEST_F(CaptureFileTest, BadHeadersFailWithTheirMessages) {
     // A missing mark empties the current capture even when reading into another buffer.
     theSampleBuffer.setSample(0, 5);
     theSampleBuffer.length = 100;
-    SampleBuffer other(kMaxSamples);
+    SampleBuffer other(kBaseCapacity);
     writeBytes(dir.file("bad.kta"), noMark.build());
     ScriptedBoxes boxes;
     CaptureFileHeader header{};
@@ -362,7 +362,7 @@ TEST_F(CaptureFileTest, FolderIsNoCaptureForAnyReader) {
 }
 
 TEST_F(CaptureFileTest, TooLargeFileAsksAndReadsOnlyTheCapacity) {
-    Bytes big(kMaxSamples + 10, 3);
+    Bytes big(kBaseCapacity + 10, 3);
     writeBytes(dir.file("big.raw"), big);
     {
         ScriptedBoxes boxes;
@@ -373,9 +373,9 @@ TEST_F(CaptureFileTest, TooLargeFileAsksAndReadsOnlyTheCapacity) {
     ScriptedBoxes boxes;
     boxes.answer(box::IdOk);
     EXPECT_EQ(openCapture(dir.file("big.raw")), 0);
-    EXPECT_EQ(theSampleBuffer.length, kMaxSamples);
-    EXPECT_EQ(theSampleBuffer.sample(kMaxSamples - 1), 3u);
-    EXPECT_EQ(theSampleBuffer.sample(kMaxSamples), kEmptySample);
+    EXPECT_EQ(theSampleBuffer.length, kBaseCapacity);
+    EXPECT_EQ(theSampleBuffer.sample(kBaseCapacity - 1), 3u);
+    EXPECT_EQ(theSampleBuffer.sample(kBaseCapacity), kEmptySample);
 }
 
 TEST_F(CaptureFileTest, LyingLengthsAreReadOnlyAsFarAsTheFileGoes) {
@@ -500,12 +500,12 @@ TEST_F(CaptureFileTest, JoinOrsAndAppendContinuesAfterTheStoredData) {
 }
 
 TEST_F(CaptureFileTest, AppendBeyondTheCapacityIsCut) {
-    writeBytes(dir.file("big.raw"), Bytes(kMaxSamples - 10, 1));
+    writeBytes(dir.file("big.raw"), Bytes(kBaseCapacity - 10, 1));
     ASSERT_EQ(openCapture(dir.file("big.raw")), 0);
     ScriptedBoxes boxes;
     ASSERT_EQ(appendCapture(dir.file("big.raw")), 0);
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"File size too large for append!"});
-    EXPECT_EQ(theSampleBuffer.length, kMaxSamples);
+    EXPECT_EQ(theSampleBuffer.length, kBaseCapacity);
 }
 
 TEST_F(CaptureFileTest, NewKeepsNamesAndEnablesEveryChannel) {

@@ -127,9 +127,9 @@ TEST_F(ExchangeFormatsTest, ExportsMatchThePlainFormats) {
         std::vector<std::string> names; // empty: "C1".."C8"; "" disables the channel
     };
     const Shape shapes[] = {
-        {"full", 0, kMaxSamples - 1, 8, {}},
+        {"full", 0, kBaseCapacity - 1, 8, {}},
         {"two lines", 0, 31, 8, {}},
-        {"end", 0x7FF00, kMaxSamples - 1, 8, {"a", "", "Clock", "", "", "data line", "", "x"}},
+        {"end", 0x7FF00, kBaseCapacity - 1, 8, {"a", "", "Clock", "", "", "data line", "", "x"}},
         {"three", 5000, 300000, 3, {"", "Clock", "b"}},
     };
     for (const Shape& shape : shapes) {
@@ -145,7 +145,7 @@ TEST_F(ExchangeFormatsTest, ExportsMatchThePlainFormats) {
         // The data ends in a change to the fill, so "two lines" writes exactly 32 values.
         if (theSampleBuffer.sample(shape.last) == kEmptySample)
             theSampleBuffer.setSample(shape.last, 1);
-        ASSERT_EQ(theSampleBuffer.lastChange(), std::min(shape.last + 1, kMaxSamples - 1));
+        ASSERT_EQ(theSampleBuffer.lastChange(), std::min(shape.last + 1, kBaseCapacity - 1));
         ASSERT_EQ(exportCsv(dir.file("shape")), 0);
         EXPECT_EQ(firstDifference(readText(dir.file("shape.csv")), plainCsv()), "none");
         ASSERT_EQ(exportText(dir.file("shape")), 0);

@@ -250,7 +250,7 @@ TEST_F(InterchangeDocument, ExportFiltersKeepTheirIndexesAndReplaceTheExtension)
     ASSERT_EQ(exportCapture(dir.file("out.raw"), 5), 0);
     ASSERT_EQ(exportCapture(dir.file("out.vcd"), 1), 0);
     EXPECT_EQ(readText(dir.file("out.vcd")).substr(0, 1), "$");
-    EXPECT_FALSE(readSession(dir.file("out.sr"), kMaxSamples).failure);
+    EXPECT_FALSE(readSession(dir.file("out.sr"), kBaseCapacity).failure);
     EXPECT_EQ(readBytes(dir.file("out.raw")).size(), theSampleBuffer.usedLength());
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(exportCapture(dir.file("out"), 6), 1);

@@ -41,7 +41,7 @@ TEST_F(SampleBufferTest, ChangeSearchesFindASingleChangeAtAnyPosition) {
     for (std::uint32_t pos : {1u, 2u, 7u, 8u, 9u, 10u, 15u, 16u, 17u, 4097u, 0x7FFF0u, 0x7FFF7u,
                               0x7FFF8u, 0x7FFF9u, 0x7FFFEu, 0x7FFFFu}) {
         SCOPED_TRACE(pos);
-        for (std::uint32_t i = 0; i < kMaxSamples; ++i) theSampleBuffer.setSample(i, i < pos);
+        for (std::uint32_t i = 0; i < kBaseCapacity; ++i) theSampleBuffer.setSample(i, i < pos);
         std::uint32_t start = 0;
         EXPECT_EQ(theSampleBuffer.lastChange(), pos);
         EXPECT_EQ(theSampleBuffer.activeSpan(start), 2u);
@@ -128,17 +128,17 @@ TEST_F(SampleBufferTest, RemarksAreWrittenOnlyWhenEnabled) {
     EXPECT_EQ(theSampleBuffer.remarkStart(13), 13u);
     EXPECT_EQ(theSampleBuffer.remarkText(10), "abc");
     EXPECT_EQ(theSampleBuffer.remarkEnd(), 13u);
-    EXPECT_EQ(theSampleBuffer.remarkByte(kMaxSamples + 1), 0u);
-    EXPECT_EQ(theSampleBuffer.remarkText(kMaxSamples + 1), "");
+    EXPECT_EQ(theSampleBuffer.remarkByte(kBaseCapacity + 1), 0u);
+    EXPECT_EQ(theSampleBuffer.remarkText(kBaseCapacity + 1), "");
 }
 
 TEST_F(SampleBufferTest, RemarkPastTheAreaIsCutAtItsEnd) {
     theSettings.remarksEnabled = 1;
     std::string longText(5000, 'r');
-    std::uint32_t written = theSampleBuffer.writeRemark(kMaxSamples, longText);
+    std::uint32_t written = theSampleBuffer.writeRemark(kBaseCapacity, longText);
     EXPECT_EQ(written, kSlackBytes);
-    EXPECT_EQ(theSampleBuffer.remarks[kMaxSamples + kSlackBytes - 1], 0);
-    EXPECT_EQ(theSampleBuffer.remarkText(kMaxSamples).size(), kSlackBytes - 1);
+    EXPECT_EQ(theSampleBuffer.remarks[kBaseCapacity + kSlackBytes - 1], 0);
+    EXPECT_EQ(theSampleBuffer.remarkText(kBaseCapacity).size(), kSlackBytes - 1);
 }
 
 TEST_F(SampleBufferTest, PackAndUnpackRoundTripEachWidth) {
@@ -172,7 +172,7 @@ TEST_F(SampleBufferTest, GuardsReportTheirBoxes) {
     EXPECT_EQ(theSampleBuffer.setChannels(16), 8u);
     EXPECT_EQ(theSampleBuffer.setChannels(2), 2u);
     EXPECT_EQ(theSampleBuffer.channelBits, 8u);
-    EXPECT_EQ(theSampleBuffer.unpack(1, 0, kMaxSamples + 1), 0u);
+    EXPECT_EQ(theSampleBuffer.unpack(1, 0, kBaseCapacity + 1), 0u);
     EXPECT_EQ(theSampleBuffer.exportSamples(1, 0, 10, nullptr), 0u);
     EXPECT_EQ(theSampleBuffer.unpack(1, 2, 10), 0u);
     ASSERT_EQ(boxes.shown.size(), 3u);
@@ -190,6 +190,107 @@ TEST_F(SampleBufferTest, ChannelMasksFollowTheCountAndEnabledFlags) {
     theChannelSettings[5].enabled = 1;
     EXPECT_EQ(allChannelMask(), 0x0Fu);
     EXPECT_EQ(enabledChannelMask(), 0x0Du);
+}
+
+} // namespace
+
+namespace {
+
+// Long captures: the capacity follows them, and every bound that was the base capacity
+// follows the capacity in use.
+class LongCaptureTest : public FreshCapture {};
+
+constexpr std::uint32_t kJustPastBase = kBaseCapacity + 1;
+constexpr std::uint32_t kTenMillion = 10'000'000;
+
+TEST_F(LongCaptureTest, GrowingKeepsTheSamplesAndTheRemarksAndClearsTheNewPositions) {
+    theSettings.remarksEnabled = 1;
+    alternate(theSampleBuffer, 100);
+    theSampleBuffer.writeRemark(10, "abc");
+    theSampleBuffer.setSample(kBaseCapacity + 100, 7); // slack that becomes a position
+    for (std::uint32_t capacity : {kJustPastBase, kTenMillion}) {
+        ASSERT_TRUE(theSampleBuffer.setCapacity(capacity));
+        EXPECT_EQ(theSampleBuffer.capacity, capacity);
+        EXPECT_EQ(theSampleBuffer.areaSize(), capacity + kSlackBytes);
+        EXPECT_EQ(theSampleBuffer.sample(99), 1u);
+        EXPECT_EQ(theSampleBuffer.remarkText(10), "abc");
+        EXPECT_EQ(theSampleBuffer.sample(kBaseCapacity + 100), kEmptySample);
+        EXPECT_EQ(theSampleBuffer.sample(capacity + 1279), kEmptySample);
+        EXPECT_EQ(theSampleBuffer.sample(capacity + 1280), 0u);
+        EXPECT_EQ(theSampleBuffer.usedLength(), 101u);
+    }
+    // Shrinking keeps what lies below the new capacity and clears the slack past it.
+    theSampleBuffer.setSample(kBaseCapacity, 5);
+    ASSERT_TRUE(theSampleBuffer.holdCapture(1000));
+    EXPECT_EQ(theSampleBuffer.capacity, kBaseCapacity);
+    EXPECT_EQ(theSampleBuffer.sample(99), 1u);
+    EXPECT_EQ(theSampleBuffer.sample(kBaseCapacity), kEmptySample);
+    EXPECT_EQ(theSampleBuffer.remarkText(10), "abc");
+}
+
+TEST_F(LongCaptureTest, SearchesFillsAndMovesRunOverTheCapacityInUse) {
+    for (std::uint32_t capacity : {kJustPastBase, kTenMillion}) {
+        SCOPED_TRACE(capacity);
+        resetCaptureState();
+        ASSERT_TRUE(theSampleBuffer.setCapacity(capacity));
+        const std::uint32_t last = capacity - 1;
+        theSampleBuffer.setSample(last, 1);
+        std::uint32_t start = 0;
+        EXPECT_EQ(theSampleBuffer.lastChange(), last);
+        EXPECT_EQ(theSampleBuffer.usedLength(), capacity);
+        EXPECT_EQ(theSampleBuffer.activeSpan(start), 2u);
+        EXPECT_EQ(start, last - 1);
+        theSampleBuffer.setValueMask(2);
+        EXPECT_EQ(theSampleBuffer.lastMaskedChange(), 0u);
+        theSampleBuffer.setValueMask(0xFF);
+
+        // Moves stop at the capacity.
+        theSampleBuffer.setSample(0, 9);
+        theSampleBuffer.setSample(1, 8);
+        theSampleBuffer.moveSamples(last, 0, 2);
+        EXPECT_EQ(theSampleBuffer.sample(last), 9u);
+        EXPECT_EQ(theSampleBuffer.sample(capacity), kEmptySample);
+
+        // The tail is filled up to 0x400 past the capacity, and a start past it does nothing.
+        theSampleBuffer.setSample(capacity + 0x3FF, 1);
+        theSampleBuffer.setSample(capacity + 0x400, 1);
+        theSampleBuffer.fillTail(capacity + 1);
+        EXPECT_EQ(theSampleBuffer.sample(capacity + 0x3FF), 1u);
+        theSampleBuffer.fillTail(last);
+        EXPECT_EQ(theSampleBuffer.sample(last), kEmptySample);
+        EXPECT_EQ(theSampleBuffer.sample(capacity + 0x3FF), kEmptySample);
+        EXPECT_EQ(theSampleBuffer.sample(capacity + 0x400), 1u);
+    }
+}
+
+TEST_F(LongCaptureTest, UnpackTakesAsManySamplesAsTheCapacityHolds) {
+    ASSERT_TRUE(theSampleBuffer.setCapacity(kJustPastBase));
+    std::fill_n(theSampleBuffer.samples.get(), kJustPastBase / 8 + 1, 0xFF);
+    EXPECT_EQ(theSampleBuffer.unpack(1, 0, kJustPastBase), kJustPastBase);
+    EXPECT_EQ(theSampleBuffer.sample(kBaseCapacity), 1u);
+    ScriptedBoxes boxes;
+    EXPECT_EQ(theSampleBuffer.unpack(1, 0, kJustPastBase + 1), 0u);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+TEST(CaptureLimitTest, HalfOfTheMemoryLeftWithTheStoreBetweenTheBaseAndTheLargest) {
+    constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+    const struct {
+        std::uint64_t available;
+        std::uint64_t store;
+        bool remarks;
+        std::uint32_t limit;
+    } cases[] = {
+        {2 * kGiB, 0, false, 1 * kGiB},
+        {4 * kGiB, 2 * kGiB, false, 3 * kGiB},
+        {4 * kGiB, 0, true, 1 * kGiB},
+        {0, 0, false, kBaseCapacity},
+        {64 * kGiB, 0, false, kLargestCapacity},
+        {~std::uint64_t{0}, ~std::uint64_t{0}, false, kLargestCapacity},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(captureLimit(c.available, c.store, c.remarks), c.limit)
+            << c.available << " " << c.store << " " << c.remarks;
 }
 
 } // namespace

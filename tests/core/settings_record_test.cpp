@@ -1,5 +1,7 @@
 #include "settings_record.h"
 
+#include "sample_buffer.h"
+
 #include "temp_dir.h"
 
 #include <cstring>
@@ -125,8 +127,11 @@ TEST_F(SettingsRecordTest, LoadingBringsEveryRangedFieldIntoItsRange) {
         bool (*loaded)(const SettingsRecord&);
     };
     const Case cases[] = {
-        {"bufferSize far above", [](SettingsRecord& r) { r.bufferSize = 0xC0000000u; },
-         [](const SettingsRecord& r) { return r.bufferSize == 0x80000u; }},
+        // A long capture's size is kept; New brings it down to what the memory allows.
+        {"bufferSize far above the base", [](SettingsRecord& r) { r.bufferSize = 0xC0000000u; },
+         [](const SettingsRecord& r) { return r.bufferSize == 0xC0000000u; }},
+        {"bufferSize at the top", [](SettingsRecord& r) { r.bufferSize = 0xFFFFFFFFu; },
+         [](const SettingsRecord& r) { return r.bufferSize == kLargestCapacity; }},
         {"bufferSize 0 reads as the maximum", [](SettingsRecord& r) { r.bufferSize = 0; },
          [](const SettingsRecord& r) { return r.bufferSize == 0x80000u; }},
         {"bufferSize below", [](SettingsRecord& r) { r.bufferSize = 1023; },

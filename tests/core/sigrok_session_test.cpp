@@ -70,7 +70,7 @@ protected:
 
     // Reads into the scratch buffer; the capture state is what the test checks afterwards.
     int read(const std::string& path) {
-        return applyImport(readSession(path, kMaxSamples), scratch, header);
+        return applyImport(readSession(path, kBaseCapacity), scratch, header);
     }
 
     // A failed read shows its message and changes neither the buffer nor the names.
@@ -85,7 +85,7 @@ protected:
     }
 
     TempDir dir;
-    SampleBuffer scratch{kMaxSamples};
+    SampleBuffer scratch{kBaseCapacity};
     CaptureFileHeader header{};
 };
 
@@ -109,7 +109,7 @@ TEST_F(SigrokSessionTest, WrittenSessionHoldsWhatTheSigrokToolsExpect) {
 TEST_F(SigrokSessionTest, FullCaptureRoundTrips) {
     theSettings.clockHz = 1234567;
     theChannelSettings[7].name = "last one";
-    for (std::uint32_t i = 0; i < kMaxSamples; ++i) theSampleBuffer.setSample(i, (i * 7) >> 3);
+    for (std::uint32_t i = 0; i < kBaseCapacity; ++i) theSampleBuffer.setSample(i, (i * 7) >> 3);
     ASSERT_EQ(writeSessionFile(dir.file("full.sr")), 0);
 
     resetChannelSettings();
@@ -117,11 +117,11 @@ TEST_F(SigrokSessionTest, FullCaptureRoundTrips) {
     ASSERT_EQ(read(dir.file("full.sr")), 0);
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(std::uint32_t{header.clockHz}, 1234567u);
-    EXPECT_EQ(std::uint32_t{header.sampleCount}, kMaxSamples);
+    EXPECT_EQ(std::uint32_t{header.sampleCount}, kBaseCapacity);
     EXPECT_EQ(header.channelCount, 8);
     EXPECT_EQ(header.version, 0);
     EXPECT_EQ(theChannelSettings[7].name, "last one");
-    EXPECT_EQ(std::memcmp(scratch.samples.get(), theSampleBuffer.samples.get(), kMaxSamples), 0);
+    EXPECT_EQ(std::memcmp(scratch.samples.get(), theSampleBuffer.samples.get(), kBaseCapacity), 0);
 }
 
 TEST_F(SigrokSessionTest, RateTextsTakeTheLargestUnitAndDropTrailingZeros) {
@@ -273,9 +273,9 @@ TEST_F(SigrokSessionTest, LongSessionsAskAndAreCutAtTheCapacity) {
     ScriptedBoxes boxes;
     boxes.answer(box::IdOk);
     ASSERT_EQ(read(dir.file("long.sr")), 0);
-    EXPECT_EQ(std::uint32_t{header.sampleCount}, kMaxSamples);
-    EXPECT_EQ(scratch.sample(kMaxSamples - 1), 2u);
-    EXPECT_EQ(scratch.sample(kMaxSamples), kEmptySample);
+    EXPECT_EQ(std::uint32_t{header.sampleCount}, kBaseCapacity);
+    EXPECT_EQ(scratch.sample(kBaseCapacity - 1), 2u);
+    EXPECT_EQ(scratch.sample(kBaseCapacity), kEmptySample);
 }
 
 TEST_F(SigrokSessionTest, BrokenOrHostileSessionsAreRefused) {

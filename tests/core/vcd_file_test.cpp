@@ -25,7 +25,7 @@ protected:
     // Reads into the scratch buffer, as the file commands do before replacing the capture.
     int read(const std::string& path) {
         header = {};
-        return applyImport(readVcd(path, kMaxSamples), scratch, header);
+        return applyImport(readVcd(path, kBaseCapacity), scratch, header);
     }
     int readText(const std::string& text) {
         writeFile("in.vcd", text);
@@ -39,7 +39,7 @@ protected:
     }
 
     TempDir dir;
-    SampleBuffer scratch{kMaxSamples};
+    SampleBuffer scratch{kBaseCapacity};
     CaptureFileHeader header{};
 };
 
@@ -122,8 +122,9 @@ TEST_F(VcdFileTest, WriteFailureIsReported) {
 
 TEST_F(VcdFileTest, FullCapturesRoundTripAtAnyClock) {
     std::mt19937 random(7);
-    for (std::uint32_t pos = 0; pos < kMaxSamples; ++pos)
-        theSampleBuffer.setSample(pos, pos < kMaxSamples / 2 ? random() & 0xFF : (pos >> 4) & 0xFF);
+    for (std::uint32_t pos = 0; pos < kBaseCapacity; ++pos)
+        theSampleBuffer.setSample(pos,
+                                  pos < kBaseCapacity / 2 ? random() & 0xFF : (pos >> 4) & 0xFF);
     theSettings.channelCount = 8;
     theChannelSettings[7].name = "last one";
     theChannelSettings[2].enabled = 0;
@@ -136,8 +137,8 @@ TEST_F(VcdFileTest, FullCapturesRoundTripAtAnyClock) {
         EXPECT_TRUE(boxes.shown.empty());
         EXPECT_EQ(std::uint32_t{header.clockHz}, hz);
         EXPECT_EQ(header.channelCount, 8);
-        ASSERT_EQ(std::uint32_t{header.sampleCount}, kMaxSamples);
-        EXPECT_EQ(std::memcmp(scratch.samples.get(), theSampleBuffer.samples.get(), kMaxSamples),
+        ASSERT_EQ(std::uint32_t{header.sampleCount}, kBaseCapacity);
+        EXPECT_EQ(std::memcmp(scratch.samples.get(), theSampleBuffer.samples.get(), kBaseCapacity),
                   0);
         EXPECT_EQ(theChannelSettings[7].name, "last_one");
     }
@@ -269,17 +270,17 @@ TEST_F(VcdFileTest, LongDumpsAreCutAfterTheQuestion) {
     ScriptedBoxes boxes;
     boxes.answer(box::IdOk);
     ASSERT_EQ(readText(text), 0);
-    ASSERT_EQ(std::uint32_t{header.sampleCount}, kMaxSamples);
-    EXPECT_EQ(scratch.sample(kMaxSamples - 1), 1u);
+    ASSERT_EQ(std::uint32_t{header.sampleCount}, kBaseCapacity);
+    EXPECT_EQ(scratch.sample(kBaseCapacity - 1), 1u);
     // Far past any buffer, a time still costs nothing.
     boxes.answer(box::IdOk);
     ASSERT_EQ(readText("$timescale 1 us $end $comment samplerate 1000000 $end "
                        "$var wire 1 ! a $end $enddefinitions $end #0 1! #3 0! "
                        "#18446744073709551615"),
               0);
-    EXPECT_EQ(std::uint32_t{header.sampleCount}, kMaxSamples);
+    EXPECT_EQ(std::uint32_t{header.sampleCount}, kBaseCapacity);
     EXPECT_EQ(scratch.sample(2), 1u);
-    EXPECT_EQ(scratch.sample(kMaxSamples - 1), 0u);
+    EXPECT_EQ(scratch.sample(kBaseCapacity - 1), 0u);
 }
 
 TEST_F(VcdFileTest, UnreadableDumpsLeaveEverythingAsItWas) {

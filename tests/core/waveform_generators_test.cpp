@@ -57,8 +57,8 @@ TEST_F(WaveformGeneratorsTest, FillZeroCoversTheBufferSizeOnly) {
 TEST_F(WaveformGeneratorsTest, ZeroBufferSizeMeansTheWholeCapacity) {
     theSettings.bufferSize = 0;
     fillTriangle(signalPreset(SignalKind::Triangle, theSettings.clockHz));
-    EXPECT_EQ(theSampleBuffer.length, kMaxSamples);
-    EXPECT_EQ(theSampleBuffer.sample(kMaxSamples - 1), 255u);
+    EXPECT_EQ(theSampleBuffer.length, kBaseCapacity);
+    EXPECT_EQ(theSampleBuffer.sample(kBaseCapacity - 1), 255u);
 }
 
 TEST_F(WaveformGeneratorsTest, MeanderAlternatesEverySampleAndLeavesTheTail) {
@@ -92,7 +92,7 @@ TEST_F(WaveformGeneratorsTest, TriangleRampsEvery256AndFillsTheTail) {
 TEST_F(WaveformGeneratorsTest, SinusStartsAsMeasuredInNormalAndAddMode) {
     EXPECT_EQ(fillSinus({100000, 100, kSignalModeNormal}), Redraw::RefreshAll);
     EXPECT_EQ(firstSamples(5), (std::vector<unsigned>{127, 201, 247, 247, 201}));
-    EXPECT_EQ(theSampleBuffer.length, kMaxSamples);
+    EXPECT_EQ(theSampleBuffer.length, kBaseCapacity);
 
     theSampleBuffer.clear();
     fillSinus({100000, 100, kSignalModeAdd});

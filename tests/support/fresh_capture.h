@@ -11,10 +11,11 @@
 inline void resetCaptureState() {
     setDefaultSettings(theSettings);
     theSettings.clockHz = 1000000;
-    theSettings.bufferSize = kMaxSamples;
+    theSettings.bufferSize = kBaseCapacity;
     theSampleBuffer.valueMask = 0xFF;
+    theSampleBuffer.setCapacity(kBaseCapacity);
     theSampleBuffer.clear();
-    theSampleBuffer.length = kMaxSamples;
+    theSampleBuffer.length = kBaseCapacity;
     resetChannelSettings();
     captureDescription.clear();
     lastFileHeader = {};

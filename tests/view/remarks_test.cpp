@@ -40,8 +40,8 @@ TEST_F(RemarksTest, ListHasOneEntryPerRunInPositionOrder) {
     EXPECT_EQ(entries[3].text, "later");
 
     // A run that crosses the capacity is listed from its start, text and all.
-    theSampleBuffer.writeRemark(kMaxSamples - 2, "edge");
-    EXPECT_EQ(listRemarks(theSampleBuffer).back().position, kMaxSamples - 2);
+    theSampleBuffer.writeRemark(kBaseCapacity - 2, "edge");
+    EXPECT_EQ(listRemarks(theSampleBuffer).back().position, kBaseCapacity - 2);
     EXPECT_EQ(listRemarks(theSampleBuffer).back().text, "edge");
 }
 
@@ -98,7 +98,7 @@ TEST_F(RemarksTest, NextSkipsTheShownTextAndHighBytes) {
 
     // From inside a text, and from beyond the area.
     EXPECT_EQ(nextRemark(theSampleBuffer, 101), 300u);
-    EXPECT_EQ(nextRemark(theSampleBuffer, kMaxSamples + 5), std::nullopt);
+    EXPECT_EQ(nextRemark(theSampleBuffer, kBaseCapacity + 5), std::nullopt);
 }
 
 TEST_F(RemarksTest, DeleteStopsAtAHighByte) {
@@ -110,11 +110,11 @@ TEST_F(RemarksTest, DeleteStopsAtAHighByte) {
     EXPECT_EQ(theSampleBuffer.remarkText(22), "\xA0xy");
 
     // Runs up to the capacity and no further.
-    theSampleBuffer.writeRemark(kMaxSamples - 1, "tail");
-    deleteRemarkAt(theSampleBuffer, kMaxSamples - 1);
-    EXPECT_EQ(theSampleBuffer.remarkByte(kMaxSamples - 1), 0u);
-    EXPECT_EQ(theSampleBuffer.remarkByte(kMaxSamples), 0u);
-    EXPECT_EQ(theSampleBuffer.remarks[kMaxSamples + 1], 'i');
+    theSampleBuffer.writeRemark(kBaseCapacity - 1, "tail");
+    deleteRemarkAt(theSampleBuffer, kBaseCapacity - 1);
+    EXPECT_EQ(theSampleBuffer.remarkByte(kBaseCapacity - 1), 0u);
+    EXPECT_EQ(theSampleBuffer.remarkByte(kBaseCapacity), 0u);
+    EXPECT_EQ(theSampleBuffer.remarks[kBaseCapacity + 1], 'i');
 }
 
 TEST_F(RemarksTest, ListDialogSelectsGoesToAndDeletes) {

@@ -1,6 +1,7 @@
 #include "buffer_setup_dialog.h"
 #include "colors_dialog.h"
 #include "command.h"
+#include "device_choice.h"
 #include "device_setup_dialog.h"
 #include "generator_options_dialog.h"
 #include "main_frame.h"
@@ -28,12 +29,17 @@ Command optionDialog(CMainFrame& frame, CommandText text, int order, bool (*run)
 std::vector<Command> optionsCommands(CMainFrame& frame) {
     return {
         // A new length is a step of the history; everything is refreshed, since it may change.
+        // A device's or a file's capture may be as long as the memory allows; the synthesiser
+        // keeps its lists.
         {.text = {cmd::BufferOptions, "&Buffer", "Buffer Options", "Buffer Options", {}},
          .menu = {kOptions, 1, 10},
          .run =
              [&frame] {
                  frame.withAcquisitionPaused([&frame] {
-                     runBufferSetupDialog(&frame);
+                     const bool longCapture =
+                         !theDeviceChoice.builtIn() || frame.document().captureFromFile();
+                     runBufferSetupDialog(&frame, longCapture ? std::optional(captureLimit())
+                                                              : std::nullopt);
                      frame.refreshAll();
                  });
              }},

@@ -30,16 +30,18 @@ std::int64_t signedNumber(std::string_view text) {
 
 } // namespace
 
-std::uint32_t bufferSizeFromText(std::string_view text) {
+std::uint32_t bufferSizeFromText(std::string_view text, std::uint32_t limit) {
     std::int64_t size = signedNumber(text);
     if (!text.empty() && std::toupper(static_cast<unsigned char>(text.back())) == 'K') size *= 1024;
     // As an unsigned number a negative size is above every limit.
-    if (size < 0) return kMaxSamples;
-    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(size, kMinBufferSize, kMaxSamples));
+    if (size < 0) return limit;
+    return static_cast<std::uint32_t>(
+        std::clamp<std::int64_t>(size, kMinBufferSize, std::int64_t{limit}));
 }
 
-BufferSetup::BufferSetup()
-    : initialSize(editSpan()), channelsText(std::to_string(theSettings.channelCount)) {}
+BufferSetup::BufferSetup(std::optional<std::uint32_t> longLimit)
+    : longLimit(longLimit), initialSize(editSpan()),
+      channelsText(std::to_string(theSettings.channelCount)) {}
 
 int BufferSetup::initialChannelsEntry() const {
     for (std::size_t i = 0; i < kChannelEntries.size(); ++i)
@@ -47,13 +49,20 @@ int BufferSetup::initialChannelsEntry() const {
     return -1;
 }
 
+std::string BufferSetup::limitText() const {
+    return longLimit ? "At most " + std::to_string(*longLimit) + " samples" : std::string();
+}
+
 SizeList BufferSetup::sizeList() {
-    initialSize = std::clamp(initialSize, kMinBufferSize, kMaxSamples);
+    initialSize = std::clamp(initialSize, kMinBufferSize, sizeLimit());
     const unsigned channels = leadingNumber(channelsText);
-    const std::uint32_t limit = channels <= 4 ? 0x20000 : channels <= 8 ? 0x10000 : 0x8000;
+    const std::uint64_t limit = longLimit       ? *longLimit
+                                : channels <= 4 ? 0x20000
+                                : channels <= 8 ? 0x10000
+                                                : 0x8000;
     SizeList list;
-    std::uint32_t size = 1024;
-    for (int i = 0; i < 8 && size <= limit; ++i, size *= 2) {
+    std::uint64_t size = 1024;
+    for (int i = 0; size <= limit; ++i, size *= 2) {
         list.entries.push_back(std::to_string(size / 1024) + "K");
         if (initialSize >= size) list.selected = i;
     }
@@ -61,7 +70,10 @@ SizeList BufferSetup::sizeList() {
 }
 
 bool BufferSetup::store(std::string_view sizeText) const {
-    const std::uint32_t size = bufferSizeFromText(sizeText);
+    const std::uint32_t size = bufferSizeFromText(sizeText, sizeLimit());
+    // The store grows before anything is stored; it shrinks only with a new capture, since
+    // the undo steps may reach past a smaller one.
+    if (size > theSampleBuffer.capacity && !theSampleBuffer.holdCapture(size)) return false;
     theSettings.bufferSize = size;
     theSettings.channelCount = theSampleBuffer.setChannels(leadingNumber(channelsText));
     if (!sizeChosen) return false;

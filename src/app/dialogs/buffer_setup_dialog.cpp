@@ -3,6 +3,7 @@
 #include "dialog_builder.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -18,14 +19,22 @@ const DialogTemplate kTemplate{
         {kChannels, TemplateKind::DropDownList, {56, 8, 130, 60}},
         {kNoControlId, TemplateKind::Label, {8, 30, 52, 39}, "Buffer size"},
         {kSize, TemplateKind::DropDownBox, {56, 28, 130, 100}},
+        {kLimit, TemplateKind::Label, {8, 44, 130, 53}},
         {kIdOk, TemplateKind::Button, {12, 56, 67, 70}, "OK", 0, true, true},
         {kIdCancel, TemplateKind::Button, {73, 56, 128, 70}, "Cancel"},
     }};
 
 } // namespace
 
-CBufferSetupDialog::CBufferSetupDialog(QWidget* parent) : QDialog(parent) {
+CBufferSetupDialog::CBufferSetupDialog(QWidget* parent, std::optional<std::uint32_t> longLimit)
+    : QDialog(parent), setup_(longLimit) {
     const DialogControls controls = buildTemplate(*this, kTemplate);
+    // The synthesiser's dialog shows no limit: its lists are the limit.
+    QLabel* limit = controls.get<QLabel>(kLimit);
+    if (setup_.longLimit)
+        limit->setText(latin1Text(setup_.limitText()));
+    else
+        delete limit;
     channels_ = controls.get<QComboBox>(kChannels);
     sizes_ = controls.get<QComboBox>(kSize);
     for (const char* entry : kChannelEntries) channels_->addItem(QString::fromLatin1(entry));
@@ -53,8 +62,8 @@ void CBufferSetupDialog::accept() {
     QDialog::accept();
 }
 
-BufferSetupResult runBufferSetupDialog(QWidget* parent) {
-    CBufferSetupDialog dialog(parent);
+BufferSetupResult runBufferSetupDialog(QWidget* parent, std::optional<std::uint32_t> longLimit) {
+    CBufferSetupDialog dialog(parent, longLimit);
     if (dialog.exec() != QDialog::Accepted) return BufferSetupResult::Cancelled;
     return dialog.cut() ? BufferSetupResult::Cut : BufferSetupResult::Stored;
 }

@@ -10,13 +10,14 @@ class QComboBox;
 namespace buffer_setup_dialog {
 inline constexpr int kChannels = 1005;
 inline constexpr int kSize = 1004;
+inline constexpr int kLimit = 1007;
 } // namespace buffer_setup_dialog
 
 class CBufferSetupDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit CBufferSetupDialog(QWidget* parent);
+    CBufferSetupDialog(QWidget* parent, std::optional<std::uint32_t> longLimit);
 
     void accept() override;
 
@@ -37,4 +38,4 @@ enum class BufferSetupResult { Cancelled, Stored, Cut };
 
 // Runs the dialog; on OK bufferSize and channelCount are set, and the capture's length when a
 // size was chosen (Cut when that removed samples).
-BufferSetupResult runBufferSetupDialog(QWidget* parent);
+BufferSetupResult runBufferSetupDialog(QWidget* parent, std::optional<std::uint32_t> longLimit);

@@ -1,0 +1,62 @@
+#include "store_area.h"
+
+#include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+std::size_t pageSize() {
+    static const std::size_t size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+std::size_t pagesOf(std::size_t bytes) {
+    const std::size_t page = pageSize();
+    return (bytes + page - 1) / page * page;
+}
+} // namespace
+
+bool StoreArea::resize(std::size_t bytes) {
+    if (bytes == 0) {
+        reset();
+        return true;
+    }
+    void* area = MAP_FAILED;
+    if (!data_)
+        area = mmap(nullptr, pagesOf(bytes), PROT_READ | PROT_WRITE,
+                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    else if (pagesOf(bytes) == pagesOf(size_))
+        area = data_;
+    else
+        area = mremap(data_, pagesOf(size_), pagesOf(bytes), MREMAP_MAYMOVE);
+    if (area == MAP_FAILED) return false;
+    const std::size_t kept = size_ < bytes ? size_ : bytes;
+    data_ = static_cast<std::uint8_t*>(area);
+    size_ = bytes;
+    // The last page may hold bytes written before a shrink.
+    if (kept < bytes) zero(kept, bytes - kept);
+    return true;
+}
+
+void StoreArea::reset() {
+    if (data_) munmap(data_, pagesOf(size_));
+    data_ = nullptr;
+    size_ = 0;
+}
+
+void StoreArea::zero(std::size_t first, std::size_t count) {
+    if (!data_ || first >= size_) return;
+    if (count > size_ - first) count = size_ - first;
+    const std::size_t page = pageSize();
+    const std::size_t inner = pagesOf(first);
+    const std::size_t innerEnd = (first + count) / page * page;
+    if (inner >= innerEnd) {
+        std::memset(data_ + first, 0, count);
+        return;
+    }
+    std::memset(data_ + first, 0, inner - first);
+    // Private anonymous pages given back read as zero again.
+    if (madvise(data_ + inner, innerEnd - inner, MADV_DONTNEED) != 0)
+        std::memset(data_ + inner, 0, innerEnd - inner);
+    std::memset(data_ + innerEnd, 0, first + count - innerEnd);
+}
