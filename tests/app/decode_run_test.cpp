@@ -160,7 +160,8 @@ void workProtocolDialog(const char* add, std::vector<std::pair<const char*, cons
             auto* list = dialog.findChild<QListWidget*>();
             ASSERT_GE(list->count(), 1);
             EXPECT_EQ(list->item(0)->text().left(std::strlen(add)), add);
-            dialogButton(dialog, "&Add")->click();
+            // Enter in the filter adds the first decoder that fits.
+            QTest::keyClick(dialog.findChild<QLineEdit*>(), Qt::Key_Return);
         }
         for (const auto& [name, value] : values) {
             auto* edit = dialog.findChild<QLineEdit*>(name);

@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -63,6 +64,7 @@ CProtocolDialog::CProtocolDialog(QWidget* parent, const QString& caption,
     layout->addWidget(okCancel);
     resize(520, 640);
 
+    filter_->installEventFilter(this);
     connect(filter_, &QLineEdit::textChanged, this, &CProtocolDialog::refreshCandidates);
     connect(candidates_, &QListWidget::itemDoubleClicked, this, &CProtocolDialog::addChosen);
     connect(add, &QPushButton::clicked, this, &CProtocolDialog::addChosen);
@@ -77,6 +79,22 @@ CProtocolDialog::CProtocolDialog(QWidget* parent, const QString& caption,
     if (!stack.empty()) form_.load(stack, error);
     refreshStack();
     filter_->setFocus();
+}
+
+bool CProtocolDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == filter_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            addChosen();
+            return true;
+        }
+        if (key == Qt::Key_Down || key == Qt::Key_Up) {
+            const int row = candidates_->currentRow() + (key == Qt::Key_Down ? 1 : -1);
+            if (row >= 0 && row < candidates_->count()) candidates_->setCurrentRow(row);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CProtocolDialog::addChosen() {

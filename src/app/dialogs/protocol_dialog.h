@@ -30,6 +30,10 @@ public:
 
     void accept() override;
 
+protected:
+    // In the filter, Enter adds the decoder chosen in the list and the arrow keys move in it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refreshCandidates();
     void refreshStack();
