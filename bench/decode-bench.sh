@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Times scope-cli decode of a full capture (0x80000 samples) of I2C traffic against sigrok-cli
-# -P i2c on the same file: both run the same decoder of the same library, so the difference is
-# the start-up and the handling of the annotations. The two run in turn, round after round, so
-# that the load of a shared machine falls on both alike; each figure is the median wall time.
-# Usage: bench/decode-bench.sh [BUILD_DIR] [ROUNDS]   (default build-release 7)
+# Decodes full captures (0x80000 samples) of I2C, SPI flash reads and UART text with scope-cli
+# and with sigrok-cli -P on the same raw file, each asked for the same annotations, and reports
+# the CPU time (user + system, all threads) and the peak resident memory of each. Both run the
+# same decoders of the same library, so the difference is the start-up and the handling of the
+# annotations. The two run in turn, round after round, so that the load of a shared machine
+# falls on both alike; each figure is the median.
+# Usage: bench/decode-bench.sh [BUILD_DIR] [ROUNDS]   (default build-release 5)
 set -euo pipefail
 
 build=${1:-build-release}
-rounds=${2:-7}
+rounds=${2:-5}
 cli=$build/src/cli/scope-cli
 [[ -x $cli ]] || {
   echo "decode-bench.sh: $cli not found; build it first" >&2
@@ -20,46 +22,95 @@ command -v sigrok-cli >/dev/null || {
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# 24xx page writes of 16 bytes to address 0x50, SCL on bit 0 and SDA on bit 1, 4 samples a
-# phase, repeated to fill the capture.
-python3 - "$work/i2c.raw" <<'PY'
+python3 - "$work" <<'PY'
 import sys
-out, level, size = bytearray(), 3, 0x80000
-def put(mask, high):
-    global level
-    level = level | mask if high else level & ~mask
-    out.extend([level] * 4)
-def bit(b):
-    put(2, b); put(1, 1); put(1, 0)
-n = 0
-while len(out) < size:
-    put(2, 1); put(1, 1); put(2, 0); put(1, 0)          # start
-    for byte in [0xA0, n & 0xFF] + [(n + i) & 0xFF for i in range(16)]:
+size = 0x80000
+def fill(name, frame):
+    out = bytearray()
+    n = 0
+    while len(out) < size:
+        out += frame(n)
+        n += 1
+    open(sys.argv[1] + '/' + name, 'wb').write(bytes(out[:size]))
+
+# 24xx page writes of 16 bytes to address 0x50, SCL on bit 0 and SDA on bit 1, 4 samples a
+# phase.
+def i2c(n):
+    out, level = bytearray(), [3]
+    def put(mask, high):
+        level[0] = level[0] | mask if high else level[0] & ~mask
+        out.extend([level[0]] * 4)
+    def bit(b):
+        put(2, b); put(1, 1); put(1, 0)
+    put(2, 1); put(1, 1); put(2, 0); put(1, 0)
+    for byte in [0xA0, (16 * n) & 0xFF] + [(16 * n + i) & 0xFF for i in range(16)]:
         for i in range(7, -1, -1): bit((byte >> i) & 1)
-        bit(0)                                          # ack
-    put(2, 0); put(1, 1); put(2, 1)                     # stop
-    n += 16
-open(sys.argv[1], 'wb').write(bytes(out[:size]))
+        bit(0)
+    put(2, 0); put(1, 1); put(2, 1)
+    return out
+
+# Flash READs of 16 bytes, CLK bit 0, MISO bit 1, MOSI bit 2, CS# bit 3, mode 0, 2 samples a
+# phase.
+def spi(n):
+    out, level = bytearray(), [8]
+    def put(mask, high):
+        level[0] = level[0] | mask if high else level[0] & ~mask
+        out.extend([level[0]] * 2)
+    put(8, 0)
+    address = 16 * n
+    mosi = [0x03, (address >> 16) & 0xFF, (address >> 8) & 0xFF, address & 0xFF] + [0xFF] * 16
+    miso = [0xFF] * 4 + [(address + i) & 0xFF for i in range(16)]
+    for m, s in zip(mosi, miso):
+        for i in range(7, -1, -1):
+            put(4, (m >> i) & 1); put(2, (s >> i) & 1); put(1, 1); put(1, 0)
+    put(8, 1); put(8, 1)
+    return out
+
+# 8N1 text on bit 0 at 100000 baud, 10 samples a bit.
+def uart(n):
+    out = bytearray([1] * 20)
+    for ch in b'The quick brown fox jumps over the lazy dog. ':
+        for b in [0] + [(ch >> i) & 1 for i in range(8)] + [1]:
+            out.extend([b] * 10)
+    return out
+
+fill('i2c.raw', i2c)
+fill('spi.raw', spi)
+fill('uart.raw', uart)
 PY
 
-seconds() {
-  local start end
-  start=$(date +%s%N)
-  "$@" >/dev/null 2>&1
-  end=$(date +%s%N)
-  echo $(((end - start) / 1000))
+# "CPU_MS PEAK_KB" of one run, its output discarded.
+measure() {
+  python3 - "$@" <<'PY'
+import resource, subprocess, sys
+subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+print(round((usage.ru_utime + usage.ru_stime) * 1000), usage.ru_maxrss)
+PY
 }
 median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
 
-ours=() peers=()
-for ((r = 0; r < rounds; ++r)); do
-  ours+=("$(seconds "$cli" decode "$work/i2c.raw" --stack i2c)")
-  peers+=("$(seconds sigrok-cli -I binary:numchannels=8:samplerate=1000000 -i "$work/i2c.raw" \
-    -P i2c:scl=0:sda=1 -A i2c=address-read:address-write:data-read:data-write)")
+sigrok=(sigrok-cli -I binary:numchannels=8:samplerate=1000000 --protocol-decoder-samplenum)
+# name, file, scope-cli's arguments, sigrok-cli's -P and -A
+cases=(
+  "i2c|i2c.raw|--stack i2c|i2c:scl=0:sda=1|i2c=address-read:address-write:data-read:data-write:warnings"
+  "spi>spiflash|spi.raw|--stack spi>spiflash --format csv|spi:clk=0:miso=1:mosi=2:cs=3,spiflash|spiflash"
+  "uart|uart.raw|--stack uart:baudrate=100000|uart:rx=0:tx=1:baudrate=100000|uart=rx-data:rx-warnings:rx-parity-err:tx-warnings:tx-parity-err"
+)
+printf '| Decode | scope-cli CPU | sigrok-cli CPU | ratio | scope-cli peak RSS | sigrok-cli peak RSS | ratio |\n'
+printf '|---|---|---|---|---|---|---|\n'
+for entry in "${cases[@]}"; do
+  IFS='|' read -r name file ours decoders shown <<<"$entry"
+  read -ra ourArgs <<<"$ours"
+  oursCpu=() oursRss=() peerCpu=() peerRss=()
+  for ((r = 0; r < rounds; ++r)); do
+    read -r cpu rss < <(measure "$cli" decode "$work/$file" "${ourArgs[@]}")
+    oursCpu+=("$cpu") oursRss+=("$rss")
+    read -r cpu rss < <(measure "${sigrok[@]}" -i "$work/$file" -P "$decoders" -A "$shown")
+    peerCpu+=("$cpu") peerRss+=("$rss")
+  done
+  oc=$(printf '%s\n' "${oursCpu[@]}" | median) pc=$(printf '%s\n' "${peerCpu[@]}" | median)
+  orss=$(printf '%s\n' "${oursRss[@]}" | median) prss=$(printf '%s\n' "${peerRss[@]}" | median)
+  printf '| %s | %s ms | %s ms | %.2f | %s kB | %s kB | %.2f |\n' "$name" "$oc" "$pc" \
+    "$(awk "BEGIN {print $oc / $pc}")" "$orss" "$prss" "$(awk "BEGIN {print $orss / $prss}")"
 done
-lines=$("$cli" decode "$work/i2c.raw" --stack i2c | wc -l)
-printf 'bytes listed: %d\n' "$lines"
-printf 'scope-cli decode --stack i2c: %s ms\n' \
-  "$(printf '%s\n' "${ours[@]}" | median | awk '{printf "%.0f", $1 / 1000}')"
-printf 'sigrok-cli -P i2c:          %s ms\n' \
-  "$(printf '%s\n' "${peers[@]}" | median | awk '{printf "%.0f", $1 / 1000}')"
