@@ -1,10 +1,13 @@
 // A full repaint of a 1920-column view over a full capture, on the Qt canvas, at zoom 1
 // (129 samples per column), 128 (one per column) and 1024 (eight columns per sample), beside
 // the least any repaint of the same picture costs: the same background fill, one
-// QPainter::drawPolyline of the same trace points and the same texts, into the same image.
+// QPainter::drawPolyline of the same trace points and the same texts, into the same image;
+// the same window with the channels in lanes and three annotation rows; and the drawing of a
+// snapshot of the whole capture.
 #include "qt_canvas.h"
 #include "sample_buffer.h"
 #include "settings_record.h"
+#include "snapshot_view.h"
 #include "trace_renderer.h"
 
 #include <QFont>
@@ -94,15 +97,19 @@ private:
     QPoint origin_;
 };
 
-void fullRepaint(benchmark::State& state) {
-    const PaintParams p = repaintParams(static_cast<std::uint32_t>(state.range(0)));
-    QImage window(kWidth, kHeight, QImage::Format_RGB32);
+// Repaints of p into a window's image of its size, each as the view makes one.
+void repaintLoop(benchmark::State& state, const PaintParams& p) {
+    QImage window(p.width, p.height, QImage::Format_RGB32);
     const QFont font;
     for (auto _ : state) {
         QtCanvas canvas(window, font);
         drawTrace(canvas, p);
         benchmark::DoNotOptimize(window.constBits());
     }
+}
+
+void fullRepaint(benchmark::State& state) {
+    repaintLoop(state, repaintParams(static_cast<std::uint32_t>(state.range(0))));
 }
 
 void barePolyline(benchmark::State& state) {
@@ -130,7 +137,63 @@ void barePolyline(benchmark::State& state) {
     }
 }
 
+// A decode's worth of annotations over the whole capture: three rows (bits, bytes, warnings)
+// with a box every 8, 80 and 800 samples and texts of several lengths.
+AnnotationStore laneAnnotations() {
+    StoreDecoder decoder{
+        "bus",
+        "Bus",
+        {{"bit", "Bit"}, {"data", "Data"}, {"warnings", "Warnings"}},
+        {{"bits", "Bits", {0}}, {"data", "Data", {1}}, {"warnings", "Warnings", {2}}}};
+    AnnotationStore store({decoder});
+    std::string error;
+    store.select({AnnotationSelection::Scope::All, {}, false}, error);
+    const std::string_view bits[] = {"1"};
+    const std::string_view data[] = {"Data write: 3F", "DW: 3F", "3F"};
+    const std::string_view warning[] = {"Missing ACK", "!"};
+    for (std::uint64_t s = 0; s + 8 <= kBaseCapacity; s += 8) store.add(0, 0, s, s + 8, bits);
+    for (std::uint64_t s = 0; s + 80 <= kBaseCapacity; s += 80) store.add(0, 1, s, s + 72, data);
+    for (std::uint64_t s = 0; s + 800 <= kBaseCapacity; s += 800)
+        store.add(0, 2, s + 100, s + 180, warning);
+    store.finish();
+    return store;
+}
+
+// The same window showing the eight channels in lanes with three annotation rows beneath.
+void lanesRepaint(benchmark::State& state) {
+    PaintParams p = repaintParams(static_cast<std::uint32_t>(state.range(0)));
+    static const AnnotationStore store = laneAnnotations();
+    ShownAnnotations shown{&store, annotationRows(store, {}), false};
+    p.annotations = &shown;
+    p.digitHeight = 13;
+    p.lanes = layOutLanes(laneAreaHeight(kHeight, p.timeScale, p.remarksEnabled), 8, 3, 60, 0);
+    repaintLoop(state, p);
+}
+
+// scope-cli snapshot's drawing of the whole capture on a 1920 x 1080 picture: its layout, the
+// lanes and the three annotation rows, without the file.
+void snapshotDrawing(benchmark::State& state) {
+    repaintParams(1);
+    static const AnnotationStore store = laneAnnotations();
+    const ShownAnnotations shown{&store, annotationRows(store, {}), false};
+    SnapshotRequest request;
+    request.width = 1920;
+    request.height = 1080;
+    request.annotations = &shown;
+    request.longestLabel = 52;
+    QImage picture(request.width, request.height, QImage::Format_RGB32);
+    const QFont font;
+    for (auto _ : state) {
+        const PaintParams p = snapshotParams(request);
+        QtCanvas canvas(picture, font);
+        drawTrace(canvas, p);
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+
 BENCHMARK(fullRepaint)->Arg(1)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(snapshotDrawing)->Unit(benchmark::kMillisecond);
+BENCHMARK(lanesRepaint)->Arg(1)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(barePolyline)->Arg(1)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,13 +6,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 // Pale fills the black texts read well on, one per class in turn.
 constexpr Rgb kPalette[] = {0xA0E0A0, 0xF0C8A0, 0xA0D0F0, 0xE0A0E0,
                             0xA0F0F0, 0xF0E0A0, 0xC0C0F0, 0xD0F0C0};
-constexpr std::int32_t kBoxMargin = 2; // above and below a box in its row
-constexpr std::int32_t kTextInset = 2; // left and right of a box's text
+constexpr std::int32_t kBoxMargin = 2;   // above and below a box in its row
+constexpr std::int32_t kTextInset = 2;   // left and right of a box's text
+constexpr std::int32_t kMinTextRoom = 4; // narrower than any character
 
 struct Box {
     std::int32_t left;
@@ -83,21 +85,36 @@ void drawAnnotationRow(Canvas& canvas, const ShownAnnotations& shown, std::size_
     canvas.text({kLabelPadding, top, p.left - kLabelPadding / 2, bottom},
                 annotationRowLabel(store, row), TextStyle{textColor, false, kWhite});
     const auto [from, to] = visibleSamples(p);
+    // The boxes go to the canvas in one list per colour, the texts after them.
+    std::vector<std::pair<Rgb, std::vector<Rect>>> fills;
+    std::vector<std::pair<Rect, std::string_view>> texts;
     std::int32_t drawnTo = p.left; // a box within the columns already drawn is left out
+    // Samples up to `covered` end within the columns drawn: zoomed out, most annotations do, and
+    // they are passed over without working out their boxes.
+    std::uint64_t covered = from;
     for (const std::uint32_t i : store.rowAnnotations(row.decoder, row.row, from, to)) {
         const Annotation& a = store.annotations()[i];
-        if (a.end <= from) continue;
+        if (a.end < covered) continue;
         const std::optional<Box> box = boxOf(a, p);
         if (!box || box->right <= drawnTo) continue;
         drawnTo = box->right;
-        canvas.patternBlock(box->left, top, box->right - box->left, bottom - top,
-                            shown.outOfDate ? kOutOfDateColor : annotationColor(store, a));
+        covered = static_cast<std::uint64_t>(std::max<std::int64_t>(
+            p.firstSample + std::int64_t{drawnTo - p.left} * 128 / p.zoom, 0));
+        const Rgb color = shown.outOfDate ? kOutOfDateColor : annotationColor(store, a);
+        auto fill = std::find_if(fills.begin(), fills.end(),
+                                 [color](const auto& f) { return f.first == color; });
+        if (fill == fills.end()) fill = fills.insert(fills.end(), {color, {}});
+        fill->second.push_back({box->left, top, box->right, bottom});
         const std::int32_t room = box->right - box->left - 2 * kTextInset;
+        if (room < kMinTextRoom) continue;
         const std::string_view text = fittingText(store, a, room, canvas);
         if (!text.empty())
-            canvas.text({box->left + kTextInset, top + 1, box->right - kTextInset, bottom}, text,
-                        TextStyle{textColor, false, kWhite});
+            texts.push_back(
+                {{box->left + kTextInset, top + 1, box->right - kTextInset, bottom}, text});
     }
+    for (const auto& [color, blocks] : fills) canvas.patternBlocks(blocks, color);
+    for (const auto& [cell, text] : texts)
+        canvas.text(cell, text, TextStyle{textColor, false, kWhite});
 }
 
 std::optional<std::uint32_t> annotationAt(const ShownAnnotations& shown, std::size_t index,

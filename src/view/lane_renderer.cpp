@@ -4,6 +4,7 @@
 #include "view_geometry.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -112,15 +113,28 @@ LevelMasks levelsBetween(std::int64_t from, std::int64_t to) {
     const SampleBuffer& buffer = theSampleBuffer;
     from = std::max<std::int64_t>(from, 0);
     to = std::min<std::int64_t>(to, buffer.areaSize());
-    std::uint8_t ones = 0;
-    std::uint8_t all = 0xFF;
-    const std::uint8_t* samples = buffer.samples.get();
-    for (std::int64_t s = from; s < to; ++s) {
-        ones |= samples[s];
-        all &= samples[s];
-    }
     if (from >= to) return {};
-    return {ones, static_cast<std::uint8_t>(~all)};
+    // Eight samples at a time, then the bytes of the words folded together.
+    std::uint64_t ones = 0;
+    std::uint64_t all = ~std::uint64_t{0};
+    const std::uint8_t* samples = buffer.samples.get();
+    std::int64_t s = from;
+    for (std::uint64_t word; s + 8 <= to; s += 8) {
+        std::memcpy(&word, samples + s, sizeof word);
+        ones |= word;
+        all &= word;
+    }
+    for (int shift = 32; shift >= 8; shift /= 2) {
+        ones |= ones >> shift;
+        all &= all >> shift;
+    }
+    auto one = static_cast<std::uint8_t>(ones);
+    auto both = static_cast<std::uint8_t>(all);
+    for (; s < to; ++s) {
+        one |= samples[s];
+        both &= samples[s];
+    }
+    return {one, static_cast<std::uint8_t>(~both)};
 }
 
 std::int32_t drawLanes(Canvas& window, const PaintParams& p) {

@@ -1,10 +1,12 @@
 #include "qt_canvas.h"
 
 #include <QBrush>
+#include <QHash>
 #include <QList>
 #include <QPen>
 #include <QPoint>
 #include <QRect>
+#include <QStaticText>
 #include <QString>
 
 #include <vector>
@@ -129,9 +131,48 @@ void QtCanvas::polyline(std::span<const Point> points, Rgb color) {
     painter_->drawPoints(pixels.data(), static_cast<int>(pixels.size()));
 }
 
+namespace {
+struct LaidOutText {
+    QStaticText text;
+    int width = 0;
+    int height = 0;
+};
+
+// The texts of an image repeat from repaint to repaint (bits, bytes, labels): each is laid out
+// once for the painter's font and kept, up to a few thousand.
+const LaidOutText& laidOut(const QPainter& painter, std::string_view bytes) {
+    constexpr qsizetype kKept = 4096;
+    static QHash<QString, LaidOutText> cache;
+    static QFont cacheFont;
+    if (painter.font() != cacheFont || cache.size() > kKept) {
+        cache.clear();
+        cacheFont = painter.font();
+    }
+    const QString text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    auto found = cache.find(text);
+    if (found == cache.end()) {
+        LaidOutText laid{QStaticText(text), painter.fontMetrics().horizontalAdvance(text),
+                         painter.fontMetrics().height()};
+        laid.text.setTextFormat(Qt::PlainText);
+        laid.text.prepare(QTransform(), painter.font());
+        found = cache.insert(text, laid);
+    }
+    return *found;
+}
+} // namespace
+
 void QtCanvas::text(const Rect& cell, std::string_view text, const TextStyle& style) {
     const QRect box(cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top);
     if (box.isEmpty()) return;
+    // On an image a transparent text that fits its cell needs no clip: drawn as laid out before.
+    if (pixels_ && !style.opaque) {
+        const LaidOutText& laid = laidOut(*painter_, text);
+        if (laid.width <= box.width() && laid.height <= box.height()) {
+            painter_->setPen(toQColor(style.color));
+            painter_->drawStaticText(box.topLeft(), laid.text);
+            return;
+        }
+    }
     painter_->save();
     painter_->setClipRect(box, Qt::IntersectClip);
     painter_->setPen(toQColor(style.color));
@@ -143,6 +184,7 @@ void QtCanvas::text(const Rect& cell, std::string_view text, const TextStyle& st
 }
 
 std::int32_t QtCanvas::textWidth(std::string_view text) const {
+    if (pixels_) return laidOut(*painter_, text).width;
     return painter_->fontMetrics().horizontalAdvance(
         QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
 }
