@@ -134,8 +134,8 @@ void CModeBarPanel::refreshReadouts() {
 }
 
 void CModeBarPanel::refreshPos() {
-    posBox_->setText(QString::fromStdString(
-        timeText(static_cast<std::uint32_t>(std::max(theViewState.cursorSample, 0)))));
+    posBox_->setText(QString::fromStdString(timeText(
+        static_cast<std::uint32_t>(std::max<std::int64_t>(theViewState.cursorSample, 0)))));
 }
 
 void CModeBarPanel::refreshSpan() {

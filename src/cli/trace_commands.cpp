@@ -59,12 +59,14 @@ int runSearch(const CliArgs& args) {
         std::min(args.number("--from").value_or(0), theSampleBuffer.capacity);
     startSession(args);
     if (openCapture(words[0]) != 0) return kExitFailed;
-    theViewState = ViewState{0, static_cast<std::int32_t>(from), -1, -1, 0};
+    theViewState = ViewState{0, from, -1, -1, 0};
     bool found = false;
     while (searchState(theSampleBuffer, state1, state2)) {
         found = true;
-        std::printf("hit: %d first: %d selection: %d %d\n", theViewState.cursorSample,
-                    theViewState.firstSample, theViewState.selBegin, theViewState.selEnd);
+        const ViewState& v = theViewState;
+        std::printf("hit: %lld first: %lld selection: %lld %lld\n",
+                    static_cast<long long>(v.cursorSample), static_cast<long long>(v.firstSample),
+                    static_cast<long long>(v.selBegin), static_cast<long long>(v.selEnd));
         if (!args.flag("--all")) break;
     }
     if (!found) std::printf("no hit\n");

@@ -9,8 +9,8 @@
 // The view's selection as the edits see it: positions begin up to (not including) end, -1
 // when unset; it counts only while active.
 struct SampleSelection {
-    std::int32_t begin = -1;
-    std::int32_t end = -1;
+    std::int64_t begin = -1;
+    std::int64_t end = -1;
     bool active = false;
 };
 

@@ -62,8 +62,8 @@ Redraw cutSelection() {
     const auto clamped = [length](std::int32_t bound) {
         return static_cast<std::uint32_t>(bound) >= length ? length - 1 : bound;
     };
-    view.selEnd = static_cast<std::int32_t>(clamped(view.selEnd));
-    view.selBegin = static_cast<std::int32_t>(clamped(view.selBegin));
+    view.selEnd = static_cast<std::int64_t>(clamped(view.selEnd));
+    view.selBegin = static_cast<std::int64_t>(clamped(view.selBegin));
     // A backwards selection (an end set before any begin) removes nothing either.
     if (view.selEnd <= view.selBegin) {
         clearSelection();
@@ -97,7 +97,7 @@ void pasteBlock(const DecodedBlock& block) {
         std::memcpy(theSampleBuffer.samples.get() + std::size_t{p} * b, block.samples.data(),
                     std::size_t{n} * b);
     view.selBegin = view.cursorSample;
-    view.cursorSample = view.selEnd = static_cast<std::int32_t>(p + n);
+    view.cursorSample = view.selEnd = static_cast<std::int64_t>(p + n);
     view.selActive = 1;
     // One past the sample after the last change, kept within the capture's storage.
     theSampleBuffer.length = std::min(theSampleBuffer.lastChange() + 2, theSampleBuffer.capacity);
@@ -105,9 +105,9 @@ void pasteBlock(const DecodedBlock& block) {
 
 bool revealPasteEnd(ViewGeometry& geometry, std::int32_t barPos) {
     ViewState& view = theViewState;
-    const std::uint32_t end = static_cast<std::uint32_t>(view.cursorSample);
-    if (end <= static_cast<std::uint32_t>(view.firstSample) + geometry.visibleSamples) return false;
-    view.firstSample = static_cast<std::int32_t>(end - geometry.visibleSamples);
-    geometry.scrollPos = view.firstSample / geometry.scrollStep;
+    const std::int64_t end = view.cursorSample;
+    if (end <= view.firstSample + geometry.visibleSamples) return false;
+    view.firstSample = end - geometry.visibleSamples;
+    geometry.scrollPos = static_cast<std::int32_t>(view.firstSample / geometry.scrollStep);
     return geometry.applyScrollPos(barPos);
 }

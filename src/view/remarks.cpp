@@ -42,7 +42,7 @@ bool RemarkEdit::next() {
     if (!found) return false;
     position_ = *found;
     text_ = buffer_.remarkText(position_);
-    theViewState.firstSample = static_cast<std::int32_t>(position_);
+    theViewState.firstSample = static_cast<std::int64_t>(position_);
     return true;
 }
 

@@ -486,9 +486,9 @@ void CScopeView::showPulseAt(QPoint at) {
     const std::optional<std::int32_t> lane =
         geometry_.lanes.shown ? geometry_.lanes.laneAt(at.y() - kStripHeight) : std::nullopt;
     if (lane && at.x() >= geometry_.traceLeft())
-        text = QString::fromStdString(
-            pulseText(static_cast<unsigned>(*lane),
-                      static_cast<std::uint64_t>(std::max(geometry_.sampleAtX(at.x()), 0))));
+        text = QString::fromStdString(pulseText(
+            static_cast<unsigned>(*lane),
+            static_cast<std::uint64_t>(std::max<std::int64_t>(geometry_.sampleAtX(at.x()), 0))));
     if (text == pulseText_) return;
     pulseText_ = text;
     emit pulseTextChanged(text);

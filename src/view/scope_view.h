@@ -91,7 +91,7 @@ public slots:
 
 signals:
     // For the " Begin=%06u " pane.
-    void firstSampleChanged(int firstSample);
+    void firstSampleChanged(qint64 firstSample);
     // The cursor or the selection moved: the mode bar's readouts are stale.
     void readoutsChanged();
     // The message pane's text of the interaction mode.

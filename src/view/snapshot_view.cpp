@@ -24,7 +24,7 @@ PaintParams snapshotParams(const SnapshotRequest& r) {
     std::uint32_t zoom = kZoomMax;
     while (zoom > kZoomMin && (to - from) * zoom / 128 > columns) zoom /= 2;
     theSettings.zoom = zoom;
-    theViewState.firstSample = static_cast<std::int32_t>(from);
+    theViewState.firstSample = static_cast<std::int64_t>(from);
     g.update(r.width, r.digitWidth, r.digitHeight);
     PaintParams p = viewPaintParams(g, r.height, CursorLine{});
     p.annotations = r.annotations;

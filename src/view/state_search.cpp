@@ -28,10 +28,10 @@ bool searchState(const SampleBuffer& buffer, const StatePattern& state1,
             if (state2.mask != 0) continue;
         }
         if (state2.matches(sample)) {
-            view.cursorSample = static_cast<std::int32_t>(i);
-            view.firstSample = i == 0 ? 0 : static_cast<std::int32_t>(i - 1);
+            view.cursorSample = static_cast<std::int64_t>(i);
+            view.firstSample = i == 0 ? 0 : static_cast<std::int64_t>(i - 1);
             view.selBegin = view.firstSample;
-            view.selEnd = static_cast<std::int32_t>(i + 1);
+            view.selEnd = static_cast<std::int64_t>(i + 1);
             view.selActive = 1;
             return true;
         }

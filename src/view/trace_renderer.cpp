@@ -25,7 +25,7 @@ constexpr std::int32_t kTraceRows = 256;
 
 // Sum of the trace heights (255 - value) of count samples from s. Positions outside the
 // storage read as the empty mid-scale value.
-std::uint32_t heightSum(const SampleBuffer& buffer, std::int32_t s, std::uint32_t count) {
+std::uint32_t heightSum(const SampleBuffer& buffer, std::int64_t s, std::uint32_t count) {
     const std::uint32_t area = buffer.areaSize();
     const std::uint8_t* samples = buffer.samples.get();
     std::uint32_t values = 0;
@@ -34,14 +34,14 @@ std::uint32_t heightSum(const SampleBuffer& buffer, std::int32_t s, std::uint32_
         for (std::uint32_t j = 0; j < count; ++j) values += p[j];
     } else {
         for (std::uint32_t j = 0; j < count; ++j) {
-            const std::int64_t at = static_cast<std::int64_t>(s) + j;
+            const std::int64_t at = s + j;
             values += at >= 0 && at < area ? samples[at] : kEmptySample;
         }
     }
     return 255 * count - values;
 }
 
-std::int32_t traceY(const SampleBuffer& buffer, std::int32_t s) {
+std::int32_t traceY(const SampleBuffer& buffer, std::int64_t s) {
     return static_cast<std::int32_t>(heightSum(buffer, s, 1));
 }
 
@@ -64,7 +64,7 @@ void traceSamples(std::vector<Point>& points, const PaintParams& p, const Layout
     const std::int32_t step = static_cast<std::int32_t>(p.zoom / 128);
     points.push_back({kTraceLeft, traceY(buffer, p.firstSample)});
     for (std::uint32_t i = 0;; ++i) {
-        const std::int32_t s = p.firstSample + static_cast<std::int32_t>(i);
+        const std::int64_t s = p.firstSample + i;
         points.push_back(
             {kTraceLeft + step * static_cast<std::int32_t>(i + 1), traceY(buffer, s + 1)});
         if (static_cast<std::uint32_t>(s) > buffer.length || i + 1 >= l.n) break;
@@ -78,8 +78,7 @@ void traceColumns(std::vector<Point>& points, const PaintParams& p, const Layout
     const std::uint32_t m = 128 / p.zoom;
     points.push_back({kTraceLeft, traceY(buffer, p.firstSample)});
     for (std::int32_t c = 0; c < l.width - kScanMargin; ++c) {
-        const std::int32_t s = p.firstSample + static_cast<std::int32_t>(
-                                                   128u * static_cast<std::uint32_t>(c) / p.zoom);
+        const std::int64_t s = p.firstSample + 128u * static_cast<std::uint32_t>(c) / p.zoom;
         if (s > std::int64_t{buffer.capacity} + kDrawnPastCapacity) break;
         const std::uint32_t mean = heightSum(buffer, s, m + 1) / (m + 1);
         points.push_back({kTraceLeft + c, static_cast<std::int32_t>(mean)});
@@ -138,23 +137,22 @@ void drawRemarks(Canvas& bitmap, const PaintParams& p, const TraceArea& l, std::
     // A drawn remark covers its own tail: the texts that start inside it are not drawn again.
     std::int64_t skip = 0;
     // Positions before 0 and past the capacity hold no remark.
-    const std::int64_t end = std::min<std::int64_t>(std::int64_t{p.firstSample} + l.n,
-                                                    std::int64_t{buffer.capacity} + 1);
-    for (std::int64_t at = std::max(p.firstSample, 0);; ++at) {
+    const std::int64_t end =
+        std::min<std::int64_t>(p.firstSample + l.n, std::int64_t{buffer.capacity} + 1);
+    for (std::int64_t at = std::max<std::int64_t>(p.firstSample, 0);; ++at) {
         at = nextRemark(buffer.remarks.get(), at, end);
         if (at >= end) break;
-        const auto s = static_cast<std::int32_t>(at);
-        const std::string t = buffer.remarkText(static_cast<std::uint32_t>(s));
-        const auto i = static_cast<std::uint32_t>(s - p.firstSample);
+        const std::string t = buffer.remarkText(static_cast<std::uint32_t>(at));
+        const auto i = static_cast<std::uint64_t>(at - p.firstSample);
         const std::int32_t x = l.left + static_cast<std::int32_t>(i * p.zoom / 128);
         if (t[0] == '|') {
             bitmap.patternBlock(x, 0, 1, l.height + 1, marker);
-        } else if (s >= skip) {
+        } else if (at >= skip) {
             const auto len = static_cast<std::int32_t>(t.size());
             cell.left = x;
             cell.right = x + len * (p.digitWidth + 2);
             bitmap.text(cell, t, style);
-            skip = static_cast<std::int64_t>(s) + len;
+            skip = at + len;
         }
     }
 }
@@ -172,12 +170,12 @@ TraceArea traceArea(const PaintParams& p, std::int32_t left, std::int32_t height
 
 void drawSelection(Canvas& bitmap, const PaintParams& p, const TraceArea& l) {
     if (!p.selActive) return;
-    const std::int32_t e = p.firstSample + static_cast<std::int32_t>(l.n);
+    const std::int64_t e = p.firstSample + l.n;
     if (!(p.selEnd > p.firstSample && p.selBegin < e)) return;
-    const std::int32_t b = p.selBegin < p.firstSample ? 0 : p.selBegin - p.firstSample;
-    const std::int32_t r = std::min(p.selEnd, e);
-    const std::uint32_t x = static_cast<std::uint32_t>(b) * p.zoom / 128;
-    const std::uint32_t w = static_cast<std::uint32_t>(r - p.firstSample - b) * p.zoom / 128;
+    const std::int64_t b = p.selBegin < p.firstSample ? 0 : p.selBegin - p.firstSample;
+    const std::int64_t r = std::min(p.selEnd, e);
+    const std::int64_t x = b * p.zoom / 128;
+    const std::int64_t w = (r - p.firstSample - b) * p.zoom / 128;
     bitmap.patternBlock(l.left + static_cast<std::int32_t>(x), 0, static_cast<std::int32_t>(w),
                         l.height, p.colors[ColorSelection]);
 }
@@ -187,7 +185,7 @@ void drawVerticalGrid(Canvas& bitmap, const PaintParams& p, const TraceArea& l) 
     bitmap.patternBlock(l.left, 0, 1, l.height, grid);
     // Vertical lines sit on whole multiples of g in the absolute column scale, so they move
     // with the trace when it scrolls.
-    const std::uint32_t k = static_cast<std::uint32_t>(p.firstSample) * p.zoom / 128 % l.g;
+    const std::uint64_t k = static_cast<std::uint64_t>(p.firstSample) * p.zoom / 128 % l.g;
     for (std::int64_t x = l.left + l.g - k; x < l.width - kRightMargin; x += l.g)
         bitmap.patternBlock(static_cast<std::int32_t>(x), 0, 1, l.height, grid);
 }
@@ -203,7 +201,7 @@ void drawTimeLabels(Canvas& bitmap, const PaintParams& p, const TraceArea& l, st
     const std::int32_t limit = (l.width - kRightMargin) - 11 * p.digitWidth - (l.left - kTraceLeft);
     if (limit <= 0) return;
     std::int32_t x = l.left;
-    std::uint32_t s = static_cast<std::uint32_t>(p.firstSample);
+    std::uint64_t s = static_cast<std::uint64_t>(std::max<std::int64_t>(p.firstSample, 0));
     do {
         cell.left = x;
         cell.right = x + 8 * p.digitWidth;
@@ -216,12 +214,12 @@ void drawTimeLabels(Canvas& bitmap, const PaintParams& p, const TraceArea& l, st
 
 void drawMarkers(Canvas& picture, const PaintParams& p, const TraceArea& area) {
     const struct {
-        std::int32_t sample;
+        std::int64_t sample;
         const char* label;
         Rgb color;
     } markers[] = {{p.markerA, "A", kMarkerAColor}, {p.markerB, "B", kMarkerBColor}};
     for (const auto& m : markers) {
-        if (m.sample < p.firstSample || m.sample - std::int64_t{p.firstSample} >= area.n) continue;
+        if (m.sample < p.firstSample || m.sample - p.firstSample >= area.n) continue;
         const auto i = static_cast<std::uint32_t>(m.sample - p.firstSample);
         const std::int32_t x = area.left + static_cast<std::int32_t>(i * p.zoom / 128);
         picture.patternBlock(x, 0, 1, area.height, m.color);

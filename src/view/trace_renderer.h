@@ -18,9 +18,9 @@ struct PaintParams {
     std::int32_t width = 0;  // client width at the last geometry update
     std::int32_t height = 0; // client height now
     std::uint32_t zoom = kZoomOneToOne;
-    std::int32_t firstSample = 0;
-    std::int32_t selBegin = -1;
-    std::int32_t selEnd = -1;
+    std::int64_t firstSample = 0;
+    std::int64_t selBegin = -1;
+    std::int64_t selEnd = -1;
     bool selActive = false;
     std::uint32_t channelCount = 8;
     bool gridShow = true;
@@ -32,8 +32,8 @@ struct PaintParams {
     LaneLayout lanes;             // shown: the channels in lanes, not the sample value
     const ShownAnnotations* annotations = nullptr; // the rows beneath the lanes
     std::array<Rgb, kUsedColorSlots> colors{};
-    std::int32_t markerA = -1; // -1: not placed
-    std::int32_t markerB = -1;
+    std::int64_t markerA = -1; // -1: not placed
+    std::int64_t markerB = -1;
     bool cursorShown = false;
     std::int32_t cursorX = 0;
 };

@@ -22,7 +22,7 @@ std::int32_t clampPosition(std::int64_t pos, std::int32_t range) {
     return static_cast<std::int32_t>(pos > range ? range : (pos < 0 ? 0 : pos));
 }
 
-// Results that go back into 32-bit members; only lengths no capture can have reach the limit.
+// Columns go back into 32-bit screen coordinates; far-off samples stop at the limit.
 std::int32_t toInt32(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(
         value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
@@ -37,7 +37,7 @@ std::uint32_t zoomedOut(std::uint32_t zoom) {
     return std::max(zoom / 2, kZoomMin);
 }
 
-std::uint32_t fittingZoom(std::int32_t traceWidth, std::int32_t span) {
+std::uint32_t fittingZoom(std::int32_t traceWidth, std::int64_t span) {
     if (span <= 0) return kZoomMax;
     // d is 100 times the zoom that fits the span exactly.
     const double exact = static_cast<double>(static_cast<std::uint32_t>(traceWidth)) /
@@ -67,13 +67,13 @@ void ViewGeometry::update(std::int32_t width, std::int32_t zeroWidth, std::int32
     visibleSamples = static_cast<std::uint32_t>(traceWidth) * 128u / zoom;
 
     if (length > visibleSamples) {
-        maxFirstSample = toInt32(std::int64_t{length} - visibleSamples);
-        const std::uint32_t widest = static_cast<std::uint32_t>(maxFirstSample);
-        const std::uint32_t r = std::min(widest, kScrollPositions);
-        scrollStep = static_cast<std::int32_t>(std::max((r + widest - 1) / r, 1u));
+        maxFirstSample = std::int64_t{length} - visibleSamples;
+        const std::uint64_t widest = static_cast<std::uint64_t>(maxFirstSample);
+        const std::uint64_t r = std::min<std::uint64_t>(widest, kScrollPositions);
+        scrollStep = static_cast<std::int64_t>(std::max<std::uint64_t>((r + widest - 1) / r, 1));
         const std::uint32_t extra = std::clamp(kOverscroll / zoom, 1u, kMaxOverscroll);
         scrollRange =
-            static_cast<std::int32_t>(widest / static_cast<std::uint32_t>(scrollStep) + extra);
+            static_cast<std::int32_t>(widest / static_cast<std::uint64_t>(scrollStep) + extra);
         if (scrollRange > kMaxScrollPosition) ReportBox(box::Ok, "Scroll range calculation error!");
     } else {
         maxFirstSample = 0;
@@ -84,22 +84,21 @@ void ViewGeometry::update(std::int32_t width, std::int32_t zeroWidth, std::int32
     selLimit = std::max(length, visibleSamples);
 
     // A negative firstSample counts as beyond the end.
-    if (static_cast<std::uint32_t>(theViewState.firstSample) >
-        static_cast<std::uint32_t>(maxFirstSample))
+    if (theViewState.firstSample < 0 || theViewState.firstSample > maxFirstSample)
         theViewState.firstSample = maxFirstSample;
-    scrollPos = theViewState.firstSample / scrollStep;
+    scrollPos = static_cast<std::int32_t>(theViewState.firstSample / scrollStep);
 
     digitWidth = zeroWidth;
     digitHeight = zeroHeight;
 }
 
-std::int32_t ViewGeometry::sampleAtX(std::int32_t x) const {
+std::int64_t ViewGeometry::sampleAtX(std::int32_t x) const {
     const std::uint32_t offset = static_cast<std::uint32_t>(x - traceLeft()) * 128u;
-    return static_cast<std::int32_t>(offset / theSettings.zoom) + theViewState.firstSample;
+    return std::int64_t{offset / theSettings.zoom} + theViewState.firstSample;
 }
 
-std::int32_t ViewGeometry::columnOf(std::int32_t s) const {
-    const std::int64_t offset = static_cast<std::int64_t>(s) - theViewState.firstSample;
+std::int32_t ViewGeometry::columnOf(std::int64_t s) const {
+    const std::int64_t offset = s - theViewState.firstSample;
     return toInt32(traceLeft() + offset * theSettings.zoom / 128);
 }
 
@@ -110,12 +109,12 @@ void ViewGeometry::zoomAtColumn(std::int32_t x, int notches) {
     for (; notches > 0; --notches) zoom = zoomedIn(zoom);
     for (; notches < 0; ++notches) zoom = zoomedOut(zoom);
     theSettings.zoom = zoom;
-    theViewState.firstSample = toInt32(std::max<std::int64_t>(kept - offset * 128 / zoom, 0));
+    theViewState.firstSample = std::max<std::int64_t>(kept - offset * 128 / zoom, 0);
 }
 
 bool ViewGeometry::applyScrollPos(std::int32_t barPos) {
     scrollPos = clampPosition(scrollPos, scrollRange);
-    theViewState.firstSample = toInt32(std::int64_t{scrollStep} * scrollPos);
+    theViewState.firstSample = scrollStep * scrollPos;
     return scrollPos != barPos;
 }
 
@@ -130,7 +129,7 @@ bool ViewGeometry::wheel(std::int16_t delta, std::int32_t barPos) {
 }
 
 bool ViewGeometry::scrollKey(ScrollKey key, std::int32_t barPos) {
-    const std::int64_t page = visibleSamples / static_cast<std::uint32_t>(scrollStep);
+    const std::int64_t page = visibleSamples / scrollStep;
     std::int64_t pos = scrollPos;
     switch (key) {
     case ScrollKey::PageUp:
@@ -191,6 +190,6 @@ ScrollBarMove ViewGeometry::scrollBar(ScrollRequest request, std::int32_t barPos
     const std::int32_t position = clampPosition(pos, scrollRange);
     const bool moved = position != scrollPos;
     scrollPos = position;
-    theViewState.firstSample = toInt32(std::int64_t{scrollStep} * scrollPos);
+    theViewState.firstSample = scrollStep * scrollPos;
     return {position, moved};
 }

@@ -1,6 +1,6 @@
 // Where samples land on screen and how far the view scrolls: the sample/column mapping, the
 // zoom steps and the scroll model that keeps scroll-bar positions at or below 32761 for any
-// capture of up to 0x80000 samples.
+// capture the store holds. Sample positions are 64-bit.
 //
 // Reads and writes theViewState.firstSample and theSettings.zoom; reads theSampleBuffer.length.
 // The widget owns the real scroll bar: every scroll step takes the bar's current position and
@@ -30,7 +30,7 @@ std::uint32_t zoomedIn(std::uint32_t zoom);
 std::uint32_t zoomedOut(std::uint32_t zoom);
 // The power of two in 1..1024 nearest to the zoom that fits span samples into traceWidth
 // columns; a span of 0 or less gives the largest zoom.
-std::uint32_t fittingZoom(std::int32_t traceWidth, std::int32_t span);
+std::uint32_t fittingZoom(std::int32_t traceWidth, std::int64_t span);
 
 // "View Selection": puts the selection's first sample at the left edge and picks the zoom that
 // fits the selection into traceWidth columns. The caller then updates the geometry.
@@ -55,8 +55,8 @@ struct ViewGeometry {
     std::int32_t clientWidth = 0;
     std::int32_t traceWidth = 128;
     std::uint32_t visibleSamples = 128; // samples across the trace
-    std::int32_t maxFirstSample = 0;    // the largest firstSample that still fills the trace
-    std::int32_t scrollStep = 1;        // samples per scroll position
+    std::int64_t maxFirstSample = 0;    // the largest firstSample that still fills the trace
+    std::int64_t scrollStep = 1;        // samples per scroll position
     std::int32_t scrollRange = 0;       // highest scroll position, 0: no scrolling
     std::int32_t scrollPos = 0;
     std::uint32_t selLimit = 0; // upper bound of a mouse selection and of Select All
@@ -75,9 +75,9 @@ struct ViewGeometry {
     bool scrollBarShown() const { return scrollRange > 0; }
 
     // The sample under client column x; meant for x >= kTraceLeft.
-    std::int32_t sampleAtX(std::int32_t x) const;
-    // The client column of sample s.
-    std::int32_t columnOf(std::int32_t s) const;
+    std::int64_t sampleAtX(std::int32_t x) const;
+    // The client column of sample s, held at the limits of a 32-bit coordinate.
+    std::int32_t columnOf(std::int64_t s) const;
 
     // Each of these takes the scroll bar's current position and returns true when the view
     // moved: the widget then redraws, shows the new first sample and sets the bar to

@@ -35,7 +35,7 @@ EditRange editRange(bool signedEnd) {
     EditRange r{0, editSpan()};
     if (v.selActive) {
         r.start = v.selBegin < 0 ? 0 : static_cast<std::uint32_t>(v.selBegin);
-        const bool endAfterStart = signedEnd ? v.selEnd > static_cast<std::int32_t>(r.start)
+        const bool endAfterStart = signedEnd ? v.selEnd > std::int64_t{r.start}
                                              : static_cast<std::uint32_t>(v.selEnd) > r.start;
         if (endAfterStart) r.end = static_cast<std::uint32_t>(v.selEnd) + 1;
     }
@@ -185,8 +185,8 @@ void ViewInteraction::drawStroke(std::int32_t x, std::int32_t y) {
     if (lanes && lastEditPoint_.x == -1) editChannel_ = laneAt(y).value_or(-1);
     if (lanes && editChannel_ < 0) return;
     SampleBuffer& buffer = theSampleBuffer;
-    const std::int32_t cursor = theViewState.cursorSample;
-    const std::int32_t from =
+    const std::int64_t cursor = theViewState.cursorSample;
+    const std::int64_t from =
         lastEditPoint_.x == -1 ? cursor : geometry_.sampleAtX(lastEditPoint_.x);
     // The stroke is flat: every sample since the last pointer position gets the current height.
     const std::uint32_t lo =
@@ -268,7 +268,7 @@ void ViewInteraction::dragSelection(std::int32_t x, std::int32_t y) {
         v.selEnd = selMoving_;
         if (v.selBegin > v.selEnd) std::swap(v.selBegin, v.selEnd);
         if (static_cast<std::uint32_t>(v.selEnd) > geometry_.selLimit)
-            v.selEnd = static_cast<std::int32_t>(geometry_.selLimit);
+            v.selEnd = geometry_.selLimit;
         host_.showCursorLine(x, y, false);
         host_.invalidate();
         host_.repaintNow();
@@ -358,7 +358,7 @@ int ViewInteraction::markerNear(std::int32_t x) const {
     // Within two columns either side of the line.
     constexpr std::int32_t kReach = 2;
     const ViewState& v = theViewState;
-    const std::int32_t markers[] = {v.markerA, v.markerB};
+    const std::int64_t markers[] = {v.markerA, v.markerB};
     for (int m = 0; m < 2; ++m)
         if (markers[m] >= 0 && std::abs(geometry_.columnOf(markers[m]) - x) <= kReach) return m;
     return -1;
@@ -366,8 +366,8 @@ int ViewInteraction::markerNear(std::int32_t x) const {
 
 void ViewInteraction::placeMarker(int marker, std::int32_t x) {
     if (x < geometry_.traceLeft()) return;
-    const auto s = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        geometry_.sampleAtX(x), 0, std::int64_t{theSampleBuffer.capacity}));
+    const std::int64_t s =
+        std::clamp<std::int64_t>(geometry_.sampleAtX(x), 0, std::int64_t{theSampleBuffer.capacity});
     (marker == 0 ? theViewState.markerA : theViewState.markerB) = s;
     host_.invalidate();
     host_.refreshReadouts();
@@ -415,7 +415,7 @@ void ViewInteraction::selectionBegin() {
     if (v.selEnd == -1) {
         // Past the end the band stays unset although the selection counts as shown.
         if (static_cast<std::uint32_t>(a) < theSampleBuffer.length)
-            v.selEnd = static_cast<std::int32_t>(theSampleBuffer.length);
+            v.selEnd = theSampleBuffer.length;
     } else if (a > v.selEnd) {
         v.selBegin = v.selEnd;
         v.selEnd = a;
@@ -448,8 +448,7 @@ void ViewInteraction::selectionEnd() {
 void ViewInteraction::remarkClosed() {
     // The editor's "Next" may have moved the first sample anywhere.
     ViewState& v = theViewState;
-    if (static_cast<std::uint32_t>(v.firstSample) >
-        static_cast<std::uint32_t>(geometry_.maxFirstSample))
+    if (v.firstSample < 0 || v.firstSample > geometry_.maxFirstSample)
         v.firstSample = geometry_.maxFirstSample;
     host_.invalidate();
     host_.repaintNow();
@@ -467,7 +466,7 @@ void ViewInteraction::nextPulse() {
         for (std::uint32_t i = from; i < buffer.capacity; ++i)
             if (buffer.maskedSample(i) != level) {
                 // The last sample before the change at the left edge, the change next to it.
-                theViewState.firstSample = static_cast<std::int32_t>(i) - 1;
+                theViewState.firstSample = std::int64_t{i} - 1;
                 break;
             }
     }
@@ -477,10 +476,10 @@ void ViewInteraction::nextPulse() {
 void ViewInteraction::prevPulse() {
     SampleBuffer& buffer = theSampleBuffer;
     buffer.setValueMask(enabledChannelMask());
-    const std::int32_t first = theViewState.firstSample;
-    if (first >= 0 && static_cast<std::uint32_t>(first) < buffer.areaSize()) {
+    const std::int64_t first = theViewState.firstSample;
+    if (first >= 0 && first < buffer.areaSize()) {
         const unsigned level = buffer.maskedSample(static_cast<std::uint32_t>(first));
-        for (std::int32_t i = first; i >= 0; --i)
+        for (std::int64_t i = first; i >= 0; --i)
             if (buffer.maskedSample(static_cast<std::uint32_t>(i)) != level) {
                 theViewState.firstSample = i;
                 break;
@@ -492,8 +491,8 @@ void ViewInteraction::prevPulse() {
 void ViewInteraction::selectAll() {
     ViewState& v = theViewState;
     v.selActive = 1;
-    selMoving_ = static_cast<std::int32_t>(geometry_.selLimit);
-    v.selEnd = static_cast<std::int32_t>(geometry_.selLimit) - 1;
+    selMoving_ = geometry_.selLimit;
+    v.selEnd = std::int64_t{geometry_.selLimit} - 1;
     selAnchor_ = v.selBegin = 0;
     host_.refreshReadouts();
     host_.invalidate();
@@ -539,8 +538,8 @@ void ViewInteraction::selectPulse() {
     std::uint32_t j = i;
     while (j < buffer.capacity && buffer.bit(j, channel) == level) ++j;
     ViewState& v = theViewState;
-    v.selBegin = static_cast<std::int32_t>(e);
-    v.selEnd = static_cast<std::int32_t>(j);
+    v.selBegin = e;
+    v.selEnd = j;
     v.selActive = 1;
     host_.refreshReadouts();
     host_.invalidate();

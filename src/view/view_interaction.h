@@ -125,8 +125,8 @@ public:
     bool autoScrolling() const { return autoScroll_.running; }
 
     bool buttonIsDown() const { return buttonDown_; }
-    std::int32_t selAnchor() const { return selAnchor_; }
-    std::int32_t selMoving() const { return selMoving_; }
+    std::int64_t selAnchor() const { return selAnchor_; }
+    std::int64_t selMoving() const { return selMoving_; }
 
 private:
     struct AutoScroll {
@@ -158,8 +158,8 @@ private:
     AutoScrollTimer& timer_;
     ViewMode mode_ = ViewMode::Normal;
     bool buttonDown_ = false;
-    std::int32_t selAnchor_ = -1;
-    std::int32_t selMoving_ = -1;
+    std::int64_t selAnchor_ = -1;
+    std::int64_t selMoving_ = -1;
     bool editStarted_ = false;
     bool drawStep_ = false; // this drag's step is open
     Point lastEditPoint_{-1, -1};

@@ -64,23 +64,32 @@ TEST_F(ViewGeometryTest, ScrollRangeNeverPassesTheBarLimit) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(ViewGeometryTest, HugeLengthsKeepTheArithmeticInRange) {
-    // A length no capture can have: every result still fits its 32-bit member.
+TEST_F(ViewGeometryTest, LongCapturesScrollAndMapColumnsExactlyPast32Bits) {
     ScriptedBoxes boxes;
     ViewGeometry g = layout(0xC0000000u, 1042, 128);
-    EXPECT_EQ(g.maxFirstSample, INT32_MAX);
-    EXPECT_EQ(g.scrollStep, 66077);
+    EXPECT_EQ(g.maxFirstSample, 0xC0000000 - 1000);
+    EXPECT_EQ(g.scrollStep, 99115);
     EXPECT_EQ(g.scrollRange, 32499 + 1);
     EXPECT_TRUE(boxes.shown.empty());
 
     EXPECT_TRUE(g.scrollKey(ScrollKey::End, 0));
-    EXPECT_EQ(theViewState.firstSample, INT32_MAX); // 66077 x 32500 does not fit
+    EXPECT_EQ(theViewState.firstSample, std::int64_t{99115} * 32500);
     EXPECT_TRUE(g.scrollKey(ScrollKey::Left, g.scrollRange));
-    EXPECT_EQ(theViewState.firstSample, 66077 * 32498);
+    EXPECT_EQ(theViewState.firstSample, std::int64_t{99115} * 32498);
     EXPECT_EQ(g.scrollBar(ScrollRequest::Right, 0, 0).position, 32500);
-    EXPECT_EQ(theViewState.firstSample, INT32_MAX);
+    EXPECT_EQ(theViewState.firstSample, std::int64_t{99115} * 32500);
+    theViewState.firstSample = g.maxFirstSample;
+    EXPECT_EQ(g.columnOf(0xBFFFFFFF), kTraceLeft + 999);
+    EXPECT_EQ(g.sampleAtX(kTraceLeft + 999), 0xBFFFFFFF);
     theViewState.firstSample = 0;
-    EXPECT_GT(g.columnOf(INT32_MAX), kTraceLeft);
+    EXPECT_EQ(g.columnOf(0xBFFFFFFF), INT32_MAX); // far off screen, held at the limit
+
+    // The largest capture at the smallest zoom still fits the bar.
+    g = layout(kLargestCapacity, 1042, 1);
+    EXPECT_EQ(g.maxFirstSample, std::int64_t{kLargestCapacity} - 128000);
+    EXPECT_EQ(g.scrollStep, 132149);
+    EXPECT_EQ(g.scrollRange, 32627);
+    EXPECT_TRUE(boxes.shown.empty());
 
     // A page of almost 2^31 positions from near the end.
     g = layout(0x7FFFFF80u + 30000, 16777215 + 42, 1);

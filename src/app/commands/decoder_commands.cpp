@@ -250,7 +250,7 @@ void showDecoded(CMainFrame& frame, std::uint64_t start, std::uint64_t end) {
         theViewState.selActive = 0;
         theViewState.selBegin = theViewState.selEnd = -1;
     }
-    theViewState.cursorSample = static_cast<std::int32_t>(start);
+    theViewState.cursorSample = static_cast<std::int64_t>(start);
     view->invalidateView();
     frame.refreshReadouts();
 }
@@ -325,8 +325,8 @@ std::vector<Command> decoderCommands(CMainFrame& frame) {
          .menu = {kDecoder, 3, 20},
          .run =
              [&frame] {
-                 runDecode(frame,
-                           static_cast<std::uint64_t>(std::max(theViewState.cursorSample, 0)));
+                 runDecode(frame, static_cast<std::uint64_t>(
+                                      std::max<std::int64_t>(theViewState.cursorSample, 0)));
              }},
         {.text = {cmd::ExportDecoded,
                   "Export Decoded...",

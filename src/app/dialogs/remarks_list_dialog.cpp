@@ -42,7 +42,7 @@ CRemarksListDialog::CRemarksListDialog(SampleBuffer& buffer, QWidget* parent)
 void CRemarksListDialog::goTo() {
     const std::optional<std::uint32_t> position = remarks_.selectedPosition();
     if (!position) return;
-    theViewState.firstSample = static_cast<std::int32_t>(*position);
+    theViewState.firstSample = static_cast<std::int64_t>(*position);
     accept();
 }
 
