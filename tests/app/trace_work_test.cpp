@@ -183,7 +183,7 @@ TEST_F(TraceWorkTest, PanesShowTheMarkersAndThePulseUnderThePointer) {
     QWheelEvent wheel(QPointF(x, y), view().mapToGlobal(QPointF(x, y)), {}, {0, 120}, Qt::NoButton,
                       Qt::ControlModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(&view(), &wheel);
-    EXPECT_EQ(theSettings.zoom, 256u);
+    EXPECT_EQ(std::uint32_t{theSettings.zoom}, 256u);
     EXPECT_EQ(g.sampleAtX(x), kept);
 }
 

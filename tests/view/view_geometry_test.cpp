@@ -247,7 +247,7 @@ TEST_F(ViewGeometryTest, CtrlWheelZoomsAroundTheSampleUnderThePointer) {
         theViewState.firstSample = c.first;
         const std::int32_t kept = g.sampleAtX(std::max(c.x, kTraceLeft));
         g.zoomAtColumn(c.x, c.notches);
-        EXPECT_EQ(theSettings.zoom, c.newZoom);
+        EXPECT_EQ(std::uint32_t{theSettings.zoom}, c.newZoom);
         EXPECT_EQ(theViewState.firstSample, c.newFirst);
         if (c.newFirst > 0 && c.x >= kTraceLeft) EXPECT_EQ(g.sampleAtX(c.x), kept);
     }
