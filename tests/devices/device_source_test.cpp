@@ -2,6 +2,7 @@
 #include "acquisition_source.h"
 
 #include "demo_reference.h"
+#include "sigrok_shim.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@ protected:
         ASSERT_EQ(found.size(), 1u) << error;
         demo = found.front();
     }
+
+    void TearDown() override { sigrokShimReset(); }
 
     AcquisitionRequest request(unsigned channels, std::uint32_t samples = 4096,
                                std::uint32_t clock = 1000000) {
@@ -116,6 +119,38 @@ TEST_F(DeviceSourceTest, AScanBetweenFramesDoesNotStrandAnOpenDevice) {
     EXPECT_EQ(library->scan({}, error).size(), 1u) << error;
     const AcquiredFrame frame = takeFrame(*source, request(8, 64));
     EXPECT_TRUE(frame.ok()) << frame.error;
+}
+
+TEST_F(DeviceSourceTest, AFrameTheDeviceEndsShortFailsWithHowManySamplesCame) {
+    sigrokShimEndFramesAfter(1000);
+    const AcquiredFrame frame = takeFrame(*library->openSource(demo), request(8, 4096));
+    EXPECT_EQ(frame.failedStep, AcquisitionStep::Acquire);
+    EXPECT_EQ(frame.error, "the device sent 1000 of 4096 samples");
+    EXPECT_TRUE(frame.samples.empty());
+}
+
+TEST_F(DeviceSourceTest, AFrameTakesNoMoreSamplesThanTheDevicesLimitRangeAllows) {
+    sigrokShimListSampleLimit(1000);
+    auto source = library->openSource(demo);
+    for (const auto& [asked, taken] : {std::pair{4096u, 1000u}, std::pair{500u, 500u}}) {
+        const AcquiredFrame frame = takeFrame(*source, request(8, asked));
+        ASSERT_TRUE(frame.ok()) << frame.error;
+        EXPECT_EQ(frame.samples.size(), taken) << asked;
+    }
+}
+
+TEST_F(DeviceSourceTest, AFailedFrameClosesTheDeviceAndTheNextFrameOpensItAgain) {
+    auto source = library->openSource(demo);
+    ASSERT_TRUE(takeFrame(*source, request(8, 64)).ok());
+    const unsigned opens = sigrokShimOpens(), closes = sigrokShimCloses();
+    sigrokShimFailNextSetting();
+    const AcquiredFrame failed = takeFrame(*source, request(8, 64));
+    EXPECT_EQ(failed.failedStep, AcquisitionStep::Configure);
+    EXPECT_EQ(sigrokShimCloses(), closes + 1);
+
+    const AcquiredFrame next = takeFrame(*source, request(8, 64));
+    EXPECT_TRUE(next.ok()) << next.error;
+    EXPECT_EQ(sigrokShimOpens(), opens + 1);
 }
 
 TEST_F(DeviceSourceTest, ATriggeredFrameStartsAtARisingOrFallingEdgeOfChannelOne) {
