@@ -175,6 +175,25 @@ TEST_F(MainFrameTest, FailedOpenKeepsPathAndReportsThePath) {
     EXPECT_EQ(doc().path(), before);
 }
 
+// A session or dump by name whose content is none is an error, not a capture of its bytes.
+TEST_F(MainFrameTest, AnImportNameWithOtherContentKeepsTheCapture) {
+    start();
+    theSampleBuffer.setSample(0, 0x42);
+    theSampleBuffer.length = 3;
+    const QString before = doc().path();
+    for (const char* name : {"junk.sr", "junk.vcd"}) {
+        SCOPED_TRACE(name);
+        std::ofstream(dir.file(name)) << "PK\x03\x04 not what the name says";
+        ScriptedBoxes boxes;
+        answerOpen(dir.file(name));
+        commands().execute(cmd::FileOpen);
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error read file"});
+        EXPECT_EQ(theSampleBuffer.sample(0), 0x42u);
+        EXPECT_EQ(theSampleBuffer.length, 3u);
+        EXPECT_EQ(doc().path(), before);
+    }
+}
+
 TEST_F(MainFrameTest, PanesAreSizedToTheirText) {
     start();
     theSampleBuffer.length = 4096;
