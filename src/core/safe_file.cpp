@@ -1,5 +1,6 @@
 #include "safe_file.h"
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -103,13 +104,16 @@ void syncFolder(const std::string& folder) {
 }
 
 // A new temporary beside target, created and locked as this save's own: a file that a cleaner
-// removed before the lock was taken is made again.
+// removed before the lock was taken is made again. Where the file system has no locks, the
+// temporary goes unlocked, and no cleaner can lock it to remove it either.
 int createTemporary(const std::string& target, std::string& path) {
     for (int attempt = 0; attempt < 8; ++attempt) {
         path = folderOf(target) + "/" + temporaryPrefix(target) + "XXXXXX";
         const int fd = ::mkostemp(path.data(), O_CLOEXEC);
         if (fd < 0) return -1;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, path)) return fd;
+        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (!locked && errno != EWOULDBLOCK) return fd;
+        if (locked && stillNamed(fd, path)) return fd;
         ::close(fd);
     }
     return -1;
