@@ -39,6 +39,8 @@ std::string description(const DecoderInfo& decoder) {
             if (c < decoder.classes.size()) classes.push_back(decoder.classes[c].id);
         text += "  " + row.id + " (" + row.description + "): " + joined(classes) + '\n';
     }
+    // What decode's listing and dump read when the annotations carry no byte.
+    text += "Binary classes: " + joined(decoder.binaryClasses) + '\n';
     return text;
 }
 
@@ -76,8 +78,8 @@ const CliCommand decodersCommand{
     "list the protocol decoders, or show one",
     "Without ID, lists every decoder the library has as \"ID: long name\". With ID, shows that\n"
     "decoder: what it takes and gives (for stacking), its channels, its options with their\n"
-    "defaults and allowed values, and its annotation classes and rows, as --stack and\n"
-    "decode --annotations name them.",
+    "defaults and allowed values, its annotation classes and rows, as --stack and\n"
+    "decode --annotations name them, and its binary classes.",
     {},
     runDecoders,
 };

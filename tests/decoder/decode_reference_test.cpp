@@ -441,6 +441,9 @@ TEST_F(DecodeReferenceTest, DecodersListAndShowWhatTheReferenceShows) {
         << i2c;
     EXPECT_NE(i2c.find("  data-write: Data write\n"), std::string::npos) << i2c;
     EXPECT_NE(i2c.find("Annotation rows:\n  bits (Bits): bit\n"), std::string::npos) << i2c;
+    EXPECT_NE(i2c.find("\nBinary classes: address-read, address-write, data-read, data-write\n"),
+              std::string::npos)
+        << i2c;
     EXPECT_NE(output(std::string(SCOPE_CLI) + " decoders nosuch").find("Unknown decoder"),
               std::string::npos);
 }
