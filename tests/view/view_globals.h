@@ -13,6 +13,7 @@ protected:
     void SetUp() override {
         setDefaultSettings(theSettings);
         theViewState = ViewState{0, 0, -1, -1, 0};
+        theSampleBuffer.setCapacity(kBaseCapacity);
         theSampleBuffer.clear();
         theSampleBuffer.length = 0;
         theEditHistory.reset();

@@ -800,3 +800,61 @@ TEST_F(LaneInteractionTest, DoubleClickOnALabelNamesItsLane) {
 }
 
 } // namespace
+
+namespace {
+
+// Past the base capacity every bound follows the capacity in use.
+class LongCaptureInteractionTest : public ViewInteractionTest {
+protected:
+    void grow(std::uint32_t capacity) {
+        ASSERT_TRUE(theSampleBuffer.setCapacity(capacity));
+        theSampleBuffer.length = capacity;
+        theSettings.bufferSize = capacity;
+        geometry.update(1042, 8, 13);
+    }
+};
+
+TEST_F(LongCaptureInteractionTest, PulsesDrawingAndInsertReachTheEndOfTheCapacity) {
+    for (std::uint32_t capacity : {0x80000u + 1, 10'000'000u}) {
+        SCOPED_TRACE(capacity);
+        grow(capacity);
+        const std::uint32_t last = capacity - 1;
+        theSettings.channelCount = 1;
+        theSampleBuffer.setSample(last, 0x81);
+
+        // Next Pulse finds the change at the last position; T selects the run up to it.
+        theViewState.firstSample = 0;
+        view.nextPulse();
+        EXPECT_EQ(theViewState.firstSample, std::int64_t{last} - 1);
+        EXPECT_EQ(host.barPos, geometry.scrollRange);
+        theViewState.firstSample = geometry.maxFirstSample;
+        host.cursor = {geometry.columnOf(last - 5), 8 + 5};
+        view.keyDown(ViewKey::T);
+        EXPECT_EQ(theViewState.selBegin, 0);
+        EXPECT_EQ(theViewState.selEnd, last);
+
+        // A Ctrl-drag at the end of the trace draws the last positions.
+        view.keyDown(ViewKey::Control);
+        view.buttonDown(geometry.columnOf(last - 3), 8, {.control = true});
+        view.pointerMove(geometry.columnOf(last - 3), 8, true);
+        view.pointerMove(geometry.columnOf(last - 1), 8, true);
+        view.buttonUp(geometry.columnOf(last - 1), 8);
+        view.keyUp(ViewKey::Control);
+        for (std::uint32_t i = last - 3; i <= last - 1; ++i)
+            EXPECT_EQ(theSampleBuffer.sample(i), 255u) << i;
+
+        // Insert still has room with the last change at the end of the base capacity.
+        ScriptedBoxes boxes;
+        theSampleBuffer.clear();
+        theSampleBuffer.setSample(kBaseCapacity - 2, 7);
+        theSampleBuffer.length = kBaseCapacity;
+        theViewState.cursorSample = 0;
+        view.insertSample();
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_EQ(theSampleBuffer.sample(kBaseCapacity - 1), 7u);
+        EXPECT_EQ(theSampleBuffer.length, kBaseCapacity + 1);
+        theSampleBuffer.clear();
+    }
+}
+
+} // namespace
