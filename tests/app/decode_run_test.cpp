@@ -326,4 +326,17 @@ TEST_F(DecodeRunTest, TheDecodedTableItsExportAndFindDecoded) {
     EXPECT_EQ(frame().statusBar()->currentMessage(), "Not found in the decoded data: nosuch");
 }
 
+TEST_F(DecodeRunTest, ProtocolOptionsSayWhatOfTheChipsStackTheLibraryDoesNotTake) {
+    start("uart:speed=9600");
+    ScriptedBoxes boxes;
+    whenModal([](QWidget& dialog) {
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("uart:baudrate"), nullptr);
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    });
+    EXPECT_TRUE(commands().execute(cmd::ProtocolOptions));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Decoder uart has no option \"speed\"");
+    EXPECT_TRUE(theProtocolChoice.chipOptions.empty());
+}
+
 } // namespace

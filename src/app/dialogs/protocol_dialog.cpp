@@ -75,8 +75,11 @@ CProtocolDialog::CProtocolDialog(QWidget* parent, const QString& caption,
     connect(okCancel, &QDialogButtonBox::accepted, this, &CProtocolDialog::accept);
     connect(okCancel, &QDialogButtonBox::rejected, this, &CProtocolDialog::reject);
 
+    // A stack the library does not take (a catalogue's typo, a decoder since removed) is said,
+    // and the form starts empty.
     std::string error;
-    if (!stack.empty()) form_.load(stack, error);
+    if (!stack.empty() && !form_.load(stack, error))
+        ReportBox(box::IconWarning, "%s", error.c_str());
     refreshStack();
     filter_->setFocus();
 }

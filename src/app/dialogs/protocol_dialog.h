@@ -20,8 +20,8 @@ class CProtocolDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // `stack` is shown first (left empty when it does not load); `recent` fills the list of
-    // recent stacks, none when empty.
+    // `stack` is shown first (after a warning, an empty form when it does not load); `recent`
+    // fills the list of recent stacks, none when empty.
     CProtocolDialog(QWidget* parent, const QString& caption, std::vector<DecoderInfo> decoders,
                     const std::string& stack, const std::vector<std::string>& recent);
 
