@@ -13,7 +13,7 @@ case "${1:-}" in
   --test)
     packages+=(
       libgtest-dev libgmock-dev libbenchmark-dev
-      sigrok-cli appstream
+      sigrok-cli appstream poppler-utils
       clang-format
       clang libclang-rt-14-dev llvm
     )

@@ -102,21 +102,27 @@ int runDecode(const CliArgs& args) {
 
 } // namespace
 
-std::optional<CaptureDecode> decodeForRows(const CliArgs& args) {
+bool decodeForRows(const CliArgs& args, const char* command, std::unique_ptr<DecodedRows>& rows) {
     const std::optional<std::string> param = args.value("--stack");
     if (!param) {
         if (!args.values("--pin").empty()) throw UsageError("--pin goes with --stack");
-        return std::nullopt;
+        return true;
     }
-    CaptureDecode failed;
-    if (!decodingBuiltIn()) {
-        failed.error = "decoding is not built in";
-        return failed;
-    }
+    std::string error = "decoding is not built in";
     std::vector<DecoderChannel> channels;
-    if (!declareStackPins(*param, channels, failed.error)) return failed;
-    for (const std::string& pin : args.values("--pin")) assignPin(pin, channels);
-    return decodeCapture(*param, 0, {AnnotationSelection::Scope::All, {}, true}, {});
+    if (decodingBuiltIn() && declareStackPins(*param, channels, error)) {
+        for (const std::string& pin : args.values("--pin")) assignPin(pin, channels);
+        rows = std::make_unique<DecodedRows>();
+        rows->decode = decodeCapture(*param, 0, {AnnotationSelection::Scope::All, {}, true}, {});
+        error = rows->decode.error;
+    }
+    if (!rows || !rows->decode.ok) {
+        std::fprintf(stderr, "scope-cli %s: %s\n", command, error.c_str());
+        return false;
+    }
+    rows->shown.store = &rows->decode.result.annotations;
+    rows->shown.rows = annotationRows(*rows->shown.store, {});
+    return true;
 }
 
 const CliCommand decodeCommand{

@@ -1,6 +1,7 @@
 #include "print_command.h"
 
 #include "cli_session.h"
+#include "decode_command.h"
 #include "print_page.h"
 #include "program_layout.h"
 #include "settings_record.h"
@@ -37,9 +38,13 @@ int runPrint(const CliArgs& args) {
     if (zoom) theSettings.zoom = *zoom;
     theSettings.gridShow = grid == "on" ? 1 : 0;
     if (int status = openInput(args.positional()[0], args)) return status;
+    std::unique_ptr<DecodedRows> rows;
+    if (!decodeForRows(args, "print", rows)) return kExitFailed;
+    if (rows) thePrintedAnnotations = &rows->shown;
     const std::string& output = args.positional()[1];
     const PdfResult pdf = writeCapturePdf(output, page == "a4" ? PdfPaper::A4 : PdfPaper::Letter,
                                           static_cast<int>(dpi));
+    thePrintedAnnotations = nullptr;
     if (!pdf.ok) {
         std::fprintf(stderr, "scope-cli print: cannot write %s: %s\n", output.c_str(),
                      pdf.error.c_str());
@@ -71,7 +76,8 @@ int runPrintProgram(char** argv) {
 const CliCommand printCommand{
     "print",
     "print INPUT OUTPUT.pdf [--page a4|letter] [--resolution DPI] [--zoom Z] [--grid on|off] "
-    "[--channels N] [--clock HZ] [--remarks] [--description TEXT] [--yes]",
+    "[--stack STACK [--pin NAME=CHANNEL]...] [--channels N] [--clock HZ] [--remarks] "
+    "[--description TEXT] [--yes]",
     "print a capture's pages (as Print does) to a PDF",
     "Reads INPUT as Open does and writes the pages Print would print to OUTPUT.pdf, drawn as\n"
     "vectors on pages without margins; prints `pages: N` and `page: W x H` (the printable\n"
@@ -80,11 +86,14 @@ const CliCommand printCommand{
     "  --resolution DPI    device pixels per inch, 72..4800 (default 600)\n"
     "  --zoom Z            the view's zoom, 1..1024 (default 128: 4 pixels per sample)\n"
     "  --grid on|off       the dotted grid (default on)\n"
+    "  --stack STACK       decode first and print every decoder's annotation rows beneath\n"
+    "                      the lanes, their texts as text\n"
+    "  --pin NAME=CHANNEL  a channel of the first decoder, as for decode; repeatable\n"
     "  --channels N        channels per sample after the read: 1, 2, 4 or 8\n"
     "  --clock HZ          sample clock after the read, 1..4294967295\n"
     "  --remarks           read remark texts\n"
     "  --description TEXT  capture description after the read\n"
     "  --yes               answer OK to \"File too large,continue?\"",
-    captureOptions({"--page", "--resolution", "--zoom", "--grid"}),
+    captureOptions({"--page", "--resolution", "--zoom", "--grid", "--stack", "--pin"}),
     runPrint,
 };

@@ -32,18 +32,10 @@ int runSnapshot(const CliArgs& args) {
 #ifdef SCOPE_CLI_PDF
     startSession(args);
     if (int status = openInput(args.positional()[0], args)) return status;
-    const std::optional<CaptureDecode> decode = decodeForRows(args);
-    if (decode && !decode->ok) {
-        std::fprintf(stderr, "scope-cli snapshot: %s\n", decode->error.c_str());
-        return kExitFailed;
-    }
-    ShownAnnotations shown;
-    if (decode) {
-        shown.store = &decode->result.annotations;
-        shown.rows = annotationRows(*shown.store, {});
-    }
+    std::unique_ptr<DecodedRows> rows;
+    if (!decodeForRows(args, "snapshot", rows)) return kExitFailed;
     SnapshotRequest request;
-    request.annotations = decode ? &shown : nullptr;
+    request.annotations = rows ? &rows->shown : nullptr;
     request.width = width;
     request.height = height;
     request.from = from.value_or(0);

@@ -80,7 +80,7 @@ void drawAnnotationRow(Canvas& canvas, const ShownAnnotations& shown, std::size_
     const AnnotationStore& store = *shown.store;
     const AnnotationRowRef row = shown.rows[index];
     const std::int32_t top = rowTop + kBoxMargin;
-    const std::int32_t bottom = rowTop + kAnnotationRowHeight - kBoxMargin;
+    const std::int32_t bottom = rowTop + p.rowHeight - kBoxMargin;
     const Rgb textColor = shown.outOfDate ? kOutOfDateTextColor : 0;
     canvas.text({kLabelPadding, top, p.left - kLabelPadding / 2, bottom},
                 annotationRowLabel(store, row), TextStyle{textColor, false, kWhite});

@@ -5,6 +5,7 @@
 
 #include "annotation_store.h"
 #include "canvas.h"
+#include "lane_layout.h"
 
 #include <cstdint>
 #include <optional>
@@ -54,9 +55,10 @@ struct RowPlacement {
     std::int32_t right = 0;
     std::int64_t firstSample = 0;
     std::uint32_t zoom = 128;
+    std::int32_t rowHeight = kAnnotationRowHeight;
 };
 
-// Draws row `index` of shown at rowTop (kAnnotationRowHeight rows high) on canvas: its label
+// Draws row `index` of shown at rowTop (placement.rowHeight rows high) on canvas: its label
 // left of placement.left, its boxes right of it.
 void drawAnnotationRow(Canvas& canvas, const ShownAnnotations& shown, std::size_t index,
                        std::int32_t rowTop, const RowPlacement& placement);

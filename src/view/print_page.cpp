@@ -86,15 +86,24 @@ void drawLane(Canvas& page, const PrintLayout& l, std::int32_t laneTop, std::int
     levelBlock(runStart, x, level);
     page.patternBlocks(blocks, kPrintEnabledColor);
 }
+std::size_t printedRows() {
+    const ShownAnnotations* shown = thePrintedAnnotations;
+    return shown && shown->store ? shown->rows.size() : 0;
+}
+
 } // namespace
 
+const ShownAnnotations* thePrintedAnnotations = nullptr;
+
 PrintLayout printLayout(std::int32_t width, std::int32_t height, std::uint32_t zoom,
-                        std::uint32_t channelCount, std::uint32_t length) {
+                        std::uint32_t channelCount, std::uint32_t length,
+                        std::uint32_t annotationRows) {
     PrintLayout l;
     l.pixelsPerSample = std::max<std::int32_t>(static_cast<std::int32_t>(zoom / 32), 1);
     l.width = width;
     l.height = height;
-    l.rows = height / (kPrintLane * static_cast<std::int32_t>(channelCount) + kPrintLane);
+    l.rows = height /
+             (kPrintLane * static_cast<std::int32_t>(channelCount + annotationRows) + kPrintLane);
     l.samplesPerRow = (width - kRowReserve) / l.pixelsPerSample;
     l.samplesPerPage = std::int64_t{l.rows} * l.samplesPerRow;
     if (l.samplesPerPage == 0) l.samplesPerPage = 1;
@@ -108,12 +117,14 @@ PrintLayout printLayout(std::int32_t width, std::int32_t height, std::uint32_t z
 }
 
 PrintLayout capturePrintLayout(std::int32_t width, std::int32_t height) {
-    return printLayout(width, height, theSettings.zoom, channels(), theSampleBuffer.length);
+    return printLayout(width, height, theSettings.zoom, channels(), theSampleBuffer.length,
+                       static_cast<std::uint32_t>(printedRows()));
 }
 
 void drawPrintPage(Canvas& page, std::uint32_t pageNumber) {
     const PrintLayout l = capturePrintLayout(page.width(), page.height());
     const std::int32_t lanes = static_cast<std::int32_t>(channels());
+    const auto rows = static_cast<std::int32_t>(printedRows());
     const std::int32_t right = l.width - kPageMargin;
     std::int32_t gridHeight = l.height - kPageMargin;
     page.fillRect({0, 0, right, gridHeight}, kWhite);
@@ -124,7 +135,7 @@ void drawPrintPage(Canvas& page, std::uint32_t pageNumber) {
     const std::int64_t pageFirst = (std::int64_t{pageNumber} - 1) * l.samplesPerPage;
     const std::int64_t length = theSampleBuffer.length;
     for (std::int32_t r = 0; r < l.rows; ++r) {
-        const std::int32_t yTop = kPrintLane * (lanes + 1) * r;
+        const std::int32_t yTop = kPrintLane * (lanes + rows + 1) * r;
         const std::int64_t first = pageFirst + std::int64_t{r} * l.samplesPerRow;
         if (r > 0 && first >= length) break;
         if (theSettings.gridShow) drawGrid(page, l, yTop, first, gridHeight, right);
@@ -138,11 +149,17 @@ void drawPrintPage(Canvas& page, std::uint32_t pageNumber) {
             cell.top += kPrintLane;
             cell.bottom += kPrintLane;
         }
-        cell.top += kPrintLane; // the empty lane
-        cell.bottom += kPrintLane;
+        cell.top += kPrintLane * (rows + 1); // the annotation rows and the empty lane
+        cell.bottom += kPrintLane * (rows + 1);
 
         const std::int64_t end = std::min(first + l.samplesPerRow, length);
         if (end <= first) continue;
+        const RowPlacement placement{kPrintTraceLeft, right, first,
+                                     static_cast<std::uint32_t>(l.pixelsPerSample) * 128,
+                                     kPrintLane};
+        for (std::int32_t i = 0; i < rows; ++i)
+            drawAnnotationRow(page, *thePrintedAnnotations, static_cast<std::size_t>(i),
+                              yTop + kPrintLane * (lanes + i), placement);
         for (std::int32_t c = 0; c < lanes; ++c)
             if (theChannelSettings[static_cast<std::size_t>(c)].enabled)
                 drawLane(page, l, yTop + kPrintLane * c, first, end, static_cast<unsigned>(c),

@@ -3,6 +3,7 @@
 // rows and pages. Print, Print Preview and scope-cli print all draw their pages here.
 #pragma once
 
+#include "annotation_rows.h"
 #include "canvas.h"
 
 #include <cstdint>
@@ -21,6 +22,10 @@ inline constexpr Rgb kPrintHighlightedColor = 0x00FF00;
 inline constexpr Rgb kPrintEnabledColor = 0x000000;
 inline constexpr Rgb kPrintDisabledColor = 0xB4B4B4;
 
+// The annotation rows printed beneath the lanes of every row, a lane high each, or none: the
+// window's view sets them after a decode, scope-cli print from its own.
+extern const ShownAnnotations* thePrintedAnnotations;
+
 // The arithmetic of one print job, all lengths in device pixels.
 struct PrintLayout {
     std::int32_t pixelsPerSample = 1; // b
@@ -35,7 +40,8 @@ struct PrintLayout {
 // The layout on a printable area of width x height pixels at the given zoom, channel count and
 // capture length. The last page holds what is left after the full ones.
 PrintLayout printLayout(std::int32_t width, std::int32_t height, std::uint32_t zoom,
-                        std::uint32_t channelCount, std::uint32_t length);
+                        std::uint32_t channelCount, std::uint32_t length,
+                        std::uint32_t annotationRows = 0);
 
 // The layout of the capture as it stands (theSettings, theSampleBuffer) on the given area.
 PrintLayout capturePrintLayout(std::int32_t width, std::int32_t height);

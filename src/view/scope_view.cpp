@@ -3,6 +3,7 @@
 #include "clipboard_block.h"
 #include "clipboard_transfer.h"
 #include "lane_layout.h"
+#include "print_page.h"
 #include "pulse_measure.h"
 #include "qt_canvas.h"
 #include "restored_range.h"
@@ -122,6 +123,8 @@ void CScopeView::setAnnotations(std::shared_ptr<const AnnotationStore> store) {
     shown_ = ShownAnnotations{store_.get(), {}, false};
     if (store_) shown_.rows = annotationRows(*store_, hiddenRows_);
     decodedSamples_ = captureFingerprint();
+    // Print and Print Preview show the rows of the decode too.
+    thePrintedAnnotations = store_ ? &shown_ : nullptr;
     refreshGeometry();
 }
 
@@ -165,6 +168,10 @@ bool CScopeView::annotationRowMenu(QContextMenuEvent* event) {
         refreshGeometry();
     }
     return true;
+}
+
+CScopeView::~CScopeView() {
+    if (thePrintedAnnotations == &shown_) thePrintedAnnotations = nullptr;
 }
 
 void CScopeView::setLogicLanes(bool on) {

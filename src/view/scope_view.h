@@ -28,6 +28,7 @@ class CScopeView : public QWidget, private ViewHost {
 
 public:
     explicit CScopeView(QWidget* parent = nullptr);
+    ~CScopeView() override;
 
     const ViewGeometry& viewGeometry() const { return geometry_; }
     // The area the trace is drawn in: the widget above its scroll bar.

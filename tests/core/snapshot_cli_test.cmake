@@ -57,6 +57,20 @@ if(DECODING)
     endif()
   endforeach()
   run(1 snapshot ${WORK}/uart.raw ${WORK}/bad.svg --stack nosuchdecoder)
+
+  # Printed, the rows' texts are text in the PDF.
+  run(0 print ${WORK}/uart.raw ${WORK}/uart.pdf --clock 1000000 --zoom 1024
+      --stack uart:baudrate=100000 --pin rx=2)
+  if(PDFTOTEXT)
+    execute_process(COMMAND ${PDFTOTEXT} ${WORK}/uart.pdf - OUTPUT_VARIABLE pdf)
+    foreach(part "uart: RX" "Start bit" "48")
+      string(FIND "${pdf}" "${part}" at)
+      if(at LESS 0)
+        message(FATAL_ERROR "no ${part} in the printed PDF:\n${pdf}")
+      endif()
+    endforeach()
+  endif()
+  run(2 print ${WORK}/uart.raw ${WORK}/uart.pdf --pin rx=2)
 endif()
 run(2 snapshot ${WORK}/capture.raw ${WORK}/out.png --pin rx=2)
 

@@ -206,6 +206,29 @@ TEST_F(PrintPageTest, TheLastPageEndsWithTheCapture) {
     EXPECT_EQ(std::count(p.pixels().begin() + 536 * 270, p.pixels().end(), kBlack), 0);
 }
 
+TEST_F(PrintPageTest, AnnotationRowsLieBeneathTheLanesOfEachRow) {
+    StoreDecoder uart{"uart", "UART", {{"rx-data", "RX data"}}, {{"rx-data", "RX", {0}}}};
+    AnnotationStore store({uart});
+    const std::string_view texts[] = {"48"};
+    store.add(0, 0, 1, 3, texts);
+    store.finish();
+    const ShownAnnotations shown{&store, annotationRows(store, {}), false};
+    thePrintedAnnotations = &shown;
+    // Two lanes, one row of annotations and the empty lane: 360 a row.
+    EXPECT_EQ(capturePrintLayout(4800, 6600).rows, 6600 / 360);
+    const TestCanvas p = draw(560, 720, 1);
+    thePrintedAnnotations = nullptr;
+    // Samples 1 and 2 at b = 4 from column 500, in the lane under the two channels.
+    EXPECT_EQ(p.pixel(504, 180 + 45), annotationColor(store, store.annotations()[0]));
+    EXPECT_EQ(p.pixel(511, 180 + 45), annotationColor(store, store.annotations()[0]));
+    EXPECT_EQ(p.pixel(512, 180 + 45), kWhite);
+    EXPECT_EQ(p.pixel(504, 360 + 180 + 45), kWhite); // the second row's samples hold none
+    std::vector<std::string> rowLabels;
+    for (const TextCall& t : p.log().texts)
+        if (t.text == "uart: RX") rowLabels.push_back(t.text);
+    EXPECT_EQ(rowLabels.size(), 2u); // one a row
+}
+
 TEST_F(PrintPageTest, LabelsNumberNameAndStateOfEachChannel) {
     theSettings.channelCount = 4;
     theChannelSettings[0].highlighted = 1;
