@@ -3,6 +3,7 @@
 #include "input_file.h"
 #include "report_box.h"
 #include "sample_buffer.h"
+#include "sigrok_session.h"
 #include "vcd_units.h"
 
 #include <algorithm>
@@ -148,6 +149,21 @@ void declareVar(Dump& dump, const std::vector<std::string>& parts) {
     dump.wires[parts[2]].push_back({static_cast<unsigned>(first), kept});
 }
 
+// The rest of sigrok-cli's "$comment Acquisition with 8/8 channels at 24 MHz $end", from its
+// third word: the rate after "at", or nothing.
+std::optional<std::uint32_t> acquisitionRate(Words& words) {
+    std::string rate;
+    bool at = false;
+    std::string word;
+    for (unsigned count = 0; words.next(word) && word != "$end"; ++count) {
+        if (at && count < kMaxDeclarationWords) rate += (rate.empty() ? "" : " ") + word;
+        at = at || word == "at";
+    }
+    if (word != "$end") throw ReadError{};
+    std::optional<std::uint32_t> hz = parseSessionRate(rate);
+    return hz && *hz > 0 ? hz : std::nullopt;
+}
+
 void readHeader(Words& words, Dump& dump) {
     std::string word;
     if (!words.next(word)) throw ReadError{};
@@ -159,6 +175,7 @@ void readHeader(Words& words, Dump& dump) {
         word = words.next();
     }
     std::optional<std::uint64_t> ownRate;
+    std::optional<std::uint32_t> sigrokRate; // of a dump converted from a session
     for (;; word = words.next()) {
         if (word == "$enddefinitions") {
             skipToEnd(words);
@@ -174,6 +191,10 @@ void readHeader(Words& words, Dump& dump) {
             if (first == "$end") continue;
             if (!words.next(second)) throw ReadError{};
             if (second == "$end") continue;
+            if (first == "Acquisition" && second == "with") {
+                sigrokRate = acquisitionRate(words);
+                continue;
+            }
             if (first == "samplerate") ownRate = parseNumber(second);
             skipToEnd(words);
         } else if (word.size() > 1 && word[0] == '$') {
@@ -182,6 +203,7 @@ void readHeader(Words& words, Dump& dump) {
             throw ReadError{};
         }
     }
+    if (sigrokRate && dump.rateHz == 0) dump.rateHz = *sigrokRate;
     if (ownRate && *ownRate > 0) dump.rateHz = *ownRate;
     if (dump.declaredBits == 0) throw ReadError{};
 }

@@ -386,6 +386,27 @@ TEST_F(VcdSigrokCliTest, TheSigrokToolsReadOurRateWhereTheirReaderCan) {
     }
 }
 
+// Converted from a session, sigrok-cli's dump names its rate only in its opening comment, and
+// its times are rounded to the timescale: 100 ps at 24 MHz.
+TEST_F(VcdSigrokCliTest, DumpsOfSigrokSessionsKeepTheRateOfTheirComment) {
+    const std::string samples = pattern(30000);
+    writeBytes(dir.file("dump.bin"), {samples.begin(), samples.end()});
+    for (std::uint32_t hz : {24000000u, 25000000u, 50000000u, 1500000u}) {
+        SCOPED_TRACE(hz);
+        const std::string session = dir.file("s.sr");
+        ASSERT_EQ(runQuietly("sigrok-cli -I binary:numchannels=8:samplerate=" + std::to_string(hz) +
+                             " -i " + dir.file("dump.bin") + " -o " + session),
+                  0);
+        ASSERT_EQ(runQuietly("sigrok-cli -i " + session + " -O vcd -o " + dir.file("s.vcd")), 0);
+        ScriptedBoxes boxes;
+        ASSERT_EQ(read(dir.file("s.vcd")), 0);
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_EQ(std::uint32_t{header.clockHz}, hz);
+        ASSERT_EQ(std::uint32_t{header.sampleCount}, samples.size());
+        EXPECT_EQ(std::memcmp(scratch.samples.get(), samples.data(), samples.size()), 0);
+    }
+}
+
 TEST_F(VcdSigrokCliTest, DumpsOfTheSigrokToolsAreRead) {
     const std::string samples = pattern(70000);
     writeBytes(dir.file("dump.bin"), {samples.begin(), samples.end()});
