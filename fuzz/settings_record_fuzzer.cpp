@@ -4,6 +4,7 @@
 // byte gives the number of chips). Checks the fields with a stated range, the file left on
 // disk, and that a save and a reload give the same record.
 #include "fuzz_support.h"
+#include "sample_buffer.h"
 #include "settings_record.h"
 
 #include <algorithm>
@@ -76,7 +77,7 @@ constexpr Range kRanges[] = {
     {offsetof(SettingsRecord, gainIndex), 4, 0, 6},
     {offsetof(SettingsRecord, triggerIndex), 4, 0, 2},
     {offsetof(SettingsRecord, clockHz), 4, 1, 0xFFFFFFFF},
-    {offsetof(SettingsRecord, bufferSize), 4, 1024, 0x80000},
+    {offsetof(SettingsRecord, bufferSize), 4, 1024, kLargestCapacity},
     {offsetof(SettingsRecord, inputMode), 1, 0, 1},
 };
 
