@@ -2,6 +2,7 @@
 
 #include "capture_file.h"
 #include "report_box.h"
+#include "sample_summary.h"
 
 #include <algorithm>
 #include <fstream>
@@ -102,6 +103,7 @@ std::uint64_t EditHistory::budget() const {
 }
 
 EditHistory::Opened EditHistory::begin(std::string name, StoreRange range) {
+    noteStoreChange(range.first, range.count);
     range = clampToStore(range);
     if (open_) {
         include(range);
@@ -130,6 +132,7 @@ EditHistory::Opened EditHistory::begin(std::string name, StoreRange range) {
 }
 
 void EditHistory::beginInverse(std::string name, StoreRange range) {
+    noteStoreChange(range.first, range.count);
     OpenStep open;
     open.budget = budget();
     open.step.name = std::move(name);
@@ -140,6 +143,7 @@ void EditHistory::beginInverse(std::string name, StoreRange range) {
 }
 
 void EditHistory::include(StoreRange range) {
+    noteStoreChange(range.first, range.count);
     if (!open_ || open_->unrecordable) return;
     range = clampToStore(range);
     if (range.count == 0) return;
@@ -184,6 +188,8 @@ void EditHistory::commit() {
     if (!open_) return;
     OpenStep open = std::move(*open_);
     open_.reset();
+    // The range was noted when it opened; a drawing on screen may have read it since.
+    noteStoreChange(open.step.range.first, open.step.range.count);
     if (open.unrecordable) {
         forget();
         return;
@@ -254,6 +260,7 @@ void EditHistory::dropOldest() {
 }
 
 void EditHistory::forget() {
+    noteStoreReplaced();
     steps_.clear();
     done_ = 0;
     held_ = 0;
@@ -279,6 +286,7 @@ std::string EditHistory::redoName() const {
 }
 
 void EditHistory::exchange(Step& step) {
+    noteStoreChange(step.range.first, step.range.count);
     if (step.inverse) {
         invertSamples(step.range);
     } else {

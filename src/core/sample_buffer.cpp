@@ -2,6 +2,7 @@
 
 #include "edit_history.h"
 #include "report_box.h"
+#include "sample_summary.h"
 #include "settings_record.h"
 
 #include <algorithm>
@@ -28,6 +29,7 @@ bool packedWidth(unsigned bits) {
 } // namespace
 
 void SampleBuffer::construct(std::uint32_t newCapacity) {
+    noteStoreReplaced();
     valueMask = 0xFF;
     destroy();
     if (!samples.resize(std::size_t{newCapacity} + kSlackBytes) ||
@@ -80,6 +82,7 @@ bool SampleBuffer::holdCapture(std::uint32_t n) {
 
 void SampleBuffer::clear() {
     if (!samples) return;
+    noteStoreReplaced();
     std::memset(samples.get(), kEmptySample, std::size_t{capacity} + kClearedSlack);
     clearRemarks();
 }

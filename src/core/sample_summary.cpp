@@ -1,0 +1,164 @@
+#include "sample_summary.h"
+
+#include "sample_buffer.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+constexpr unsigned kFirstShift = 6; // 64 samples a block at the finest level
+constexpr unsigned kLevelShift = 3; // eight blocks of one level make one of the next
+
+constexpr unsigned blockShift(std::size_t level) {
+    return kFirstShift + kLevelShift * static_cast<unsigned>(level);
+}
+
+SampleSpan scan(const std::uint8_t* samples, std::uint64_t from, std::uint64_t to) {
+    // Separate reductions that the compiler vectorises.
+    std::uint8_t lo = 0xFF, hi = 0, ones = 0, all = 0xFF;
+    for (std::uint64_t i = from; i < to; ++i) {
+        const std::uint8_t v = samples[i];
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+        ones |= v;
+        all &= v;
+    }
+    return {lo, hi, ones, all};
+}
+} // namespace
+
+void SampleSpan::add(std::uint8_t value) {
+    min = std::min(min, value);
+    max = std::max(max, value);
+    ones |= value;
+    allOnes &= value;
+}
+
+void SampleSpan::add(const SampleSpan& other) {
+    min = std::min(min, other.min);
+    max = std::max(max, other.max);
+    ones |= other.ones;
+    allOnes &= other.allOnes;
+}
+
+void SampleSummary::build(const std::uint8_t* samples, std::uint64_t count) {
+    count_ = count;
+    levels_.clear();
+    for (std::size_t level = 0; (count >> blockShift(level)) > 0; ++level)
+        levels_.emplace_back(count >> blockShift(level));
+    update(samples, 0, count);
+}
+
+void SampleSummary::update(const std::uint8_t* samples, std::uint64_t from, std::uint64_t to) {
+    to = std::min(to, count_);
+    if (from >= to) return;
+    // The blocks of each level that hold a changed sample, from the finest up.
+    std::uint64_t first = from >> kFirstShift;
+    std::uint64_t last = (to - 1) >> kFirstShift; // inclusive
+    for (std::size_t level = 0; level < levels_.size(); ++level) {
+        std::vector<SampleSpan>& blocks = levels_[level];
+        last = std::min<std::uint64_t>(last, blocks.size() - 1);
+        if (first > last) break; // the changed samples lie in no whole block of this level
+        for (std::uint64_t b = first; b <= last; ++b) {
+            if (level == 0) {
+                blocks[b] = scan(samples, b << kFirstShift, (b + 1) << kFirstShift);
+            } else {
+                const std::vector<SampleSpan>& below = levels_[level - 1];
+                SampleSpan s;
+                for (std::uint64_t k = b << kLevelShift; k < (b + 1) << kLevelShift; ++k)
+                    s.add(below[k]);
+                blocks[b] = s;
+            }
+        }
+        first >>= kLevelShift;
+        last >>= kLevelShift;
+    }
+}
+
+SampleSpan SampleSummary::span(const std::uint8_t* samples, std::uint64_t from,
+                               std::uint64_t to) const {
+    to = std::min(to, count_);
+    SampleSpan s;
+    std::uint64_t pos = from;
+    // Up: single samples, then ever larger blocks, while the position is aligned to the next
+    // size and a whole block of it still fits; down: the largest blocks that still fit.
+    int level = -1; // -1: single samples
+    auto size = [](int l) { return l < 0 ? std::uint64_t{1} : std::uint64_t{1} << blockShift(l); };
+    auto take = [&](int l) {
+        if (l < 0)
+            s.add(samples[pos]);
+        else
+            s.add(levels_[static_cast<std::size_t>(l)][pos >> blockShift(l)]);
+        pos += size(l);
+    };
+    while (pos < to) {
+        const int next = level + 1;
+        if (static_cast<std::size_t>(next) < levels_.size() && pos % size(next) == 0 &&
+            to - pos >= size(next)) {
+            level = next;
+            continue;
+        }
+        if (to - pos < size(level)) break;
+        take(level);
+    }
+    for (; level >= -1; --level)
+        while (pos < to && to - pos >= size(level)) take(level);
+    return s;
+}
+
+std::size_t SampleSummary::bytes() const {
+    std::size_t n = 0;
+    for (const auto& level : levels_) n += level.size() * sizeof(SampleSpan);
+    return n;
+}
+
+namespace {
+struct StoreSummary {
+    SampleSummary summary;
+    const std::uint8_t* builtOver = nullptr; // the store's sample area the summary describes
+    std::uint64_t dirtyFrom = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t dirtyTo = 0;
+    bool replaced = true;
+
+    const SampleSummary& current() {
+        const SampleBuffer& buffer = theSampleBuffer;
+        const std::uint8_t* samples = buffer.samples.get();
+        if (replaced || samples != builtOver || summary.count() != buffer.capacity) {
+            summary.build(samples, samples ? buffer.capacity : 0);
+            builtOver = samples;
+        } else if (dirtyFrom < dirtyTo) {
+            summary.update(samples, dirtyFrom, dirtyTo);
+        }
+        replaced = false;
+        dirtyFrom = std::numeric_limits<std::uint64_t>::max();
+        dirtyTo = 0;
+        return summary;
+    }
+};
+
+StoreSummary theStoreSummary;
+} // namespace
+
+void noteStoreChange(std::uint64_t first, std::uint64_t count) {
+    if (count == 0) return;
+    theStoreSummary.dirtyFrom = std::min(theStoreSummary.dirtyFrom, first);
+    const std::uint64_t end =
+        first + std::min(count, std::numeric_limits<std::uint64_t>::max() - first);
+    theStoreSummary.dirtyTo = std::max(theStoreSummary.dirtyTo, end);
+}
+
+void noteStoreReplaced() {
+    theStoreSummary.replaced = true;
+}
+
+SampleSpan storeSpan(std::int64_t from, std::int64_t to) {
+    const SampleSummary& summary = theStoreSummary.current();
+    if (to <= 0 || from >= to) return {};
+    return summary.span(theSampleBuffer.samples.get(),
+                        static_cast<std::uint64_t>(std::max<std::int64_t>(from, 0)),
+                        static_cast<std::uint64_t>(to));
+}
+
+const SampleSummary& storeSummary() {
+    return theStoreSummary.current();
+}

@@ -1,0 +1,53 @@
+// A summary of the samples for drawing at any zoom: for blocks of 64 samples and of each
+// eighth power of that (512, 4096, ...), the smallest and largest value and, per channel,
+// whether it is ever 1 and ever 0. The span of any stretch is then read from at most a few
+// dozen blocks and samples, whatever its length. The summary takes 4 bytes per 64 samples
+// at its finest level and 8/7 of that over all levels: N / 14 bytes for N samples.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// What a stretch of samples holds. An empty stretch holds nothing: min above max.
+struct SampleSpan {
+    std::uint8_t min = 0xFF;
+    std::uint8_t max = 0;
+    std::uint8_t ones = 0;       // bit n set: channel n + 1 is 1 somewhere
+    std::uint8_t allOnes = 0xFF; // bit n set: channel n + 1 is 1 everywhere
+
+    bool empty() const { return min > max; }
+    // Bit n set: channel n + 1 is 0 somewhere.
+    std::uint8_t zeros() const { return empty() ? 0 : static_cast<std::uint8_t>(~allOnes); }
+    void add(std::uint8_t value);
+    void add(const SampleSpan& other);
+};
+
+class SampleSummary {
+public:
+    // Summarises samples[0, count).
+    void build(const std::uint8_t* samples, std::uint64_t count);
+    // Brings the blocks over samples[from, to) up to date after those samples changed.
+    void update(const std::uint8_t* samples, std::uint64_t from, std::uint64_t to);
+    // The span of samples[from, to), cut to the summarised count; the same samples as built.
+    SampleSpan span(const std::uint8_t* samples, std::uint64_t from, std::uint64_t to) const;
+
+    std::uint64_t count() const { return count_; }
+    std::size_t bytes() const;
+
+private:
+    std::uint64_t count_ = 0;
+    // levels_[k] holds one span per whole block of 64 << 3k samples.
+    std::vector<std::vector<SampleSpan>> levels_;
+};
+
+// Changes of theSampleBuffer's samples, noted where every change of the store ends (the undo
+// history), so the summary of the store is brought up to date when it is next read.
+void noteStoreChange(std::uint64_t first, std::uint64_t count);
+// The store was replaced or changed throughout.
+void noteStoreReplaced();
+// The span of theSampleBuffer's samples [from, to), cut to the capacity; reading it first
+// summarises what changed since it was last read.
+SampleSpan storeSpan(std::int64_t from, std::int64_t to);
+// The summary of the store as storeSpan reads it (for measuring it).
+const SampleSummary& storeSummary();

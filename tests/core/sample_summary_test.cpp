@@ -1,0 +1,152 @@
+#include "sample_summary.h"
+
+#include "edit_history.h"
+#include "fresh_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+SampleSpan bruteSpan(const std::vector<std::uint8_t>& samples, std::uint64_t from,
+                     std::uint64_t to) {
+    SampleSpan s;
+    for (std::uint64_t i = from; i < std::min<std::uint64_t>(to, samples.size()); ++i)
+        s.add(samples[i]);
+    return s;
+}
+
+void expectSameSpan(const SampleSpan& got, const SampleSpan& want, std::uint64_t from,
+                    std::uint64_t to) {
+    SCOPED_TRACE(testing::Message() << "samples " << from << " to " << to);
+    EXPECT_EQ(got.empty(), want.empty());
+    if (want.empty()) return;
+    EXPECT_EQ(got.min, want.min);
+    EXPECT_EQ(got.max, want.max);
+    EXPECT_EQ(got.ones, want.ones);
+    EXPECT_EQ(got.zeros(), want.zeros());
+}
+
+// Random stretches of every length class: within a block, across a few, across levels.
+void expectSpansMatch(const SampleSummary& summary, const std::vector<std::uint8_t>& samples,
+                      std::mt19937& random) {
+    const std::uint64_t n = samples.size();
+    for (std::uint64_t length : {std::uint64_t{1}, std::uint64_t{63}, std::uint64_t{200},
+                                 std::uint64_t{4097}, std::uint64_t{40000}, n}) {
+        for (int k = 0; k < 12; ++k) {
+            const std::uint64_t from = random() % (n + 1);
+            const std::uint64_t to = from + random() % (length + 1);
+            expectSameSpan(summary.span(samples.data(), from, to), bruteSpan(samples, from, to),
+                           from, to);
+        }
+    }
+    expectSameSpan(summary.span(samples.data(), 0, n), bruteSpan(samples, 0, n), 0, n);
+}
+
+// Mostly quiet samples with rare spikes, so that a missed block shows in min and max.
+std::vector<std::uint8_t> sparseSamples(std::uint64_t n, std::mt19937& random) {
+    std::vector<std::uint8_t> samples(n, 0x80);
+    for (std::uint64_t i = 0; i < n; ++i)
+        if (random() % 97 == 0) samples[i] = static_cast<std::uint8_t>(random());
+    return samples;
+}
+} // namespace
+
+TEST(SampleSummaryTest, SpansEqualAScanOverEveryLevel) {
+    std::mt19937 random(7);
+    for (std::uint64_t n : {std::uint64_t{1}, std::uint64_t{63}, std::uint64_t{64},
+                            std::uint64_t{4096 + 5}, std::uint64_t{0x80000 + 1}}) {
+        SCOPED_TRACE(testing::Message() << n << " samples");
+        const std::vector<std::uint8_t> samples = sparseSamples(n, random);
+        SampleSummary summary;
+        summary.build(samples.data(), n);
+        expectSpansMatch(summary, samples, random);
+        // A tenth of a byte per sample at most.
+        EXPECT_LE(summary.bytes(), n / 10);
+    }
+}
+
+TEST(SampleSummaryTest, AnUpdateOfTheChangedRangeKeepsEverySpanRight) {
+    const struct {
+        std::uint64_t from, to;
+    } edits[] = {
+        {0, 1},             // the first sample
+        {63, 65},           // across the first two blocks
+        {4095, 4096},       // the last sample of a block of the third level
+        {1000, 300000},     // a long stretch over every level
+        {0x80000, 0x80001}, // the sample past the last whole block
+        {0x7FFC0, 0x80001}, // the last whole block and the partial one after it
+    };
+    std::mt19937 random(11);
+    const std::uint64_t n = 0x80000 + 1;
+    std::vector<std::uint8_t> samples = sparseSamples(n, random);
+    SampleSummary summary;
+    summary.build(samples.data(), n);
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(testing::Message() << "edit of " << edit.from << " to " << edit.to);
+        // Both directions: a new extreme, and an old extreme taken away.
+        for (std::uint8_t value : {std::uint8_t{0}, std::uint8_t{0x80}, std::uint8_t{0xFF}}) {
+            std::fill(samples.begin() + static_cast<std::ptrdiff_t>(edit.from),
+                      samples.begin() + static_cast<std::ptrdiff_t>(edit.to), value);
+            summary.update(samples.data(), edit.from, edit.to);
+            expectSpansMatch(summary, samples, random);
+            expectSameSpan(summary.span(samples.data(), edit.from, edit.to),
+                           bruteSpan(samples, edit.from, edit.to), edit.from, edit.to);
+        }
+    }
+}
+
+TEST(SampleSummaryTest, ASingleChannelPulseShowsAsBothLevelsOfThatChannelOnly) {
+    std::vector<std::uint8_t> samples(1 << 20, 0x00);
+    samples[777777] = 0x04;
+    SampleSummary summary;
+    summary.build(samples.data(), samples.size());
+    const SampleSpan all = summary.span(samples.data(), 0, samples.size());
+    EXPECT_EQ(all.ones, 0x04);
+    EXPECT_EQ(all.zeros(), 0xFF);
+    EXPECT_EQ(all.max, 0x04);
+    const SampleSpan before = summary.span(samples.data(), 0, 777777);
+    EXPECT_EQ(before.ones, 0x00);
+    EXPECT_EQ(before.max, 0x00);
+}
+
+class StoreSummaryTest : public FreshCapture {
+protected:
+    void SetUp() override {
+        FreshCapture::SetUp();
+        theEditHistory.reset();
+    }
+    void TearDown() override {
+        theEditHistory.reset();
+        FreshCapture::TearDown();
+    }
+    static SampleSpan scanStore(std::uint32_t from, std::uint32_t to) {
+        SampleSpan s;
+        for (std::uint32_t i = from; i < to; ++i)
+            s.add(static_cast<std::uint8_t>(theSampleBuffer.sample(i)));
+        return s;
+    }
+};
+
+// The history is where every change of the store ends, and undo and redo change it too.
+TEST_F(StoreSummaryTest, EditsUndoAndRedoKeepTheStoreSummaryCurrent) {
+    const std::uint32_t n = theSampleBuffer.capacity;
+    EXPECT_EQ(storeSpan(0, n).max, kEmptySample);
+    {
+        const EditScope step("Paste", {300000, 10});
+        theSampleBuffer.setSample(300004, 0xF0);
+    }
+    EXPECT_EQ(storeSpan(0, n).max, 0xF0);
+    EXPECT_EQ(storeSpan(290000, 310000).max, 0xF0);
+    theEditHistory.undo();
+    EXPECT_EQ(storeSpan(0, n).max, kEmptySample);
+    theEditHistory.redo();
+    EXPECT_EQ(storeSpan(290000, 310000).max, 0xF0);
+    // A change that is not recorded (an acquisition frame) forgets the steps.
+    theSampleBuffer.setSample(5, 0x01);
+    theEditHistory.forget();
+    expectSameSpan(storeSpan(0, n), scanStore(0, n), 0, n);
+    theSampleBuffer.clear();
+    expectSameSpan(storeSpan(0, n), scanStore(0, n), 0, n);
+}
