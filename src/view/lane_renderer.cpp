@@ -1,6 +1,7 @@
 #include "lane_renderer.h"
 
 #include "sample_buffer.h"
+#include "sample_summary.h"
 #include "view_geometry.h"
 
 #include <algorithm>
@@ -28,10 +29,9 @@ std::vector<LevelMasks> columnLevels(const PaintParams& p, std::int32_t left) {
     const std::int32_t count = p.width - kRightMargin - left;
     columns.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (std::int32_t c = 0; c < count; ++c) {
-        const std::int64_t from = p.firstSample + std::int64_t{c} * 128 / p.zoom;
+        const std::int64_t from = p.firstSample + p.scale().samplesIn(c);
         if (from >= length) break;
-        const std::int64_t to =
-            std::max(p.firstSample + (std::int64_t{c} + 1) * 128 / p.zoom, from + 1);
+        const std::int64_t to = std::max(p.firstSample + p.scale().samplesIn(c + 1), from + 1);
         columns.push_back(levelsBetween(from, std::min(to, length)));
     }
     return columns;
@@ -114,6 +114,11 @@ LevelMasks levelsBetween(std::int64_t from, std::int64_t to) {
     from = std::max<std::int64_t>(from, 0);
     to = std::min<std::int64_t>(to, buffer.areaSize());
     if (from >= to) return {};
+    // Below zoom 1 a column is longer than this, and the summary answers in a few blocks.
+    if (to - from > kZoomOneToOne) {
+        const SampleSpan span = storeSpan(from, to);
+        return {span.ones, span.zeros()};
+    }
     // Eight samples at a time, then the bytes of the words folded together.
     std::uint64_t ones = 0;
     std::uint64_t all = ~std::uint64_t{0};

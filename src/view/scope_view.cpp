@@ -239,23 +239,33 @@ void CScopeView::invalidateTrace() {
 }
 
 void CScopeView::zoomIn() {
-    setZoom(zoomedIn(theSettings.zoom));
+    geometry_.zoomIn();
+    zoomChanged();
 }
 
 void CScopeView::zoomOut() {
-    setZoom(zoomedOut(theSettings.zoom));
+    geometry_.zoomOut();
+    zoomChanged();
 }
 
 void CScopeView::zoomMin() {
-    setZoom(kZoomMin);
+    geometry_.zoomMin();
+    zoomChanged();
+}
+
+void CScopeView::zoomFit() {
+    geometry_.zoomFit();
+    showNewPlace();
 }
 
 void CScopeView::zoomMax() {
-    setZoom(kZoomMax);
+    theSettings.zoom = kZoomMax;
+    zoomChanged();
 }
 
 void CScopeView::zoom100() {
-    setZoom(kZoomFull);
+    theSettings.zoom = kZoomFull;
+    zoomChanged();
 }
 
 void CScopeView::viewSelection() {
@@ -741,8 +751,7 @@ void CScopeView::zoomAtPointer(int x, int delta) {
     showNewPlace();
 }
 
-void CScopeView::setZoom(std::uint32_t zoom) {
-    theSettings.zoom = zoom;
+void CScopeView::zoomChanged() {
     invalidateView();
     updateViewGeometry();
     updateScrollBar();

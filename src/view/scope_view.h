@@ -75,6 +75,8 @@ public slots:
     void zoomIn();
     void zoomOut();
     void zoomMin();
+    // The whole capture from its start.
+    void zoomFit();
     void zoomMax();
     void zoom100();
     void viewSelection();
@@ -152,7 +154,8 @@ private:
     void followScroll(bool moved);
     void scrollBarAction(int action);
     void wheelTurned(int delta);
-    void setZoom(std::uint32_t zoom);
+    // After a zoom step that keeps the first sample: geometry, scroll bar, the picture, Begin.
+    void zoomChanged();
     // Ctrl+wheel: the zoom per notch of delta, the sample under column x kept there.
     void zoomAtPointer(int x, int delta);
     void showPulseAt(QPoint at);

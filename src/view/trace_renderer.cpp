@@ -3,11 +3,13 @@
 #include "lane_renderer.h"
 #include "measure_text.h"
 #include "sample_buffer.h"
+#include "sample_summary.h"
 #include "view_state.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -86,7 +88,26 @@ void traceColumns(std::vector<Point>& points, const PaintParams& p, const Layout
     }
 }
 
+// Below zoom 1 each column is a bar from the least to the largest of its samples and the first
+// of the next column, read through the summary, so no pulse vanishes and a repaint reads the
+// same number of blocks whatever the zoom.
+void traceSpans(Canvas& bitmap, const PaintParams& p, const Layout& l) {
+    const ZoomScale scale = p.scale();
+    const std::int64_t length = theSampleBuffer.length;
+    std::vector<Rect> bars;
+    bars.reserve(static_cast<std::size_t>(std::max(l.width - kScanMargin, 0)));
+    for (std::int32_t c = 0; c < l.width - kScanMargin; ++c) {
+        const std::int64_t s = p.firstSample + scale.samplesIn(c);
+        if (s >= length) break;
+        const std::int64_t next = p.firstSample + scale.samplesIn(c + 1);
+        const SampleSpan span = storeSpan(s, std::min(next + 1, length));
+        bars.push_back({kTraceLeft + c, 255 - span.max, kTraceLeft + c + 1, 256 - span.min});
+    }
+    bitmap.patternBlocks(bars, p.colors[ColorWave]);
+}
+
 void drawWave(Canvas& bitmap, const PaintParams& p, const Layout& l) {
+    if (p.zoomOut > 0) return traceSpans(bitmap, p, l);
     std::vector<Point> points;
     points.reserve(static_cast<std::size_t>(std::max(l.width, 0)) + 2);
     if (p.zoom >= kZoomOneToOne)
@@ -143,8 +164,8 @@ void drawRemarks(Canvas& bitmap, const PaintParams& p, const TraceArea& l, std::
         at = nextRemark(buffer.remarks.get(), at, end);
         if (at >= end) break;
         const std::string t = buffer.remarkText(static_cast<std::uint32_t>(at));
-        const auto i = static_cast<std::uint64_t>(at - p.firstSample);
-        const std::int32_t x = l.left + static_cast<std::int32_t>(i * p.zoom / 128);
+        const std::int32_t x =
+            l.left + static_cast<std::int32_t>(p.scale().columnsOf(at - p.firstSample));
         if (t[0] == '|') {
             bitmap.patternBlock(x, 0, 1, l.height + 1, marker);
         } else if (at >= skip) {
@@ -162,8 +183,15 @@ TraceArea traceArea(const PaintParams& p, std::int32_t left, std::int32_t height
     a.left = left;
     a.width = p.width;
     // The scan ends 16 columns before the right edge, as the grid does.
-    a.n = static_cast<std::uint32_t>(p.width - left - kRightMargin) * 128u / p.zoom;
-    a.g = p.gridPoints == 0 ? 32u : std::max(p.gridPoints * p.zoom / 128, 4u);
+    const ZoomScale scale = p.scale();
+    const auto columns = static_cast<std::uint32_t>(p.width - left - kRightMargin);
+    a.n = p.zoomOut == 0 ? columns * 128u / p.zoom
+                         : static_cast<std::uint32_t>(std::min<std::int64_t>(
+                               scale.samplesIn(columns), std::numeric_limits<std::int32_t>::max()));
+    a.g =
+        p.gridPoints == 0
+            ? 32u
+            : static_cast<std::uint32_t>(std::max<std::int64_t>(scale.columnsOf(p.gridPoints), 4));
     a.height = height;
     return a;
 }
@@ -174,8 +202,8 @@ void drawSelection(Canvas& bitmap, const PaintParams& p, const TraceArea& l) {
     if (!(p.selEnd > p.firstSample && p.selBegin < e)) return;
     const std::int64_t b = p.selBegin < p.firstSample ? 0 : p.selBegin - p.firstSample;
     const std::int64_t r = std::min(p.selEnd, e);
-    const std::int64_t x = b * p.zoom / 128;
-    const std::int64_t w = (r - p.firstSample - b) * p.zoom / 128;
+    const std::int64_t x = p.scale().columnsOf(b);
+    const std::int64_t w = p.scale().columnsOf(r - p.firstSample - b);
     bitmap.patternBlock(l.left + static_cast<std::int32_t>(x), 0, static_cast<std::int32_t>(w),
                         l.height, p.colors[ColorSelection]);
 }
@@ -185,7 +213,7 @@ void drawVerticalGrid(Canvas& bitmap, const PaintParams& p, const TraceArea& l) 
     bitmap.patternBlock(l.left, 0, 1, l.height, grid);
     // Vertical lines sit on whole multiples of g in the absolute column scale, so they move
     // with the trace when it scrolls.
-    const std::uint64_t k = static_cast<std::uint64_t>(p.firstSample) * p.zoom / 128 % l.g;
+    const std::int64_t k = p.scale().columnsOf(p.firstSample) % l.g;
     for (std::int64_t x = l.left + l.g - k; x < l.width - kRightMargin; x += l.g)
         bitmap.patternBlock(static_cast<std::int32_t>(x), 0, 1, l.height, grid);
 }
@@ -196,7 +224,7 @@ void drawTimeLabels(Canvas& bitmap, const PaintParams& p, const TraceArea& l, st
     // Labels sit on grid lines at least nine digits apart.
     std::int32_t spacing = static_cast<std::int32_t>(l.g);
     while (spacing < 9 * p.digitWidth) spacing += static_cast<std::int32_t>(l.g);
-    const std::uint32_t d = static_cast<std::uint32_t>(spacing) * 128u / p.zoom;
+    const std::int64_t d = p.scale().samplesIn(spacing);
 
     const std::int32_t limit = (l.width - kRightMargin) - 11 * p.digitWidth - (l.left - kTraceLeft);
     if (limit <= 0) return;
@@ -220,8 +248,8 @@ void drawMarkers(Canvas& picture, const PaintParams& p, const TraceArea& area) {
     } markers[] = {{p.markerA, "A", kMarkerAColor}, {p.markerB, "B", kMarkerBColor}};
     for (const auto& m : markers) {
         if (m.sample < p.firstSample || m.sample - p.firstSample >= area.n) continue;
-        const auto i = static_cast<std::uint32_t>(m.sample - p.firstSample);
-        const std::int32_t x = area.left + static_cast<std::int32_t>(i * p.zoom / 128);
+        const std::int32_t x =
+            area.left + static_cast<std::int32_t>(p.scale().columnsOf(m.sample - p.firstSample));
         picture.patternBlock(x, 0, 1, area.height, m.color);
         picture.text({x + 2, 0, x + 2 + 2 * std::max(p.digitWidth, 6), kLabelCellHeight}, m.label,
                      TextStyle{kWhite, true, m.color});
@@ -234,6 +262,7 @@ PaintParams viewPaintParams(const ViewGeometry& geometry, std::int32_t clientHei
     p.width = geometry.clientWidth;
     p.height = clientHeight;
     p.zoom = theSettings.zoom;
+    p.zoomOut = theViewState.zoomOut;
     p.firstSample = theViewState.firstSample;
     p.selBegin = theViewState.selBegin;
     p.selEnd = theViewState.selEnd;

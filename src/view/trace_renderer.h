@@ -18,6 +18,7 @@ struct PaintParams {
     std::int32_t width = 0;  // client width at the last geometry update
     std::int32_t height = 0; // client height now
     std::uint32_t zoom = kZoomOneToOne;
+    std::uint32_t zoomOut = 0; // below zoom 1: each column holds 128 << zoomOut samples
     std::int64_t firstSample = 0;
     std::int64_t selBegin = -1;
     std::int64_t selEnd = -1;
@@ -36,6 +37,8 @@ struct PaintParams {
     std::int64_t markerB = -1;
     bool cursorShown = false;
     std::int32_t cursorX = 0;
+
+    ZoomScale scale() const { return {zoom, zoomOut}; }
 };
 
 // The parameters of the view as it stands: theSettings, theViewState, the geometry and the

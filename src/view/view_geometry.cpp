@@ -55,7 +55,27 @@ std::uint32_t fittingZoom(std::int32_t traceWidth, std::int64_t span) {
 void fitSelection(std::int32_t traceWidth) {
     theViewState.firstSample = theViewState.selBegin;
     theSettings.zoom = fittingZoom(traceWidth, theViewState.selEnd - theViewState.selBegin);
+    theViewState.zoomOut = 0;
 }
+
+ZoomScale viewScale() {
+    return {theSettings.zoom, theViewState.zoomOut};
+}
+
+namespace {
+// The smallest zoomOut at which traceWidth columns hold length samples.
+std::uint32_t zoomOutToFit(std::int32_t traceWidth, std::uint64_t length) {
+    const std::uint64_t columns = static_cast<std::uint64_t>(std::max(traceWidth, 1));
+    std::uint32_t shift = 0;
+    while (shift < kMaxZoomOut && (columns << (7 + shift)) < length) ++shift;
+    return shift;
+}
+
+std::uint32_t toUint32(std::int64_t value) {
+    return static_cast<std::uint32_t>(
+        std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::uint32_t>::max()));
+}
+} // namespace
 
 void ViewGeometry::update(std::int32_t width, std::int32_t zeroWidth, std::int32_t zeroHeight) {
     if (theSettings.zoom == 0) theSettings.zoom = 1;
@@ -64,7 +84,11 @@ void ViewGeometry::update(std::int32_t width, std::int32_t zeroWidth, std::int32
 
     clientWidth = width;
     traceWidth = clientWidth - kTraceMargin - (traceLeft() - kTraceLeft);
-    visibleSamples = static_cast<std::uint32_t>(traceWidth) * 128u / zoom;
+    // Below zoom 1 the view goes no further out than the whole capture needs.
+    std::uint32_t& zoomOut = theViewState.zoomOut;
+    zoomOut = zoom == 1 ? std::min(zoomOut, widestZoomOut()) : 0;
+    visibleSamples = zoomOut == 0 ? static_cast<std::uint32_t>(traceWidth) * 128u / zoom
+                                  : toUint32(viewScale().samplesIn(traceWidth));
 
     if (length > visibleSamples) {
         maxFirstSample = std::int64_t{length} - visibleSamples;
@@ -93,23 +117,58 @@ void ViewGeometry::update(std::int32_t width, std::int32_t zeroWidth, std::int32
 }
 
 std::int64_t ViewGeometry::sampleAtX(std::int32_t x) const {
+    if (theViewState.zoomOut > 0)
+        return viewScale().samplesIn(x - traceLeft()) + theViewState.firstSample;
     const std::uint32_t offset = static_cast<std::uint32_t>(x - traceLeft()) * 128u;
     return std::int64_t{offset / theSettings.zoom} + theViewState.firstSample;
 }
 
 std::int32_t ViewGeometry::columnOf(std::int64_t s) const {
     const std::int64_t offset = s - theViewState.firstSample;
-    return toInt32(traceLeft() + offset * theSettings.zoom / 128);
+    return toInt32(traceLeft() + viewScale().columnsOf(offset));
 }
 
 void ViewGeometry::zoomAtColumn(std::int32_t x, int notches) {
     const std::int64_t offset = std::max(x - traceLeft(), 0);
-    const std::int64_t kept = theViewState.firstSample + offset * 128 / theSettings.zoom;
-    std::uint32_t zoom = theSettings.zoom;
-    for (; notches > 0; --notches) zoom = zoomedIn(zoom);
-    for (; notches < 0; ++notches) zoom = zoomedOut(zoom);
+    const std::int64_t kept = theViewState.firstSample + viewScale().samplesIn(offset);
+    for (; notches > 0; --notches) zoomIn();
+    for (; notches < 0; ++notches) zoomOut();
+    theViewState.firstSample = std::max<std::int64_t>(kept - viewScale().samplesIn(offset), 0);
+}
+
+void ViewGeometry::zoomIn() const {
+    if (theViewState.zoomOut > 0)
+        --theViewState.zoomOut;
+    else
+        theSettings.zoom = zoomedIn(theSettings.zoom);
+}
+
+void ViewGeometry::zoomOut() const {
+    if (theSettings.zoom > kZoomMin)
+        theSettings.zoom = zoomedOut(theSettings.zoom);
+    else
+        theViewState.zoomOut = std::min(theViewState.zoomOut + 1, widestZoomOut());
+}
+
+void ViewGeometry::zoomMin() const {
+    theSettings.zoom = kZoomMin;
+    theViewState.zoomOut = widestZoomOut();
+}
+
+void ViewGeometry::zoomFit() const {
+    theViewState.firstSample = 0;
+    const std::uint64_t length = theSampleBuffer.length;
+    const std::int64_t columns = traceWidth;
+    std::uint32_t zoom = kZoomMax;
+    while (zoom > kZoomMin &&
+           ZoomScale{zoom, 0}.samplesIn(columns) < static_cast<std::int64_t>(length))
+        zoom /= 2;
     theSettings.zoom = zoom;
-    theViewState.firstSample = std::max<std::int64_t>(kept - offset * 128 / zoom, 0);
+    theViewState.zoomOut = zoom == kZoomMin ? widestZoomOut() : 0;
+}
+
+std::uint32_t ViewGeometry::widestZoomOut() const {
+    return zoomOutToFit(traceWidth, theSampleBuffer.length);
 }
 
 bool ViewGeometry::applyScrollPos(std::int32_t barPos) {

@@ -2,7 +2,8 @@
 // zoom steps and the scroll model that keeps scroll-bar positions at or below 32761 for any
 // capture the store holds. Sample positions are 64-bit.
 //
-// Reads and writes theViewState.firstSample and theSettings.zoom; reads theSampleBuffer.length.
+// Reads and writes theViewState.firstSample, theViewState.zoomOut and theSettings.zoom; reads
+// theSampleBuffer.length.
 // The widget owns the real scroll bar: every scroll step takes the bar's current position and
 // tells the widget whether the picture moved.
 #pragma once
@@ -22,6 +23,27 @@ inline constexpr std::uint32_t kZoomMin = 1;
 inline constexpr std::uint32_t kZoomOneToOne = 128;
 inline constexpr std::uint32_t kZoomFull = 256; // the "100%" command: two columns per sample
 inline constexpr std::uint32_t kZoomMax = 1024;
+
+// The horizontal scale: zoom columns per 128 samples, and below zoom 1 (zoom 1, zoomOut > 0)
+// one column per 128 << zoomOut samples. Column arithmetic is 64-bit: a long capture at a large
+// zoom spans more than 2^31 columns.
+struct ZoomScale {
+    std::uint32_t zoom = kZoomOneToOne;
+    std::uint32_t zoomOut = 0;
+
+    // The samples of the first `columns` columns, and the columns of `samples` samples,
+    // both truncated toward zero.
+    std::int64_t samplesIn(std::int64_t columns) const {
+        return columns * (std::int64_t{128} << zoomOut) / zoom;
+    }
+    std::int64_t columnsOf(std::int64_t samples) const {
+        return samples * zoom / (std::int64_t{128} << zoomOut);
+    }
+};
+// Enough for the whole of the largest store in one column.
+inline constexpr std::uint32_t kMaxZoomOut = 25;
+// theSettings.zoom and theViewState.zoomOut.
+ZoomScale viewScale();
 
 // The highest position a scroll bar carries without loss.
 inline constexpr std::int32_t kMaxScrollPosition = 32761;
@@ -91,9 +113,21 @@ struct ViewGeometry {
     bool wheel(std::int16_t delta, std::int32_t barPos);
     bool scrollKey(ScrollKey key, std::int32_t barPos);
     // Ctrl+wheel: doubles the zoom per notch away from the user, halves it per notch towards
-    // them, within 1..1024, and moves firstSample so that the sample under column x stays
-    // there. The caller then updates the geometry, which may pull firstSample back.
+    // them, within the widest view and 1024, and moves firstSample so that the sample under
+    // column x stays there. The caller then updates the geometry, which may pull firstSample
+    // back.
     void zoomAtColumn(std::int32_t x, int notches);
+
+    // The zoom steps of the view: in doubles the zoom up to 1024, out halves it down to 1 and
+    // goes on below it while the capture is wider than the trace.
+    void zoomIn() const;
+    void zoomOut() const;
+    // Zoom Min: the widest view, zoom 1 or the zoom below it at which the whole capture fits.
+    void zoomMin() const;
+    // Zoom Fit: the whole capture from its first sample at the largest zoom that shows it.
+    void zoomFit() const;
+    // The zoomOut at which the whole capture fits the trace; 0 when it fits at zoom 1.
+    std::uint32_t widestZoomOut() const;
 
     // A request from the scroll bar itself. The first sample always follows; the widget shows
     // it even when nothing moved.

@@ -14,6 +14,8 @@ struct ViewState {
     std::int32_t selActive = 0;    // non-zero while a selection is shown
     std::int64_t markerA = -1;     // the two markers' samples, -1 when not placed
     std::int64_t markerB = -1;
+    // Below zoom 1 (theSettings.zoom is then 1): each column holds 128 << zoomOut samples.
+    std::uint32_t zoomOut = 0;
 };
 
 // Zeroed at start-up; the view marks the selection unset when it is constructed.

@@ -110,26 +110,32 @@ TEST_F(LaneRendererTest, EachChannelIsATwoLevelTraceWithItsEdges) {
 }
 
 TEST_F(LaneRendererTest, AColumnHoldingBothLevelsIsAFullHeightBarAtAnyZoom) {
-    // A single one-sample pulse of channel 3 at 5000 among zeros.
+    // A single one-sample pulse of channel 3 at 300000 among zeros.
     theSampleBuffer.length = 0x80000;
-    theSampleBuffer.samples[5000] = 0x04;
-    for (const std::uint32_t zoom : {1u, 8u, 64u, 128u, 1024u}) {
+    {
+        const EditScope step("Draw", {300000, 1});
+        theSampleBuffer.samples[300000] = 0x04;
+    }
+    const ZoomScale scales[] = {{1, 0}, {8, 0}, {64, 0}, {128, 0}, {1024, 0}, {1, 3}, {1, 5}};
+    for (const ZoomScale scale : scales) {
+        const std::uint32_t zoom = scale.zoom;
         p.zoom = zoom;
-        p.firstSample = 5000 - 24 * 128 / static_cast<std::int32_t>(zoom);
+        p.zoomOut = scale.zoomOut;
+        p.firstSample = static_cast<std::int32_t>(300000 - scale.samplesIn(24));
         const TestCanvas w = draw();
         std::int32_t bars = 0;
         for (std::int32_t x = kLabels; x < p.width - 16; ++x) {
             const std::vector<std::int32_t> rows = waveRows(w, 2, x);
             if (rows == fullBar(2))
                 ++bars;
-            else
+            else if (p.firstSample + scale.samplesIn(x - kLabels) < 0x80000) // not past the end
                 EXPECT_TRUE(rows == std::vector<std::int32_t>{low(2)} ||
                             rows == std::vector<std::int32_t>{high(2)})
-                    << "zoom " << zoom << " x " << x;
+                    << "zoom " << zoom << "/" << scale.zoomOut << " x " << x;
         }
         // Below 128 the pulse shares its column with zeros; above, it is two edges.
-        EXPECT_EQ(bars, zoom < 128 ? 1 : 2) << zoom;
-        EXPECT_EQ(waveRows(w, 2, kLabels + 24), fullBar(2)) << zoom;
+        EXPECT_EQ(bars, zoom < 128 ? 1 : 2) << zoom << "/" << scale.zoomOut;
+        EXPECT_EQ(waveRows(w, 2, kLabels + 24), fullBar(2)) << zoom << "/" << scale.zoomOut;
     }
 }
 

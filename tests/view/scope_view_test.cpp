@@ -38,15 +38,23 @@ TEST_F(ScopeViewTest, ScrollBarRangeStaysWithinTheLimit) {
     EXPECT_EQ(bar()->maximum(), 30782); // zoom 128
     for (int width : {43, 300, 1042, 1920, 4000}) {
         view.resize(width, 400);
-        for (auto zoom : {&CScopeView::zoomMin, &CScopeView::zoom100, &CScopeView::zoomMax}) {
+        for (auto zoom : {&CScopeView::zoom100, &CScopeView::zoomMax}) {
             (view.*zoom)();
             EXPECT_LE(bar()->maximum(), kMaxScrollPosition) << width;
             EXPECT_EQ(bar()->maximum(), view.viewGeometry().scrollRange) << width;
             EXPECT_EQ(view.clientRect().height(), 400 - bar()->sizeHint().height());
         }
+        // The widest view shows the whole capture.
+        view.zoomMin();
+        EXPECT_TRUE(bar()->isHidden()) << width;
     }
+    // From there, zoom 1 is three steps in: 1000 columns of 1024 samples hold the capture.
     view.resize(1042, 400);
+    view.refreshGeometry(); // a hidden widget gets its resize event late
     view.zoomMin();
+    for (int i = 0; i < 3; ++i) view.zoomIn();
+    EXPECT_EQ(std::uint32_t{theSettings.zoom}, 1u);
+    EXPECT_FALSE(bar()->isHidden());
     EXPECT_EQ(bar()->maximum(), 30611);
 
     // A short capture needs no bar.
@@ -64,15 +72,30 @@ TEST_F(ScopeViewTest, ZoomCommands) {
     view.zoomIn();
     EXPECT_EQ(std::uint32_t{theSettings.zoom}, 1024u);
     view.zoomMin();
-    view.zoomOut();
+    view.zoomOut(); // the widest view goes no further
     EXPECT_EQ(std::uint32_t{theSettings.zoom}, 1u);
+    EXPECT_EQ(theViewState.zoomOut, 3u);
     EXPECT_EQ(begins.count(), 5); // every zoom path refreshes the Begin pane
-    QTest::keyClick(&view, Qt::Key_Plus, Qt::KeypadModifier);
+    for (int i = 0; i < 4; ++i) QTest::keyClick(&view, Qt::Key_Plus, Qt::KeypadModifier);
     EXPECT_EQ(std::uint32_t{theSettings.zoom}, 2u);
+    EXPECT_EQ(theViewState.zoomOut, 0u);
+    QTest::keyClick(&view, Qt::Key_Minus, Qt::KeypadModifier);
     QTest::keyClick(&view, Qt::Key_Minus, Qt::KeypadModifier);
     EXPECT_EQ(std::uint32_t{theSettings.zoom}, 1u);
+    EXPECT_EQ(theViewState.zoomOut, 1u);
     QTest::keyClick(&view, Qt::Key_Plus); // only the keypad zooms
-    EXPECT_EQ(std::uint32_t{theSettings.zoom}, 1u);
+    EXPECT_EQ(theViewState.zoomOut, 1u);
+
+    // Zoom Fit: the whole capture from its start, at the largest zoom that holds it.
+    theViewState.firstSample = 4000;
+    view.zoomFit();
+    EXPECT_EQ(theViewState.firstSample, 0);
+    EXPECT_EQ(theViewState.zoomOut, 3u);
+    EXPECT_TRUE(bar()->isHidden());
+    theSampleBuffer.length = 1000;
+    view.zoomFit();
+    EXPECT_EQ(std::uint32_t{theSettings.zoom}, 128u);
+    EXPECT_EQ(theViewState.zoomOut, 0u);
 }
 
 TEST_F(ScopeViewTest, KeysWheelAndBarScrollTheTrace) {

@@ -206,6 +206,44 @@ TEST_F(TraceRendererTest, ZoomedOutColumnsShowTheMeanOfTheirSamples) {
     }
 }
 
+// Below zoom 1 a column is a bar from the least to the largest of its samples (and the first
+// of the next column), so a single-sample pulse still shows.
+TEST_F(TraceRendererTest, BelowZoomOneAColumnSpansItsSamplesFromMinToMax) {
+    p.zoom = 1;
+    p.zoomOut = 2; // 512 samples a column
+    p.firstSample = 1000;
+    const std::uint32_t pulse = 1000 + 512 * 40 + 300; // in column 40
+    const std::uint32_t dip = 1000 + 512 * 90;         // first of column 90, last of 89
+    {
+        const EditScope step("Draw", {0, 0x80000});
+        theSampleBuffer.setSample(pulse, 0xF0);
+        theSampleBuffer.setSample(dip, 0x10);
+    }
+    const TestCanvas w = draw();
+    EXPECT_TRUE(w.log().polylines.empty());
+    auto waveRows = [&](std::int32_t column) {
+        std::vector<std::int32_t> rows;
+        for (std::int32_t y = 0; y < 284; ++y)
+            if (w.pixel(30 + column, y + 8) == kWave) rows.push_back(y);
+        return rows;
+    };
+    auto span = [](std::int32_t top, std::int32_t bottom) {
+        std::vector<std::int32_t> rows;
+        for (std::int32_t y = top; y <= bottom; ++y) rows.push_back(y);
+        return rows;
+    };
+    EXPECT_EQ(waveRows(39), span(127, 127));
+    EXPECT_EQ(waveRows(40), span(255 - 0xF0, 127));
+    EXPECT_EQ(waveRows(41), span(127, 127));
+    EXPECT_EQ(waveRows(89), span(127, 255 - 0x10));
+    EXPECT_EQ(waveRows(90), span(127, 255 - 0x10));
+    // The last column is the one that holds the last sample.
+    theSampleBuffer.length = 1000 + 512 * 100 + 1;
+    const TestCanvas shorter = draw();
+    EXPECT_EQ(shorter.pixel(30 + 100, 127 + 8), kWave);
+    EXPECT_NE(shorter.pixel(30 + 101, 127 + 8), kWave);
+}
+
 TEST_F(TraceRendererTest, ZoomedOutTraceStopsPastTheLength) {
     theSampleBuffer.length = 1000;
     p.zoom = 1;

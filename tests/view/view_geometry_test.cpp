@@ -292,3 +292,103 @@ TEST_F(ViewGeometryTest, SyncKeepsTheFirstSampleItWasGiven) {
 }
 
 } // namespace
+
+namespace {
+// Below zoom 1 a column holds 128 << zoomOut samples; column arithmetic is 64-bit.
+TEST(ZoomScaleTest, ColumnsAndSamplesBelowAndAboveZoomOne) {
+    const struct {
+        ZoomScale scale;
+        std::int64_t columns, samples;
+    } cases[] = {
+        {{128, 0}, 1000, 1000},
+        {{1, 0}, 1000, 128000},
+        {{1, 3}, 1000, 1024000},
+        {{1, 25}, 1, std::int64_t{1} << 32},
+        // Past 2^31 columns: a long capture at zoom 1024.
+        {{1024, 0}, std::int64_t{4800000008}, 600000001},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale.zoom << " / " << c.scale.zoomOut);
+        EXPECT_EQ(c.scale.samplesIn(c.columns), c.samples);
+        EXPECT_EQ(c.scale.columnsOf(c.samples), c.columns);
+    }
+}
+} // namespace
+
+// Zoom Min and Zoom Fit show the whole capture from its start, without a scroll bar.
+TEST_F(ViewGeometryTest, TheWidestZoomFitsTheWholeCapture) {
+    const struct {
+        std::uint32_t length;
+        std::int32_t clientWidth;
+        std::uint32_t minZoomOut, minVisible;          // Zoom Min: zoom 1 and below
+        std::uint32_t fitZoom, fitZoomOut, fitVisible; // Zoom Fit
+    } cases[] = {
+        {0x80000 + 1, 1042, 3, 1024000, 1, 3, 1024000}, // 1000 columns of 1024 samples
+        {0x80000 + 1, 4138, 1, 1048576, 1, 1, 1048576}, // 4096 columns at zoom 1: one short
+        {0x80000, 4138, 0, 524288, 1, 0, 524288},
+        {10000000, 1042, 7, 16384000, 1, 7, 16384000},
+        {10000000, 43, 17, 1u << 24, 1, 17, 1u << 24}, // a single column
+        {500, 1042, 0, 128000, 256, 0, 500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " in " << c.clientWidth);
+        ViewGeometry g = layout(c.length, c.clientWidth, 128);
+        theViewState.firstSample = 1234;
+        g.zoomMin();
+        g.update(c.clientWidth, 8, 13);
+        EXPECT_EQ(std::uint32_t{theSettings.zoom}, 1u);
+        EXPECT_EQ(theViewState.zoomOut, c.minZoomOut);
+        EXPECT_EQ(g.visibleSamples, c.minVisible);
+        EXPECT_EQ(g.scrollRange, 0);
+        EXPECT_EQ(theViewState.firstSample, 0);
+        g = layout(c.length, c.clientWidth, 1024);
+        theViewState.firstSample = 1234;
+        g.zoomFit();
+        g.update(c.clientWidth, 8, 13);
+        EXPECT_EQ(std::uint32_t{theSettings.zoom}, c.fitZoom);
+        EXPECT_EQ(theViewState.zoomOut, c.fitZoomOut);
+        EXPECT_EQ(g.visibleSamples, c.fitVisible);
+        EXPECT_EQ(g.scrollRange, 0);
+        EXPECT_EQ(theViewState.firstSample, 0);
+    }
+}
+
+// Between the widest view and zoom 1 the view scrolls as at any zoom, and a step in or out
+// keeps the sample under the pointer.
+TEST_F(ViewGeometryTest, BelowZoomOneTheViewScrollsAndZoomsInSteps) {
+    ViewGeometry g = layout(10000000, 1042, 1);
+    g.zoomOut();
+    g.update(1042, 8, 13);
+    ASSERT_EQ(theViewState.zoomOut, 1u);
+    EXPECT_EQ(g.visibleSamples, 256000u);
+    EXPECT_EQ(g.maxFirstSample, 10000000 - 256000);
+    EXPECT_EQ(g.scrollStep, 300); // 9744000 samples over at most 32500 positions
+    EXPECT_EQ(g.scrollRange, 9744000 / 300 + 128);
+    EXPECT_TRUE(g.scrollKey(ScrollKey::End, 0));
+    EXPECT_EQ(theViewState.firstSample, 300 * g.scrollRange);
+    g.update(1042, 8, 13);
+    EXPECT_EQ(theViewState.firstSample, g.maxFirstSample);
+    EXPECT_EQ(g.sampleAtX(130), g.maxFirstSample + 100 * 256);
+    EXPECT_EQ(g.columnOf(g.maxFirstSample + 100 * 256 + 255), 130);
+
+    theViewState.firstSample = 5000000;
+    const std::int32_t kept = g.sampleAtX(530);
+    g.zoomAtColumn(530, -2); // two notches out
+    EXPECT_EQ(theViewState.zoomOut, 3u);
+    EXPECT_EQ(g.sampleAtX(530), kept);
+    g.zoomAtColumn(530, 5); // back through zoom 1 to 4
+    EXPECT_EQ(theViewState.zoomOut, 0u);
+    EXPECT_EQ(std::uint32_t{theSettings.zoom}, 4u);
+    EXPECT_EQ(g.sampleAtX(530), kept);
+
+    // Zooming out stops at the widest view, and a shorter capture narrows it.
+    for (int i = 0; i < 20; ++i) g.zoomOut();
+    EXPECT_EQ(theViewState.zoomOut, 7u);
+    theSampleBuffer.length = 0x80000;
+    g.update(1042, 8, 13);
+    EXPECT_EQ(theViewState.zoomOut, 3u);
+    // Any zoom above 1 ends the zoomed-out view.
+    theSettings.zoom = 256;
+    g.update(1042, 8, 13);
+    EXPECT_EQ(theViewState.zoomOut, 0u);
+}

@@ -45,6 +45,7 @@ inline constexpr int ToggleSpectrum = 34010;
 inline constexpr int ZoomMin = 32848;
 inline constexpr int Zoom100 = 32850;
 inline constexpr int ZoomMax = 32849;
+inline constexpr int ZoomFit = 34201;
 inline constexpr int ViewSelection = 32842;
 inline constexpr int Update = 34011;
 inline constexpr int LogicLanes = 34012;
