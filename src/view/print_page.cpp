@@ -1,5 +1,6 @@
 #include "print_page.h"
 
+#include "measure_text.h"
 #include "sample_buffer.h"
 #include "settings_record.h"
 
@@ -91,6 +92,29 @@ std::size_t printedRows() {
     return shown && shown->store ? shown->rows.size() : 0;
 }
 
+// The time axis in the empty lane under a row: a tick and the time of every tenth sample whose
+// label falls at least an inch after the last one.
+void drawTimeAxis(Canvas& page, const PrintLayout& l, std::int32_t top, std::int64_t first,
+                  std::int64_t end, std::int32_t right) {
+    constexpr std::int64_t kLabelSpacing = kPrintDpi;
+    constexpr std::int32_t kTick = 20;
+    const std::int64_t b = l.pixelsPerSample;
+    const std::int64_t step = kGridStep * ((kLabelSpacing + kGridStep * b - 1) / (kGridStep * b));
+    std::vector<Rect> ticks;
+    for (std::int64_t s = first; s < end; s += step) {
+        const std::int64_t x = kPrintTraceLeft + (s - first) * b;
+        if (x >= right) break;
+        const auto column = static_cast<std::int32_t>(x);
+        // Below the lane's border, which the grid may draw.
+        ticks.push_back({column, top + 1, column + 1, top + 1 + kTick});
+        const auto cellRight =
+            static_cast<std::int32_t>(std::min<std::int64_t>(x + step * b, right));
+        page.text({column + 8, top + 5, cellRight, top + kPrintLane},
+                  timeText(static_cast<std::uint64_t>(std::max<std::int64_t>(s, 0))),
+                  TextStyle{kPrintEnabledColor, false, kWhite});
+    }
+    page.patternBlocks(ticks, kPrintEnabledColor);
+}
 } // namespace
 
 const ShownAnnotations* thePrintedAnnotations = nullptr;
@@ -149,7 +173,7 @@ void drawPrintPage(Canvas& page, std::uint32_t pageNumber) {
             cell.top += kPrintLane;
             cell.bottom += kPrintLane;
         }
-        cell.top += kPrintLane * (rows + 1); // the annotation rows and the empty lane
+        cell.top += kPrintLane * (rows + 1); // the annotation rows and the time axis
         cell.bottom += kPrintLane * (rows + 1);
 
         const std::int64_t end = std::min(first + l.samplesPerRow, length);
@@ -160,6 +184,7 @@ void drawPrintPage(Canvas& page, std::uint32_t pageNumber) {
         for (std::int32_t i = 0; i < rows; ++i)
             drawAnnotationRow(page, *thePrintedAnnotations, static_cast<std::size_t>(i),
                               yTop + kPrintLane * (lanes + i), placement);
+        drawTimeAxis(page, l, yTop + kPrintLane * (lanes + rows), first, end, right);
         for (std::int32_t c = 0; c < lanes; ++c)
             if (theChannelSettings[static_cast<std::size_t>(c)].enabled)
                 drawLane(page, l, yTop + kPrintLane * c, first, end, static_cast<unsigned>(c),

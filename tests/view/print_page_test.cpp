@@ -102,6 +102,8 @@ protected:
         for (std::int32_t r = 0; r < l.rows; ++r) {
             const std::int32_t yTop = 90 * (lanes + 1) * r;
             const std::int64_t first = (page - 1) * l.samplesPerPage + r * l.samplesPerRow;
+            // The time axis under the row: rows this short hold only its first tick.
+            canvas.patternBlock(500, yTop + 90 * lanes + 1, 1, 20, kBlack);
             for (std::int32_t c = 0; c < lanes; ++c) {
                 if (!theChannelSettings[static_cast<std::size_t>(c)].enabled) continue;
                 std::int32_t x = 500;
@@ -172,8 +174,11 @@ TEST_F(PrintPageTest, LevelsEdgesAndLanes) {
     EXPECT_EQ(p.pixel(507, 82), kWhite);
     EXPECT_EQ(p.pixel(506, 50), kWhite);
     EXPECT_EQ(p.pixel(519, 50), kWhite); // samples 4 and 5 are both 0: no edge at the end
-    // The disabled lane and the empty lane stay white.
-    for (std::int32_t y = 90; y < 270; ++y)
+    // The disabled lane stays white; the empty lane holds the time axis.
+    for (std::int32_t y = 181; y < 201; ++y) EXPECT_EQ(p.pixel(500, y), kBlack) << y;
+    EXPECT_EQ(p.pixel(500, 201), kWhite);
+    EXPECT_EQ(p.pixel(501, 185), kWhite);
+    for (std::int32_t y = 90; y < 180; ++y)
         for (std::int32_t x = 500; x < 520; ++x) ASSERT_EQ(p.pixel(x, y), kWhite) << x << "," << y;
     // The page is white up to 16 pixels before its right and bottom edges.
     EXPECT_EQ(p.pixel(522, 283), kWhite);
@@ -201,8 +206,10 @@ TEST_F(PrintPageTest, TheLastPageEndsWithTheCapture) {
     EXPECT_EQ(p.pixel(507, 45), kWhite) << "no edge to a sample past the end";
     EXPECT_EQ(p.pixel(508, 9), kWhite);
     EXPECT_EQ(p.pixel(508, 81), kWhite);
-    // The second row would start past the end: it is left empty, labels and all.
-    EXPECT_EQ(p.log().texts.size(), 2u);
+    // The second row would start past the end: it is left empty, labels and all; the first has
+    // its two labels and the time of its first sample.
+    ASSERT_EQ(p.log().texts.size(), 3u);
+    EXPECT_EQ(p.log().texts[2].text, "10.00 us");
     EXPECT_EQ(std::count(p.pixels().begin() + 536 * 270, p.pixels().end(), kBlack), 0);
 }
 
@@ -237,7 +244,9 @@ TEST_F(PrintPageTest, LabelsNumberNameAndStateOfEachChannel) {
     theChannelSettings[3].enabled = 0;
     theChannelSettings[3].highlighted = 1;
     const TestCanvas p = draw(600, 1000, 1); // 2 rows of 450
-    const std::vector<TextCall>& texts = p.log().texts;
+    std::vector<TextCall> texts;
+    for (const TextCall& t : p.log().texts)
+        if (t.cell.left < 500) texts.push_back(t); // the labels, not the times
     ASSERT_EQ(texts.size(), 8u);
     const std::string expected[] = {" 1 : C1", " 2 : " + std::string(26, 'a'), " 3 : C3",
                                     " 4 : C4"};
