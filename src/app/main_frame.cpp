@@ -4,6 +4,9 @@
 #include "decoded_bar.h"
 #include "decoder_commands.h"
 #include "decoder_menu.h"
+#include "decoder_run.h"
+#include "log_link.h"
+#include "log_view.h"
 #include "marker_text.h"
 #include "menu_layout.h"
 #include "mode_bar_panel.h"
@@ -113,8 +116,28 @@ void CMainFrame::connectView() {
     connect(view_, &CScopeView::statusTextChanged, this, &CMainFrame::setStatusText);
     // The view's edits are steps of the history, which carries the modified flag.
     connect(view_, &CScopeView::captureEdited, this, &CMainFrame::scheduleStateUpdate);
-    connect(view_, &CScopeView::annotationClicked, this,
-            [this](std::uint32_t index) { decodedBar()->selectAnnotation(index); });
+    // Log and trace are one: a box picks its line in the log and its row in the Decoded table,
+    // a listing line double-clicked shows and selects its annotation's samples.
+    connect(view_, &CScopeView::annotationClicked, this, [this](std::uint32_t index) {
+        decodedBar()->selectAnnotation(index);
+        const std::shared_ptr<const AnnotationStore> store = theDecodedAnnotations;
+        if (!store) return;
+        const QStringList text = decoderBar()->logView()->toPlainText().split(QLatin1Char('\n'));
+        std::vector<std::string> lines;
+        for (const QString& line : text) lines.push_back(line.toStdString());
+        const std::vector<std::string_view> views(lines.begin(), lines.end());
+        if (const std::optional<std::size_t> line = lineOfAnnotation(*store, views, index))
+            decoderBar()->logView()->selectLine(static_cast<int>(*line));
+    });
+    connect(
+        decoderBar()->logView(), &CLogView::lineDoubleClicked, this, [this](const QString& line) {
+            const std::shared_ptr<const AnnotationStore> store = theDecodedAnnotations;
+            if (!store) return;
+            const std::optional<std::uint32_t> index = annotationOfLine(*store, line.toStdString());
+            if (!index) return;
+            const Annotation& a = store->annotations()[*index];
+            showDecoded(*this, a.start, a.end);
+        });
     view_->setRemarkEditor([this](std::uint32_t position) {
         runRemarkDialog(this, theSampleBuffer, position);
         scheduleStateUpdate();

@@ -13,6 +13,8 @@
 #include "scope_view.h"
 #include "view_state.h"
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextCursor>
 
 #include "app_paths.h"
 #include "decoded_bar.h"
@@ -254,6 +256,17 @@ TEST_F(DecodeRunTest, TheLanesShowTheDecodeInRowsThatClickThroughAndGoOutOfDate)
     const Annotation& clicked = shown.store->annotations()[clicks[0][0].toUInt()];
     EXPECT_EQ(clicked.start, 50u);
     EXPECT_EQ(shown.store->longestText(clicked), "48");
+
+    // The box's line in the log is selected; a double click on a listing line selects its
+    // annotation's samples.
+    CLogView* logView = frame().decoderBar()->logView();
+    EXPECT_EQ(logView->textCursor().selectedText(), "50 rx-data 48");
+    QTextCursor second(logView->document()->findBlockByNumber(1));
+    const QPoint lineAt = logView->cursorRect(second).center();
+    QTest::mouseDClick(logView->viewport(), Qt::LeftButton, {}, lineAt);
+    EXPECT_EQ(theViewState.selBegin, 150);
+    EXPECT_EQ(theViewState.selEnd, 230);
+    EXPECT_EQ(theViewState.cursorSample, 150);
 
     // An edit greys the rows until the next decode; undoing it brings them back.
     theViewState = ViewState{0, 0, 60, 70, 1};

@@ -11,8 +11,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 
 #include <algorithm>
 #include <array>
@@ -213,6 +215,20 @@ void CLogView::scrollToEnd() {
     if (lines > 0) scrollLines(lines);
     setUpdatesEnabled(true);
     viewport()->update();
+}
+
+void CLogView::selectLine(int line) {
+    const QTextBlock block = document()->findBlockByNumber(line);
+    if (!block.isValid()) return;
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    scrollLineIntoView(line);
+}
+
+void CLogView::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTextEdit::mouseDoubleClickEvent(event);
+    emit lineDoubleClicked(cursorForPosition(event->position().toPoint()).block().text());
 }
 
 void CLogView::scrollLineIntoView(int line) {

@@ -44,9 +44,17 @@ public:
 
     const std::string& searchText() const { return searchText_; }
 
+    // Selects a whole line and scrolls it into view.
+    void selectLine(int line);
+
+signals:
+    // A double click on a line, with the line's text.
+    void lineDoubleClicked(const QString& text);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     static void markLineEnds(QTextBlock block, const QString& text);
