@@ -3,12 +3,17 @@
 // the least any repaint of the same picture costs: the same background fill, one
 // QPainter::drawPolyline of the same trace points and the same texts, into the same image;
 // the same window with the channels in lanes and three annotation rows; and the drawing of a
-// snapshot of the whole capture.
+// snapshot of the whole capture. Then the repaint of long captures (10^7 and 10^8 samples) at
+// Zoom Fit and at zoom 1, 128 and 1024, as a trace and in lanes, beside that of a 0x80000 one,
+// and the summary's build over the whole store.
 #include "qt_canvas.h"
 #include "sample_buffer.h"
+#include "sample_summary.h"
 #include "settings_record.h"
 #include "snapshot_view.h"
 #include "trace_renderer.h"
+#include "view_geometry.h"
+#include "view_state.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -20,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -28,7 +34,13 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 16 + 256 + 80; // grid, time scale and the remarks row
 
+// The benchmarks of long captures give the store another capacity.
+void useCapacity(std::uint32_t capacity) {
+    if (theSampleBuffer.capacity != capacity) theSampleBuffer.construct(capacity);
+}
+
 void fillCapture() {
+    useCapacity(kBaseCapacity);
     theSampleBuffer.clear();
     for (std::uint32_t i = 0; i < kBaseCapacity; ++i)
         theSampleBuffer.setSample(
@@ -36,9 +48,7 @@ void fillCapture() {
     theSampleBuffer.length = kBaseCapacity;
 }
 
-PaintParams repaintParams(std::uint32_t zoom) {
-    setDefaultSettings(theSettings);
-    fillCapture();
+PaintParams paintParams(std::uint32_t zoom) {
     PaintParams p;
     p.width = kWidth;
     p.height = kHeight;
@@ -50,6 +60,12 @@ PaintParams repaintParams(std::uint32_t zoom) {
     p.digitWidth = 7;
     std::copy_n(theSettings.colors, kUsedColorSlots, p.colors.begin());
     return p;
+}
+
+PaintParams repaintParams(std::uint32_t zoom) {
+    setDefaultSettings(theSettings);
+    fillCapture();
+    return paintParams(zoom);
 }
 
 struct DrawnText {
@@ -191,7 +207,70 @@ void snapshotDrawing(benchmark::State& state) {
     }
 }
 
+// A store of length samples: a slow sine with noise, and a one-sample spike now and then.
+void fillLongCapture(std::uint32_t length) {
+    useCapacity(length);
+    std::vector<std::uint8_t> period(4096);
+    for (std::size_t i = 0; i < period.size(); ++i)
+        period[i] = static_cast<std::uint8_t>(
+            128 + 100 * std::sin(static_cast<double>(i) * 2 * std::numbers::pi / 4096));
+    std::uint8_t* samples = theSampleBuffer.samples.get();
+    for (std::uint32_t i = 0; i < length; ++i)
+        samples[i] = static_cast<std::uint8_t>(period[i % 4096] + (i * 2654435761u >> 29));
+    for (std::uint32_t i = 77; i < length; i += 100003) samples[i] = 0xFF;
+    theSampleBuffer.length = length;
+    noteStoreReplaced();
+}
+
+// Args: the length, the zoom (0: Zoom Fit; the others start in the middle of the capture) and
+// 1 for lanes. The remark row is off: a long capture's remark area is only made for a remark.
+void longRepaint(benchmark::State& state) {
+    const auto length = static_cast<std::uint32_t>(state.range(0));
+    const auto zoom = static_cast<std::uint32_t>(state.range(1));
+    setDefaultSettings(theSettings);
+    theViewState = ViewState{};
+    fillLongCapture(length);
+    PaintParams p = paintParams(kZoomOneToOne);
+    p.remarksEnabled = false;
+    p.digitHeight = 13;
+    if (state.range(2) != 0)
+        p.lanes = layOutLanes(laneAreaHeight(kHeight, p.timeScale, p.remarksEnabled), 8, 0, 60, 0);
+    ViewGeometry g;
+    g.lanes = p.lanes;
+    g.update(kWidth, 7, 13);
+    if (zoom == 0) {
+        g.zoomFit();
+    } else {
+        theSettings.zoom = zoom;
+        theViewState.firstSample = length / 2;
+    }
+    g.update(kWidth, 7, 13);
+    p.zoom = theSettings.zoom;
+    p.zoomOut = theViewState.zoomOut;
+    p.firstSample = theViewState.firstSample;
+    state.counters["zoomOut"] = p.zoomOut;
+    QImage first(kWidth, kHeight, QImage::Format_RGB32);
+    QtCanvas canvas(first, QFont());
+    drawTrace(canvas, p); // summarises the store
+    repaintLoop(state, p);
+}
+
+void summaryBuild(benchmark::State& state) {
+    const auto length = static_cast<std::uint32_t>(state.range(0));
+    fillLongCapture(length);
+    for (auto _ : state) {
+        noteStoreReplaced();
+        benchmark::DoNotOptimize(storeSummary().count());
+    }
+    state.counters["bytesPerSample"] = static_cast<double>(storeSummary().bytes()) / length;
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * length);
+}
+
 BENCHMARK(fullRepaint)->Arg(1)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(longRepaint)
+    ->ArgsProduct({{0x80000, 10000000, 100000000}, {0, 1, 128, 1024}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(summaryBuild)->Arg(0x80000)->Arg(10000000)->Arg(100000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(snapshotDrawing)->Unit(benchmark::kMillisecond);
 BENCHMARK(lanesRepaint)->Arg(1)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(barePolyline)->Arg(1)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
