@@ -24,6 +24,10 @@ PaintParams snapshotParams(const SnapshotRequest& r) {
     std::uint32_t zoom = kZoomMax;
     while (zoom > kZoomMin && (to - from) * zoom / 128 > columns) zoom /= 2;
     theSettings.zoom = zoom;
+    // A stretch wider than zoom 1 shows is drawn zoomed out, as Zoom Fit draws it.
+    theViewState.zoomOut = zoom == kZoomMin ? zoomOutToFit(static_cast<std::int32_t>(columns),
+                                                           static_cast<std::uint64_t>(to - from))
+                                            : 0;
     theViewState.firstSample = static_cast<std::int64_t>(from);
     g.update(r.width, r.digitWidth, r.digitHeight);
     PaintParams p = viewPaintParams(g, r.height, CursorLine{});

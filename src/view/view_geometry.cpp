@@ -62,8 +62,6 @@ ZoomScale viewScale() {
     return {theSettings.zoom, theViewState.zoomOut};
 }
 
-namespace {
-// The smallest zoomOut at which traceWidth columns hold length samples.
 std::uint32_t zoomOutToFit(std::int32_t traceWidth, std::uint64_t length) {
     const std::uint64_t columns = static_cast<std::uint64_t>(std::max(traceWidth, 1));
     std::uint32_t shift = 0;
@@ -71,6 +69,7 @@ std::uint32_t zoomOutToFit(std::int32_t traceWidth, std::uint64_t length) {
     return shift;
 }
 
+namespace {
 std::uint32_t toUint32(std::int64_t value) {
     return static_cast<std::uint32_t>(
         std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::uint32_t>::max()));

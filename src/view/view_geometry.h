@@ -44,6 +44,8 @@ struct ZoomScale {
 inline constexpr std::uint32_t kMaxZoomOut = 25;
 // theSettings.zoom and theViewState.zoomOut.
 ZoomScale viewScale();
+// The smallest zoomOut at which traceWidth columns hold length samples.
+std::uint32_t zoomOutToFit(std::int32_t traceWidth, std::uint64_t length);
 
 // The highest position a scroll bar carries without loss.
 inline constexpr std::int32_t kMaxScrollPosition = 32761;
