@@ -6,6 +6,7 @@
 #include "view_state.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -52,10 +53,24 @@ std::uint32_t fittingZoom(std::int32_t traceWidth, std::int64_t span) {
     return static_cast<std::uint32_t>(std::clamp<std::int64_t>(zoom, kZoomMin, kZoomMax));
 }
 
+std::uint32_t fittingZoomOut(std::int32_t traceWidth, std::int64_t span) {
+    if (span <= 0) return 0;
+    const double exact =
+        static_cast<double>(std::max(traceWidth, 1)) * 128.0 / static_cast<double>(span);
+    std::uint32_t shift = 0;
+    while (shift < kMaxZoomOut && std::ldexp(1.0, -static_cast<int>(shift)) > exact) ++shift;
+    // exact now lies between the zooms of shift and shift - 1.
+    if (shift > 0 && std::ldexp(1.0, 1 - static_cast<int>(shift)) - exact <=
+                         exact - std::ldexp(1.0, -static_cast<int>(shift)))
+        --shift;
+    return shift;
+}
+
 void fitSelection(std::int32_t traceWidth) {
     theViewState.firstSample = theViewState.selBegin;
-    theSettings.zoom = fittingZoom(traceWidth, theViewState.selEnd - theViewState.selBegin);
-    theViewState.zoomOut = 0;
+    const std::int64_t span = theViewState.selEnd - theViewState.selBegin;
+    theSettings.zoom = fittingZoom(traceWidth, span);
+    theViewState.zoomOut = theSettings.zoom == kZoomMin ? fittingZoomOut(traceWidth, span) : 0;
 }
 
 ZoomScale viewScale() {

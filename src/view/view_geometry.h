@@ -56,8 +56,13 @@ std::uint32_t zoomedOut(std::uint32_t zoom);
 // columns; a span of 0 or less gives the largest zoom.
 std::uint32_t fittingZoom(std::int32_t traceWidth, std::int64_t span);
 
+// Below zoom 1 the same: the zoomOut whose zoom (2^-zoomOut) is nearest to the one that fits,
+// the larger on a tie; 0 when that is zoom 1 or more.
+std::uint32_t fittingZoomOut(std::int32_t traceWidth, std::int64_t span);
+
 // "View Selection": puts the selection's first sample at the left edge and picks the zoom that
-// fits the selection into traceWidth columns. The caller then updates the geometry.
+// fits the selection into traceWidth columns, below zoom 1 too. The caller then updates the
+// geometry.
 void fitSelection(std::int32_t traceWidth);
 
 // Grid row of a client y, negative above the grid.

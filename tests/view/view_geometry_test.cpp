@@ -170,6 +170,16 @@ TEST_F(ViewGeometryTest, FittingZoomIsTheNearestPowerOfTwo) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(fittingZoom(c.traceWidth, c.span), c.zoom) << c.traceWidth << "/" << c.span;
+
+    // Below zoom 1: 1000 columns show 128000 samples at zoom 1, 256000 at zoomOut 1.
+    const struct {
+        std::int64_t span;
+        std::uint32_t zoomOut;
+    } below[] = {
+        {128000, 0}, {170666, 0}, // the zoom that fits, 0.75, is as near 1 as 1/2: the larger
+        {170667, 1}, {256000, 1}, {0x80000 + 1, 2}, {10000000, 6}, {0, 0}, {-5, 0}, {1000, 0},
+    };
+    for (const auto& c : below) EXPECT_EQ(fittingZoomOut(1000, c.span), c.zoomOut) << c.span;
 }
 
 TEST_F(ViewGeometryTest, FitSelectionStartsAtTheSelection) {
@@ -183,6 +193,14 @@ TEST_F(ViewGeometryTest, FitSelectionStartsAtTheSelection) {
     g.update(1042, 8, 13);
     EXPECT_FALSE(g.syncScrollFromFirstSample(g.scrollPos));
     EXPECT_EQ(theViewState.firstSample, 2000);
+
+    // A selection wider than zoom 1 shows is viewed below it.
+    theViewState.selBegin = 0;
+    theViewState.selEnd = 0x80000;
+    fitSelection(g.traceWidth);
+    g.update(1042, 8, 13);
+    EXPECT_EQ(std::uint32_t{theSettings.zoom}, 1u);
+    EXPECT_EQ(theViewState.zoomOut, 2u);
 }
 
 TEST_F(ViewGeometryTest, ScrollBarRequests) {
