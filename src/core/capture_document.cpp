@@ -31,35 +31,31 @@ std::string withExtension(std::string name, std::string_view extension) {
     return name;
 }
 
-// A file longer than the store is cut to it only when the user agrees.
-bool acceptLength(std::uint64_t total) {
-    return total <= kBaseCapacity ||
-           ReportBox(box::OkCancel, "File too large,continue?") == box::IdOk;
+// A file longer than what is kept of it is cut only when the user agrees.
+bool acceptLength(std::uint64_t total, std::uint64_t kept) {
+    return total <= kept ||
+           ReportBox(box::OkCancel, "File too large,continue?\n%llu of its %llu samples are kept.",
+                     static_cast<unsigned long long>(kept),
+                     static_cast<unsigned long long>(total)) == box::IdOk;
 }
 
-// Reads path into buffer and header as Open reads it: an import through its reader, any other
-// file through the native reader. 0, or 1 after the message.
-int readFile(const std::string& path, SampleBuffer& buffer, CaptureFileHeader& header) {
-    if (const FileFormat* import = importFormatOf(path)) {
-        const std::uint64_t limit = std::min(kBaseCapacity, buffer.capacity);
+// Reads path into buffer and header as Open reads it, at most limit samples: an import through
+// its reader, any other file through the native reader. 0, or 1 after the message.
+int readFile(const std::string& path, SampleBuffer& buffer, CaptureFileHeader& header,
+             std::uint32_t limit) {
+    if (const FileFormat* import = importFormatOf(path))
         return applyImport(import->read(path, limit), buffer, header);
-    }
-    if (readCaptureFile(path, buffer, header) != 0) return 1;
-    if (acceptLength(header.sampleCount)) return 0;
+    if (readCaptureFile(path, buffer, header, limit) != 0) return 1;
+    if (acceptLength(header.sampleCount, buffer.capacity)) return 0;
     buffer.clear();
     captureDescription.clear();
     return 1;
 }
 
-// The import fills a scratch buffer, which replaces the capture's samples only once the whole
-// file was read.
+// An import is read whole before the store is touched: a failure leaves the capture as it was.
 int importCapture(const std::string& path) {
-    SampleBuffer scratch(kBaseCapacity);
-    if (!scratch.samples) return 1;
     CaptureFileHeader header{};
-    if (readFile(path, scratch, header) != 0) return 1;
-    if (!theSampleBuffer.setCapacity(scratch.capacity)) return 1;
-    std::swap(theSampleBuffer.samples, scratch.samples);
+    if (readFile(path, theSampleBuffer, header, captureLimit()) != 0) return 1;
     theSampleBuffer.clearRemarks();
     captureDescription.clear();
     lastFileHeader = header;
@@ -72,9 +68,13 @@ int applyImport(const CaptureRead& read, SampleBuffer& buffer, CaptureFileHeader
         ReportBox(read.failure->style, "%s", read.failure->text.c_str());
         return 1;
     }
-    if (!acceptLength(read.totalSamples)) return 1;
+    if (!acceptLength(read.totalSamples, read.samples.size())) return 1;
+    if (!buffer.holdCapture(static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(read.samples.size(), kLargestCapacity))))
+        return 1;
     const std::size_t count = std::min<std::size_t>(read.samples.size(), buffer.capacity);
     std::copy_n(read.samples.begin(), count, buffer.samples.get());
+    buffer.fillTail(static_cast<std::uint32_t>(count));
     const std::uint32_t preset = theSettings.clockHz; // packed: copied before value_or binds it
     header = {};
     header.clockHz = read.clockHz.value_or(preset);
@@ -94,12 +94,12 @@ int openCapture(const std::string& path) {
     } else {
         if (!theSampleBuffer.setCapacity(kBaseCapacity)) return 1;
         theSampleBuffer.clear();
-        if (readFile(path, theSampleBuffer, lastFileHeader) != 0) return 1;
+        if (readFile(path, theSampleBuffer, lastFileHeader, captureLimit()) != 0) return 1;
     }
     // Header fields are packed: copied before std::min and std::clamp take references.
     const std::uint32_t stored = lastFileHeader.sampleCount;
     const std::uint32_t clock = lastFileHeader.clockHz;
-    theSampleBuffer.length = std::min(stored, kBaseCapacity);
+    theSampleBuffer.length = std::min(stored, theSampleBuffer.capacity);
     theSampleBuffer.fillTail(theSampleBuffer.length);
     lastFileHeader.clockHz = std::max<std::uint32_t>(clock, 1);
     theSettings.clockHz = lastFileHeader.clockHz;
@@ -136,7 +136,7 @@ int exportCapture(const std::string& name, int filterIndex) {
 namespace {
 // Reads a second file into a temporary buffer for Join and Append, as Open would read it.
 bool readSecondFile(const std::string& path, SampleBuffer& other, CaptureFileHeader& header) {
-    return other.samples && readFile(path, other, header) == 0;
+    return other.samples && readFile(path, other, header, kBaseCapacity) == 0;
 }
 } // namespace
 

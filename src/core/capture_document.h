@@ -13,17 +13,19 @@
 // enabled (names and highlighting stay).
 void newCapture();
 
-// Clears the buffer and reads path; on success sets the length from the header (at most
-// 0x80000), fills the tail, takes the file's clock (0 raised to 1; stored back into the header
-// and the settings) and raises the channel count to the file's. An import is read aside first and
-// leaves the capture as it was when it fails. 0 on success, 1 on failure.
+// Clears the buffer and reads path, the store grown to what the file holds up to captureLimit();
+// on success sets the length from the header, fills the tail, takes the file's clock (0 raised
+// to 1; stored back into the header and the settings) and raises the channel count to the
+// file's. An import is read whole first and leaves the capture as it was when it fails. 0 on
+// success, 1 on failure.
 int openCapture(const std::string& path);
 
 // An import reader's result into buffer and header, as Open, Join and Append apply it:
-// "File too large,continue?" for a file longer than the store, the reader's failure shown, the
-// samples copied, the header's clock (the settings' clock when the file names none), length
-// and channels set (the rest zero), the channel names taken, and a warning when channels past
-// the eighth were left out. 0, or 1 after the message, and then nothing has changed.
+// "File too large,continue?" for a file longer than the samples read, the reader's failure
+// shown, the store grown to the samples and they copied, the header's clock (the settings'
+// clock when the file names none), length and channels set (the rest zero), the channel names
+// taken, and a warning when channels past the eighth were left out. 0, or 1 after the message,
+// and then nothing has changed.
 int applyImport(const CaptureRead& read, SampleBuffer& buffer, CaptureFileHeader& header);
 
 // Writes the capture in the format its name's extension chooses (file_formats.h: native, VCD,

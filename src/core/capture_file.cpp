@@ -76,7 +76,8 @@ bool isNativeFileName(const std::string& path) {
     return equalsIgnoreCase(extensionOf(path), "kta");
 }
 
-int readCaptureFile(const std::string& path, SampleBuffer& buffer, CaptureFileHeader& header) {
+int readCaptureFile(const std::string& path, SampleBuffer& buffer, CaptureFileHeader& header,
+                    std::uint32_t limit) {
     const bool nativeName = isNativeFileName(path);
     InputFile in(path);
     if (!in.get()) {
@@ -132,7 +133,17 @@ int readCaptureFile(const std::string& path, SampleBuffer& buffer, CaptureFileHe
     std::uint64_t bytes = header.sampleCount;
     if (header.bitsPerSample != 0)
         bytes = (static_cast<std::uint64_t>(header.bitsPerSample) * header.sampleCount + 7) / 8;
-    bytes = std::min<std::uint64_t>({bytes, kBaseCapacity, buffer.capacity});
+    // The store grows to the samples the bytes present hold, however many the header claims.
+    const long at = std::ftell(file);
+    const std::uint64_t present =
+        at < 0 ? 0 : in.size() - std::min<std::uint64_t>(in.size(), static_cast<std::uint64_t>(at));
+    bytes = std::min(bytes, present);
+    const unsigned bits = header.bitsPerSample; // packed: a copy
+    const unsigned perByte = bits == 0 || bits > 8 ? 1 : 8 / bits;
+    const std::uint64_t held = std::min<std::uint64_t>(bytes * perByte, header.sampleCount);
+    if (!buffer.holdCapture(static_cast<std::uint32_t>(std::min<std::uint64_t>(held, limit))))
+        return failRead(captureDescription);
+    bytes = std::min<std::uint64_t>(bytes, buffer.capacity);
     if (bytes > 0) std::fread(buffer.samples.get(), 1, bytes, file);
     if (header.bitsPerSample != 0) buffer.unpack(header.bitsPerSample, 0, header.sampleCount);
     if (native && header.remarkBlockLength > 0 && theSettings.remarksEnabled)

@@ -51,11 +51,12 @@ extern std::string captureDescription;
 // True when the last component's extension is "kta" in any letter case.
 bool isNativeFileName(const std::string& path);
 
-// Reads path into buffer and header (channel table and description go to the globals): at
-// most 0x80000 samples, header.sampleCount the file's count, which the caller checks
-// ("File too large,continue?"); 0 on success, 1 on failure after its message. The caller sets
-// buffer.length afterwards.
-int readCaptureFile(const std::string& path, SampleBuffer& buffer, CaptureFileHeader& header);
+// Reads path into buffer and header (channel table and description go to the globals): the
+// buffer's capacity follows the samples the file really holds, up to limit, and
+// header.sampleCount is the file's count, which the caller checks ("File too large,continue?");
+// 0 on success, 1 on failure after its message. The caller sets buffer.length afterwards.
+int readCaptureFile(const std::string& path, SampleBuffer& buffer, CaptureFileHeader& header,
+                    std::uint32_t limit);
 // Writes theSampleBuffer: mode 1 native, any other mode raw bytes. 0 on success, 1 on failure.
 int writeCaptureFile(const std::string& path, int mode);
 

@@ -264,7 +264,16 @@ std::uint32_t captureLimit(std::uint64_t availableBytes, std::uint64_t storeByte
         std::clamp<std::uint64_t>(samples, kBaseCapacity, kLargestCapacity));
 }
 
+namespace {
+std::optional<std::uint32_t> fixedLimit;
+} // namespace
+
+void fixCaptureLimit(std::optional<std::uint32_t> limit) {
+    fixedLimit = limit;
+}
+
 std::uint32_t captureLimit() {
+    if (fixedLimit) return *fixedLimit;
     return captureLimit(availableMemory(), theSampleBuffer.areaSize(),
                         theSettings.remarksEnabled != 0);
 }

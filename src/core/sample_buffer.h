@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 inline constexpr std::uint32_t kBaseCapacity = 0x80000;
@@ -90,8 +91,10 @@ struct ChannelSettings {
 // store's own samples (the rest is left to the undo history and the program), at two bytes a
 // sample while remarks are on; never below kBaseCapacity nor above kLargestCapacity.
 std::uint32_t captureLimit(std::uint64_t availableBytes, std::uint64_t storeBytes, bool remarksOn);
-// The same for theSampleBuffer and the system as they are now.
+// The same for theSampleBuffer and the system as they are now, or the limit fixed below.
 std::uint32_t captureLimit();
+// Tests fix the limit to reach it with small files; nullopt: it follows the memory again.
+void fixCaptureLimit(std::optional<std::uint32_t> limit);
 
 extern SampleBuffer theSampleBuffer;
 extern std::array<ChannelSettings, kChannelCount> theChannelSettings;

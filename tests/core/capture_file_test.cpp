@@ -317,7 +317,9 @@ TEST_F(CaptureFileTest, BadHeadersFailWithTheirMessages) {
         captureDescription = "kept?";
         writeBytes(dir.file("bad.kta"), c.file.build());
         ScriptedBoxes boxes;
-        EXPECT_EQ(readCaptureFile(dir.file("bad.kta"), theSampleBuffer, lastFileHeader), c.result);
+        EXPECT_EQ(
+            readCaptureFile(dir.file("bad.kta"), theSampleBuffer, lastFileHeader, kBaseCapacity),
+            c.result);
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].text, c.message);
         EXPECT_EQ(boxes.shown[0].type & box::IconMask, c.icon);
@@ -329,7 +331,7 @@ TEST_F(CaptureFileTest, BadHeadersFailWithTheirMessages) {
     writeBytes(dir.file("bad.kta"), noMark.build());
     ScriptedBoxes boxes;
     CaptureFileHeader header{};
-    EXPECT_EQ(readCaptureFile(dir.file("bad.kta"), other, header), 1);
+    EXPECT_EQ(readCaptureFile(dir.file("bad.kta"), other, header, kBaseCapacity), 1);
     EXPECT_EQ(theSampleBuffer.length, 0u);
     EXPECT_EQ(theSampleBuffer.sample(0), kEmptySample);
 }
@@ -361,21 +363,49 @@ TEST_F(CaptureFileTest, FolderIsNoCaptureForAnyReader) {
     }
 }
 
-TEST_F(CaptureFileTest, TooLargeFileAsksAndReadsOnlyTheCapacity) {
+TEST_F(CaptureFileTest, AFilePastTheLimitAsksAndReadsOnlyTheLimit) {
     Bytes big(kBaseCapacity + 10, 3);
     writeBytes(dir.file("big.raw"), big);
+    fixCaptureLimit(kBaseCapacity);
     {
         ScriptedBoxes boxes;
         EXPECT_EQ(openCapture(dir.file("big.raw")), 1);
-        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"File too large,continue?"});
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"File too large,continue?\n524288 of "
+                                                          "its 524298 samples are kept."});
         EXPECT_EQ(boxes.shown[0].type, box::OkCancel);
     }
     ScriptedBoxes boxes;
     boxes.answer(box::IdOk);
     EXPECT_EQ(openCapture(dir.file("big.raw")), 0);
+    fixCaptureLimit(std::nullopt);
     EXPECT_EQ(theSampleBuffer.length, kBaseCapacity);
     EXPECT_EQ(theSampleBuffer.sample(kBaseCapacity - 1), 3u);
     EXPECT_EQ(theSampleBuffer.sample(kBaseCapacity), kEmptySample);
+}
+
+TEST_F(CaptureFileTest, LongRawAndNativeFilesOpenWholeAndTheStoreShrinksAfterThem) {
+    for (std::uint32_t n : {kBaseCapacity + 1, 10'000'000u}) {
+        SCOPED_TRACE(n);
+        Bytes raw(n, 5);
+        raw.back() = 6;
+        writeBytes(dir.file("long.raw"), raw);
+        expectOpenedWhole(dir.file("long.raw"), n, 5, 6);
+        EXPECT_EQ(theSampleBuffer.capacity, n);
+        EXPECT_EQ(theSampleBuffer.sample(n), kEmptySample);
+
+        // Saved as .kta (its 32-bit count holds it) and read back whole.
+        ASSERT_EQ(saveCapture(dir.file("long.kta")), 0);
+        {
+            ScriptedBoxes boxes;
+            ASSERT_EQ(openCapture(dir.file("small.raw")), 1); // missing: the store is left base
+        }
+        theSampleBuffer.clear();
+        expectOpenedWhole(dir.file("long.kta"), n, 5, 6);
+    }
+    writeBytes(dir.file("small.raw"), Bytes(100, 1));
+    ASSERT_EQ(openCapture(dir.file("small.raw")), 0);
+    EXPECT_EQ(theSampleBuffer.capacity, kBaseCapacity);
+    EXPECT_EQ(theSampleBuffer.length, 100u);
 }
 
 TEST_F(CaptureFileTest, LyingLengthsAreReadOnlyAsFarAsTheFileGoes) {

@@ -71,18 +71,16 @@ file(WRITE ${WORK}/empty.raw "")
 run(1 export ${WORK}/empty.raw ${WORK}/empty --format csv)
 expect("${err}" "scope-cli: No data in buffer\n" "empty export")
 
-# Questions are answered OK only with --yes.
+# A file longer than 0x80000 samples is read whole, without a question.
 string(REPEAT "a" 1024 kilo)
 set(big "")
 foreach(i RANGE 1 512)
   string(APPEND big "${kilo}")
 endforeach()
 file(WRITE ${WORK}/big.raw "${big}b")
-run(1 info ${WORK}/big.raw)
-expect("${err}" "scope-cli: File too large,continue?\n" "question")
-run(0 info ${WORK}/big.raw --yes)
+run(0 info ${WORK}/big.raw)
 string(REGEX MATCH "samples: [0-9]+" found "${out}")
-expect("${found}" "samples: 524288" "accepted large file")
+expect("${found}" "samples: 524289" "large file read whole")
 
 # Channel names are escaped as the description is: a line break or an escape sequence in a name
 # cannot split a line or reach the terminal.

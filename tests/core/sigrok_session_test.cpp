@@ -268,7 +268,8 @@ TEST_F(SigrokSessionTest, LongSessionsAskAndAreCutAtTheCapacity) {
     writeZip(dir.file("long.sr"), {{"version", "2"},
                                    {"metadata", metadata(kEightProbes)},
                                    {"logic-1-1", std::string(16 << 20, '\x02')}});
-    expectRefused(dir.file("long.sr"), "File too large,continue?");
+    expectRefused(dir.file("long.sr"),
+                  "File too large,continue?\n524288 of its 16777216 samples are kept.");
 
     ScriptedBoxes boxes;
     boxes.answer(box::IdOk);
@@ -276,6 +277,17 @@ TEST_F(SigrokSessionTest, LongSessionsAskAndAreCutAtTheCapacity) {
     EXPECT_EQ(std::uint32_t{header.sampleCount}, kBaseCapacity);
     EXPECT_EQ(scratch.sample(kBaseCapacity - 1), 2u);
     EXPECT_EQ(scratch.sample(kBaseCapacity), kEmptySample);
+}
+
+TEST_F(SigrokSessionTest, OpenReadsLongSessionsWholeWithoutAQuestion) {
+    for (std::uint32_t n : {kBaseCapacity + 1, 10'000'000u}) {
+        SCOPED_TRACE(n);
+        std::string samples(n, '\x01');
+        samples.back() = '\x03';
+        writeZip(dir.file("long.sr"),
+                 {{"version", "2"}, {"metadata", metadata(kEightProbes)}, {"logic-1-1", samples}});
+        expectOpenedWhole(dir.file("long.sr"), n, 1, 3);
+    }
 }
 
 TEST_F(SigrokSessionTest, BrokenOrHostileSessionsAreRefused) {

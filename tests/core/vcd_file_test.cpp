@@ -264,7 +264,8 @@ TEST_F(VcdFileTest, LongDumpsAreCutAfterTheQuestion) {
         ScriptedBoxes boxes;
         theChannelSettings[0].name = "kept";
         EXPECT_EQ(readText(text), 1);
-        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"File too large,continue?"});
+        ASSERT_EQ(boxes.texts().size(), 1u);
+        EXPECT_EQ(boxes.texts()[0].rfind("File too large,continue?\n524288 of its ", 0), 0u);
         EXPECT_EQ(theChannelSettings[0].name, "kept");
     }
     ScriptedBoxes boxes;
@@ -281,6 +282,15 @@ TEST_F(VcdFileTest, LongDumpsAreCutAfterTheQuestion) {
     EXPECT_EQ(std::uint32_t{header.sampleCount}, kBaseCapacity);
     EXPECT_EQ(scratch.sample(2), 1u);
     EXPECT_EQ(scratch.sample(kBaseCapacity - 1), 0u);
+}
+
+TEST_F(VcdFileTest, OpenReadsLongDumpsWholeWithoutAQuestion) {
+    for (std::uint32_t n : {kBaseCapacity + 1, 10'000'000u}) {
+        SCOPED_TRACE(n);
+        writeFile("long.vcd",
+                  kDefinitions + "#0 1! #" + std::to_string(n - 1) + " 0! #" + std::to_string(n));
+        expectOpenedWhole(dir.file("long.vcd"), n, 1, 0);
+    }
 }
 
 TEST_F(VcdFileTest, UnreadableDumpsLeaveEverythingAsItWas) {
