@@ -27,12 +27,11 @@ namespace {
 
 // Every text the reader, the writer and the file commands may show.
 bool isKnownBox(const std::string& text, const std::string& path) {
-    static const std::array<const char*, 12> known = {
+    static const std::array<const char*, 11> known = {
         "Unsupported file version",
         "Unknown data type",
         "Too many channels unsupported!",
         "Header size error!",
-        "File too large,continue?",
         "Error read file",
         "Error open file",
         "Error write file",
@@ -42,6 +41,7 @@ bool isKnownBox(const std::string& text, const std::string& path) {
         "The description is longer than 1 MiB: its first 1 MiB is kept",
     };
     if (text == "Error open file:\n" + path) return true;
+    if (text.rfind("File too large,continue?\n", 0) == 0) return true;
     return std::find(known.begin(), known.end(), text) != known.end();
 }
 

@@ -24,10 +24,10 @@ namespace {
 constexpr std::uint8_t kUntouched = 0xA5;
 
 bool isKnownBox(const std::string& text) {
-    static const std::array<const char*, 2> known = {"Error read file", "File too large,continue?"};
+    if (text == "Error read file" || text.starts_with("File too large,continue?\n")) return true;
     if (text.starts_with("The file has ") && text.ends_with(" channels: channels 1 to 8 are kept"))
         return true;
-    return std::find(known.begin(), known.end(), text) != known.end();
+    return false;
 }
 
 SampleBuffer& scratch() {

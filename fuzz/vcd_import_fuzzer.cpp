@@ -24,7 +24,7 @@ namespace {
 
 bool isKnownBox(const std::string& text) {
     static const std::string kept = " channels: channels 1 to 8 are kept";
-    return text == "Error read file" || text == "File too large,continue?" ||
+    return text == "Error read file" || text.rfind("File too large,continue?\n", 0) == 0 ||
            (text.rfind("The file has ", 0) == 0 && text.size() > kept.size() &&
             text.compare(text.size() - kept.size(), kept.size(), kept) == 0);
 }

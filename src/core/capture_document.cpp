@@ -74,7 +74,6 @@ int applyImport(const CaptureRead& read, SampleBuffer& buffer, CaptureFileHeader
         return 1;
     const std::size_t count = std::min<std::size_t>(read.samples.size(), buffer.capacity);
     std::copy_n(read.samples.begin(), count, buffer.samples.get());
-    buffer.fillTail(static_cast<std::uint32_t>(count));
     const std::uint32_t preset = theSettings.clockHz; // packed: copied before value_or binds it
     header = {};
     header.clockHz = read.clockHz.value_or(preset);
