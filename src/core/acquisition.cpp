@@ -34,8 +34,8 @@ AcquisitionRequest settingsRequest() {
     const std::uint32_t bufferSize = theSettings.bufferSize;
     const unsigned channels = theSettings.channelCount;
     AcquisitionRequest request;
-    request.samples =
-        std::min(bufferSize == 0 ? kBaseCapacity : bufferSize, theSampleBuffer.capacity);
+    // Buffer setup and New keep the size within the capture limit.
+    request.samples = bufferSize == 0 ? kBaseCapacity : bufferSize;
     request.clockHz = theSettings.clockHz;
     request.channels = std::clamp<unsigned>(channels, 1, 8);
     const std::uint32_t trigger = theSettings.triggerIndex;
@@ -47,6 +47,9 @@ AcquisitionRequest settingsRequest() {
 
 void storeFrame(const AcquiredFrame& frame, bool average) {
     SampleBuffer& buffer = theSampleBuffer;
+    // The store follows the frame; when the memory is refused it keeps what fits.
+    buffer.holdCapture(
+        static_cast<std::uint32_t>(std::min<std::size_t>(frame.samples.size(), kLargestCapacity)));
     const auto count =
         static_cast<std::uint32_t>(std::min<std::size_t>(frame.samples.size(), buffer.capacity));
     for (std::uint32_t i = 0; i < count; ++i) {

@@ -174,6 +174,27 @@ protected:
     std::vector<std::string> heard;
 };
 
+TEST_F(DeviceLoopTest, TheStoreFollowsAFrameLongerThanTheBaseAndShrinksAfterIt) {
+    for (std::uint32_t n : {kBaseCapacity + 1, 10'000'000u}) {
+        SCOPED_TRACE(n);
+        theSettings.bufferSize = n;
+        EXPECT_EQ(loop.produceFrame(false), 0);
+        EXPECT_EQ(source.requests.back().samples, n);
+        std::vector<std::uint8_t> samples(n, 1);
+        samples.back() = 2;
+        source.deliver(deviceFrame(std::move(samples)));
+        EXPECT_EQ(theSampleBuffer.capacity, n);
+        EXPECT_EQ(theSampleBuffer.length, n);
+        EXPECT_EQ(theSampleBuffer.sample(n - 1), 2u);
+        EXPECT_EQ(theSampleBuffer.sample(n), kEmptySample);
+    }
+    theSettings.bufferSize = 3;
+    EXPECT_EQ(loop.produceFrame(false), 0);
+    source.deliver(deviceFrame({1, 2, 3}));
+    EXPECT_EQ(theSampleBuffer.capacity, kBaseCapacity);
+    EXPECT_EQ(theSampleBuffer.length, 3u);
+}
+
 TEST_F(DeviceLoopTest, ShootAsksForTheSettingsFrameAndStoresItWhenItArrives) {
     theSettings.bufferSize = 5000;
     theSettings.channelCount = 2;
