@@ -41,7 +41,9 @@ int runDevices(const CliArgs& args) {
 int runAcquire(const CliArgs& args) {
     expectPositional(args, 1);
     const std::uint32_t samples = args.number("--samples").value_or(kDefaultSamples);
-    if (samples < 1 || samples > kBaseCapacity) throw UsageError("--samples must be 1..524288");
+    const std::uint32_t limit = captureLimit();
+    if (samples < 1 || samples > limit)
+        throw UsageError("--samples must be 1.." + std::to_string(limit));
     startSession(args);
     applyCaptureOptions(args);
 
@@ -89,7 +91,7 @@ const CliCommand acquireCommand{
     "Takes one frame from a device and writes OUTPUT as Save does. The capture's clock is the\n"
     "rate the device took the samples at.\n"
     "  --device DRIVER     the first device of this driver (default: the first device found)\n"
-    "  --samples N         samples to take, 1..524288 (default 4096)\n"
+    "  --samples N         samples to take, 1 up to what memory allows (default 4096)\n"
     "  --clock HZ          sample clock, 1..4294967295 (default 1000000); the device takes the\n"
     "                      nearest rate it offers\n"
     "  --channels N        its first N logic channels: 1, 2, 4 or 8 (default 8)\n"

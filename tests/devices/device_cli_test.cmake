@@ -41,6 +41,14 @@ if(NOT found)
   message(FATAL_ERROR "info printed:\n${out}")
 endif()
 
+# A frame longer than 0x80000 samples is taken and kept whole (the raw file ends at its last
+# change, a few samples before the frame's end).
+run(0 acquire ${WORK}/long.raw --device demo --clock 10000000 --samples 600000 --channels 8)
+file(SIZE ${WORK}/long.raw long_size)
+if(long_size LESS 599900 OR long_size GREATER 600000)
+  message(FATAL_ERROR "a 600000-sample frame kept ${long_size} bytes")
+endif()
+
 run(1 acquire ${WORK}/none.raw --device nosuch)
 if(NOT err STREQUAL "scope-cli: no device of driver nosuch found\n" OR EXISTS ${WORK}/none.raw)
   message(FATAL_ERROR "an unknown driver printed '${err}'")
