@@ -25,7 +25,7 @@ struct Box {
 std::optional<Box> boxOf(const Annotation& a, const RowPlacement& p) {
     auto column = [&p](std::uint64_t s) {
         const std::int64_t offset = static_cast<std::int64_t>(s) - p.firstSample;
-        return p.left + offset * p.zoom / 128;
+        return p.left + p.scale.columnsOf(offset);
     };
     const std::int64_t left = std::max<std::int64_t>(column(a.start), p.left);
     const std::int64_t right =
@@ -37,7 +37,7 @@ std::optional<Box> boxOf(const Annotation& a, const RowPlacement& p) {
 // The samples the columns left..right show.
 std::pair<std::uint64_t, std::uint64_t> visibleSamples(const RowPlacement& p) {
     const std::int64_t from = std::max<std::int64_t>(p.firstSample, 0);
-    const std::int64_t to = p.firstSample + std::int64_t{p.right - p.left} * 128 / p.zoom + 1;
+    const std::int64_t to = p.firstSample + p.scale.samplesIn(p.right - p.left) + 1;
     return {static_cast<std::uint64_t>(from), static_cast<std::uint64_t>(std::max(to, from))};
 }
 } // namespace
@@ -98,8 +98,8 @@ void drawAnnotationRow(Canvas& canvas, const ShownAnnotations& shown, std::size_
         const std::optional<Box> box = boxOf(a, p);
         if (!box || box->right <= drawnTo) continue;
         drawnTo = box->right;
-        covered = static_cast<std::uint64_t>(std::max<std::int64_t>(
-            p.firstSample + std::int64_t{drawnTo - p.left} * 128 / p.zoom, 0));
+        covered = static_cast<std::uint64_t>(
+            std::max<std::int64_t>(p.firstSample + p.scale.samplesIn(drawnTo - p.left), 0));
         const Rgb color = shown.outOfDate ? kOutOfDateColor : annotationColor(store, a);
         auto fill = std::find_if(fills.begin(), fills.end(),
                                  [color](const auto& f) { return f.first == color; });

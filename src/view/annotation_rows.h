@@ -6,6 +6,7 @@
 #include "annotation_store.h"
 #include "canvas.h"
 #include "lane_layout.h"
+#include "view_geometry.h"
 
 #include <cstdint>
 #include <optional>
@@ -49,12 +50,12 @@ Rgb annotationColor(const AnnotationStore& store, const Annotation& annotation);
 std::string_view fittingText(const AnnotationStore& store, const Annotation& annotation,
                              std::int32_t width, const Canvas& canvas);
 
-// Where the rows are drawn: the trace's left column, its right end, the first sample, zoom.
+// Where the rows are drawn: the trace's left column, its right end, the first sample, the scale.
 struct RowPlacement {
     std::int32_t left = 0;
     std::int32_t right = 0;
     std::int64_t firstSample = 0;
-    std::uint32_t zoom = 128;
+    ZoomScale scale;
     std::int32_t rowHeight = kAnnotationRowHeight;
 };
 

@@ -161,7 +161,7 @@ std::int32_t drawLanes(Canvas& window, const PaintParams& p) {
         drawLabels(*lanes, p, l);
         drawTraces(*lanes, p, l);
         if (p.annotations && p.annotations->store) {
-            const RowPlacement placement{l.labelWidth, W - kRightMargin, p.firstSample, p.zoom};
+            const RowPlacement placement{l.labelWidth, W - kRightMargin, p.firstSample, p.scale()};
             for (std::size_t r = 0; r < p.annotations->rows.size(); ++r) {
                 const std::int32_t top = l.rowTop(static_cast<std::int32_t>(r));
                 if (top + kAnnotationRowHeight > 0 && top < l.areaHeight)

@@ -178,8 +178,10 @@ void drawPrintPage(Canvas& page, std::uint32_t pageNumber) {
 
         const std::int64_t end = std::min(first + l.samplesPerRow, length);
         if (end <= first) continue;
-        const RowPlacement placement{kPrintTraceLeft, right, first,
-                                     static_cast<std::uint32_t>(l.pixelsPerSample) * 128,
+        const RowPlacement placement{kPrintTraceLeft,
+                                     right,
+                                     first,
+                                     {static_cast<std::uint32_t>(l.pixelsPerSample) * 128, 0},
                                      kPrintLane};
         for (std::int32_t i = 0; i < rows; ++i)
             drawAnnotationRow(page, *thePrintedAnnotations, static_cast<std::size_t>(i),

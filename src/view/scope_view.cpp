@@ -145,7 +145,7 @@ std::optional<std::size_t> CScopeView::annotationRowAt(int y) const {
 
 RowPlacement CScopeView::rowPlacement() const {
     return {geometry_.traceLeft(), geometry_.clientWidth - 16, theViewState.firstSample,
-            theSettings.zoom};
+            viewScale()};
 }
 
 std::optional<std::uint32_t> CScopeView::annotationAtPoint(QPoint at) const {

@@ -345,7 +345,7 @@ std::optional<Point> ViewInteraction::contextMenuRequest(std::optional<Point> cl
 
 std::uint32_t ViewInteraction::menuSample() const {
     const std::int64_t x = std::max(menuPoint_.x - geometry_.traceLeft(), 0);
-    const std::int64_t s = x * 128 / theSettings.zoom + theViewState.firstSample;
+    const std::int64_t s = viewScale().samplesIn(x) + theViewState.firstSample;
     return static_cast<std::uint32_t>(
         std::clamp<std::int64_t>(s, 0, std::int64_t{theSampleBuffer.capacity}));
 }

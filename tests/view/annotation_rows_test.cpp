@@ -8,16 +8,19 @@
 
 namespace {
 
+StoreDecoder i2cDecoder() {
+    return {"i2c",
+            "I2C",
+            {{"start", "Start"},
+             {"address-read", "Address read"},
+             {"data-write", "Data write"},
+             {"warnings", "Warnings"}},
+            {{"addr-data", "Address/data", {1, 2}}, {"warnings", "Warnings", {3}}}};
+}
+
 // An I2C decode by hand: a start, an address, a data byte and a warning over it.
 AnnotationStore i2cStore() {
-    StoreDecoder i2c{"i2c",
-                     "I2C",
-                     {{"start", "Start"},
-                      {"address-read", "Address read"},
-                      {"data-write", "Data write"},
-                      {"warnings", "Warnings"}},
-                     {{"addr-data", "Address/data", {1, 2}}, {"warnings", "Warnings", {3}}}};
-    AnnotationStore store({i2c});
+    AnnotationStore store({i2cDecoder()});
     std::string error;
     store.select({AnnotationSelection::Scope::All, {}, false}, error);
     auto add = [&store](unsigned c, std::uint64_t from, std::uint64_t to,
@@ -60,6 +63,24 @@ TEST_F(AnnotationRowsTest, RowsAsTheDecoderDeclaresThemWithTheRestLast) {
     EXPECT_EQ(annotationRowLabel(store, shown.rows[2]), "i2c: I2C"); // the start, in no row
     EXPECT_EQ(annotationRows(store, {{0, 1}}),
               (std::vector<AnnotationRowRef>{{0, 0}, {0, 2}})); // a hidden row
+}
+
+// Below zoom 1 a box takes the columns of its samples, 512 a column at zoomOut 2.
+TEST_F(AnnotationRowsTest, BelowZoomOneABoxTakesTheColumnsOfItsSamples) {
+    AnnotationStore far({i2cDecoder()});
+    std::string error;
+    far.select({AnnotationSelection::Scope::All, {}, false}, error);
+    const std::string_view texts[] = {"3F"};
+    far.add(0, 2, 5120, 10240, texts);
+    far.finish();
+    const ShownAnnotations farShown{&far, annotationRows(far, {}), false};
+    TestCanvas w(420, 20);
+    drawAnnotationRow(w, farShown, 0, 0, RowPlacement{60, 400, 0, ZoomScale{1, 2}});
+    const Rgb color = annotationColor(far, far.annotations()[0]);
+    EXPECT_NE(w.pixel(69, 10), color);
+    EXPECT_EQ(w.pixel(70, 10), color);
+    EXPECT_EQ(w.pixel(79, 10), color);
+    EXPECT_NE(w.pixel(80, 10), color);
 }
 
 TEST_F(AnnotationRowsTest, BoxesCarryTheLongestTextThatFits) {

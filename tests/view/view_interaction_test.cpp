@@ -406,6 +406,13 @@ TEST_F(ViewInteractionTest, MenuSampleIsClamped) {
         ASSERT_TRUE(view.contextMenuRequest(Point{c.x, 20}, 0));
         EXPECT_EQ(view.menuSample(), c.sample) << c.x << " " << c.zoom;
     }
+    // Below zoom 1: 512 samples a column.
+    theSettings.zoom = 1;
+    theViewState.zoomOut = 2;
+    theViewState.firstSample = 1000;
+    ASSERT_TRUE(view.contextMenuRequest(Point{130, 20}, 0));
+    EXPECT_EQ(view.menuSample(), 1000u + 100 * 512);
+    theViewState.zoomOut = 0;
     theViewState.firstSample = -500;
     theSettings.zoom = 128;
     view.contextMenuRequest(Point{40, 20}, 0);
