@@ -14,6 +14,8 @@ EditHistory theEditHistory;
 
 namespace {
 constexpr std::uint64_t kMinBudget = std::uint64_t{64} << 20;
+// Positions undo and redo exchange between two reports of progress: a few milliseconds' work.
+constexpr std::uint64_t kExchangeChunk = 0x80000;
 
 std::uint64_t storeSize() {
     return theSampleBuffer.areaSize();
@@ -285,34 +287,57 @@ std::string EditHistory::redoName() const {
     return canRedo() ? steps_[done_].name : std::string();
 }
 
-void EditHistory::exchange(Step& step) {
-    noteStoreChange(step.range.first, step.range.count);
-    if (step.inverse) {
-        invertSamples(step.range);
-    } else {
-        std::swap_ranges(step.samples.begin(), step.samples.end(),
-                         theSampleBuffer.samples.get() + step.range.first);
-        std::swap_ranges(step.remarks.begin(), step.remarks.end(),
-                         theSampleBuffer.remarks.get() + step.range.first);
+bool EditHistory::exchange(Step& step, const WorkProgress& progress) {
+    // Positions from offset on of the step's range trade places with the store; exchanging them
+    // again puts both back.
+    auto exchangePart = [&step](std::uint64_t offset, std::uint64_t count) {
+        const std::uint64_t at = step.range.first + offset;
+        if (step.inverse) {
+            invertSamples({at, count});
+            return;
+        }
+        const auto from = static_cast<std::ptrdiff_t>(offset);
+        const auto to = static_cast<std::ptrdiff_t>(offset + count);
+        std::swap_ranges(step.samples.begin() + from, step.samples.begin() + to,
+                         theSampleBuffer.samples.get() + at);
+        std::swap_ranges(step.remarks.begin() + from, step.remarks.begin() + to,
+                         theSampleBuffer.remarks.get() + at);
+    };
+    const std::uint64_t total = step.range.count;
+    bool stopped = false;
+    for (std::uint64_t done = 0; done < total && !stopped;) {
+        const std::uint64_t count = std::min(kExchangeChunk, total - done);
+        exchangePart(done, count);
+        done += count;
+        if (progress && !progress(done, total)) {
+            exchangePart(0, done);
+            stopped = true;
+        }
     }
+    // Noted once the range is whole: a drawing while progress showed may have read it half done.
+    noteStoreChange(step.range.first, step.range.count);
+    if (stopped) return false;
     const std::uint64_t length = theSampleBuffer.length;
     theSampleBuffer.length = static_cast<decltype(theSampleBuffer.length)>(step.length);
     step.length = length;
     if (step.channels) std::swap(*step.channels, theChannelSettings);
     if (step.description) std::swap(*step.description, captureDescription);
+    return true;
 }
 
-std::optional<StoreRange> EditHistory::undo() {
+std::optional<StoreRange> EditHistory::undo(const WorkProgress& progress) {
     if (!canUndo() || open_) return std::nullopt;
-    Step& step = steps_[--done_];
-    exchange(step);
+    Step& step = steps_[done_ - 1];
+    if (!exchange(step, progress)) return std::nullopt;
+    --done_;
     return step.range;
 }
 
-std::optional<StoreRange> EditHistory::redo() {
+std::optional<StoreRange> EditHistory::redo(const WorkProgress& progress) {
     if (!canRedo() || open_) return std::nullopt;
-    Step& step = steps_[done_++];
-    exchange(step);
+    Step& step = steps_[done_];
+    if (!exchange(step, progress)) return std::nullopt;
+    ++done_;
     return step.range;
 }
 

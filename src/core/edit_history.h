@@ -11,6 +11,7 @@
 #pragma once
 
 #include "sample_buffer.h"
+#include "work_progress.h"
 
 #include <array>
 #include <cstdint>
@@ -66,9 +67,11 @@ public:
     std::string undoName() const;
     std::string redoName() const;
     // The range the step restored (count 0 when it kept no samples); nullopt when there was
-    // nothing to undo or redo.
-    std::optional<StoreRange> undo();
-    std::optional<StoreRange> redo();
+    // nothing to undo or redo, or when progress asked to stop: the positions exchanged so far
+    // are then put back, so the capture is exactly as before and the step stays where it was.
+    // progress is told the positions exchanged of the step's range, a chunk at a time.
+    std::optional<StoreRange> undo(const WorkProgress& progress = {});
+    std::optional<StoreRange> redo(const WorkProgress& progress = {});
 
     std::size_t stepCount() const { return steps_.size(); }
     std::uint64_t bytesHeld() const { return held_; }
@@ -94,7 +97,7 @@ private:
     };
 
     std::uint64_t budget() const;
-    void exchange(Step& step);
+    bool exchange(Step& step, const WorkProgress& progress);
     void push(Step step);
     void dropOldest();
 

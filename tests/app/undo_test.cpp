@@ -6,6 +6,7 @@
 #include "decoder_pins.h"
 #include "edit_history.h"
 #include "main_frame.h"
+#include "progress_window.h"
 #include "scope_view.h"
 #include "settings_record.h"
 #include "view_state.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QTest>
 
 #include <cstring>
@@ -295,6 +297,56 @@ TEST_F(UndoTest, TheViewScrollsToTheRestoredRangeOnlyWhenItIsOffScreen) {
     EXPECT_EQ(theViewState.selBegin, 30000);
     EXPECT_EQ(theViewState.selEnd, 30050);
     EXPECT_EQ(view().viewGeometry().scrollPos * view().viewGeometry().scrollStep, 30000);
+}
+
+// Every progress window that shows, by title and label; one that shows is stopped when asked.
+class ProgressWatch : public QObject {
+public:
+    QStringList shown;
+    bool stop = false;
+    ProgressWatch() {
+        qApp->installEventFilter(this);
+        ProgressWindow::setShowDelay(0);
+    }
+    ~ProgressWatch() override {
+        ProgressWindow::setShowDelay(500);
+        qApp->removeEventFilter(this);
+    }
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* window = qobject_cast<QProgressDialog*>(object);
+        if (window && event->type() == QEvent::Show) {
+            shown << window->windowTitle() + ": " + window->labelText();
+            if (stop) window->cancel();
+        }
+        return false;
+    }
+};
+
+TEST_F(UndoTest, ALongUndoOrRedoShowsTheProgressWindowAndStopLeavesTheCaptureAsItWas) {
+    ASSERT_TRUE(theSampleBuffer.setCapacity(0x300000));
+    randomCapture(3, 0x300000);
+    theEditHistory.reset();
+    const CaptureState before = captureState();
+    {
+        EditScope step("Lo-pass", wholeStore());
+        std::fill_n(theSampleBuffer.samples.get(), 0x300000, std::uint8_t{0x11});
+    }
+    const CaptureState after = captureState();
+
+    ProgressWatch watch;
+    watch.stop = true;
+    ASSERT_TRUE(commands().execute(cmd::Undo));
+    EXPECT_EQ(watch.shown, QStringList{"Undo: Undoing..."});
+    EXPECT_EQ(captureState(), after);
+    EXPECT_EQ(caption(cmd::Undo), "&Undo Lo-pass\tCtrl+Z");
+
+    watch.stop = false;
+    ASSERT_TRUE(commands().execute(cmd::Undo));
+    EXPECT_EQ(captureState(), before);
+    ASSERT_TRUE(commands().execute(cmd::Redo));
+    EXPECT_EQ(captureState(), after);
+    EXPECT_EQ(watch.shown,
+              (QStringList{"Undo: Undoing...", "Undo: Undoing...", "Redo: Redoing..."}));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -265,4 +266,103 @@ TEST_F(EditHistoryTest, AChangeLargerThanTheBudgetAsksFirst) {
     EXPECT_EQ(boxes.shown.size(), 2u);
     EXPECT_FALSE(theEditHistory.canUndo());
     EXPECT_FALSE(theEditHistory.isClean());
+}
+
+namespace {
+// Records what undo or redo reports, and asks to stop once stopAt positions are done.
+struct ProgressLog {
+    std::vector<std::uint64_t> done;
+    std::vector<std::uint64_t> totals;
+    std::uint64_t stopAt = ~std::uint64_t{0};
+    WorkProgress progress() {
+        return [this](std::uint64_t d, std::uint64_t total) {
+            done.push_back(d);
+            totals.push_back(total);
+            return d < stopAt;
+        };
+    }
+    void expectRisesTo(std::uint64_t total) const {
+        ASSERT_GT(done.size(), 1u) << "in more than one chunk";
+        EXPECT_TRUE(std::is_sorted(done.begin(), done.end()) &&
+                    std::adjacent_find(done.begin(), done.end()) == done.end());
+        EXPECT_EQ(done.back(), total);
+        EXPECT_EQ(std::count(totals.begin(), totals.end(), total),
+                  static_cast<std::ptrdiff_t>(totals.size()));
+    }
+};
+
+// A store of n random samples.
+void longCapture(std::uint32_t n) {
+    ASSERT_TRUE(theSampleBuffer.setCapacity(n));
+    randomCapture(9, n);
+}
+
+// A step that changes every sample of the capture, kept as an ordinary step or as a
+// self-inverse one.
+void changeEverySample(bool inverse) {
+    const std::uint32_t n = theSampleBuffer.length;
+    std::uint8_t* samples = theSampleBuffer.samples.get();
+    if (inverse) {
+        EditScope step("Invert", {0, n}, EditScope::SelfInverse);
+        std::transform(samples, samples + n, samples,
+                       [](std::uint8_t s) { return static_cast<std::uint8_t>(255 - s); });
+    } else {
+        EditScope step("Lo-pass", {0, n});
+        std::transform(samples, samples + n, samples, [](std::uint8_t s) { return s ^ 0x5A; });
+    }
+}
+} // namespace
+
+TEST_F(EditHistoryTest, ALongStepUndoesAndRedoesInChunksReportingItsProgress) {
+    for (std::uint32_t n : {0x80000u + 1, 10000000u}) {
+        for (bool inverse : {false, true}) {
+            SCOPED_TRACE(testing::Message() << n << " samples, inverse " << inverse);
+            longCapture(n);
+            theEditHistory.reset();
+            const CaptureState before = captureState();
+            changeEverySample(inverse);
+            ASSERT_TRUE(theEditHistory.canUndo());
+            const CaptureState after = captureState();
+            ASSERT_FALSE(before == after);
+
+            ProgressLog undone;
+            const std::optional<StoreRange> range = theEditHistory.undo(undone.progress());
+            ASSERT_TRUE(range);
+            EXPECT_TRUE(captureState() == before);
+            undone.expectRisesTo(range->count);
+            EXPECT_GE(range->count, n - 1);
+
+            ProgressLog redone;
+            ASSERT_TRUE(theEditHistory.redo(redone.progress()));
+            EXPECT_TRUE(captureState() == after);
+            redone.expectRisesTo(range->count);
+        }
+    }
+}
+
+TEST_F(EditHistoryTest, StoppingALongUndoOrRedoPutsBackWhatWasExchanged) {
+    for (bool inverse : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "inverse " << inverse);
+        longCapture(3000000);
+        theEditHistory.reset();
+        const CaptureState before = captureState();
+        changeEverySample(inverse);
+        const CaptureState after = captureState();
+
+        ProgressLog stopped;
+        stopped.stopAt = 1500000;
+        EXPECT_FALSE(theEditHistory.undo(stopped.progress()));
+        EXPECT_LT(stopped.done.back(), 3000000u) << "stopped half-way";
+        EXPECT_TRUE(captureState() == after);
+        EXPECT_EQ(theEditHistory.undoName(), inverse ? "Invert" : "Lo-pass");
+        EXPECT_FALSE(theEditHistory.canRedo());
+
+        ASSERT_TRUE(theEditHistory.undo());
+        EXPECT_TRUE(captureState() == before);
+        stopped.done.clear();
+        EXPECT_FALSE(theEditHistory.redo(stopped.progress()));
+        EXPECT_TRUE(captureState() == before);
+        EXPECT_TRUE(theEditHistory.canRedo());
+        EXPECT_FALSE(theEditHistory.canUndo());
+    }
 }

@@ -17,6 +17,7 @@
 #include "log_view.h"
 #include "log_window.h"
 #include "main_frame.h"
+#include "progress_window.h"
 #include "protocol_choice.h"
 #include "protocol_dialog.h"
 #include "report_box.h"
@@ -28,7 +29,6 @@
 
 #include <QApplication>
 #include <QInputDialog>
-#include <QProgressDialog>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -122,25 +122,13 @@ void showListing(CMainFrame& frame, const QString& listing, bool append) {
 // are shown in a message box.
 void runDecode(CMainFrame& frame, std::uint64_t from) {
     if (!decodeEnabled()) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    // A decode that takes longer than a moment shows how far it is and can be stopped.
-    constexpr int kProgressSteps = 1000;
-    QProgressDialog progressWindow(QStringLiteral("Decoding..."), QStringLiteral("Stop"), 0,
-                                   kProgressSteps, &frame);
-    progressWindow.setWindowTitle(QStringLiteral("Decode"));
-    progressWindow.setWindowModality(Qt::WindowModal);
-    progressWindow.setMinimumDuration(500);
-    progressWindow.setValue(0);
-    const DecodeProgress progress = [&progressWindow](std::uint64_t done, std::uint64_t total) {
-        progressWindow.setValue(
-            static_cast<int>(done * kProgressSteps / std::max<std::uint64_t>(total, 1)));
-        return !progressWindow.wasCanceled();
-    };
-    const DecoderRun run =
-        runDecoder(decodeSubject(), decodeStack(), from, currentListingOptions(), progress,
-                   {AnnotationSelection::Scope::All, {}, true}); // the lanes and the table show all
-    progressWindow.reset();
-    QApplication::restoreOverrideCursor();
+    DecoderRun run;
+    {
+        // The lanes and the table show all annotations.
+        ProgressWindow window(&frame, QStringLiteral("Decode"), QStringLiteral("Decoding..."));
+        run = runDecoder(decodeSubject(), decodeStack(), from, currentListingOptions(),
+                         window.progress(), {AnnotationSelection::Scope::All, {}, true});
+    }
     if (!run.ok) {
         ReportBox(box::IconError, "%s", run.error.c_str());
         return;

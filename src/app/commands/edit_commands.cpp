@@ -2,6 +2,7 @@
 #include "clipboard_transfer.h"
 #include "command.h"
 #include "main_frame.h"
+#include "progress_window.h"
 #include "remarks.h"
 #include "remarks_list_dialog.h"
 #include "resample_dialog.h"
@@ -59,11 +60,17 @@ std::function<void()> signalFill(CMainFrame& frame, SignalKind kind) {
     return [&frame, kind] { frame.finishEdit(fillWithSignalDialog(&frame, kind)); };
 }
 
-// Undo or redo: the view shows the restored range, and everything follows the restored length.
-std::function<void()> restoreStep(CMainFrame& frame,
-                                  std::optional<StoreRange> (EditHistory::*move)()) {
-    return [&frame, move] {
-        const std::optional<StoreRange> range = (theEditHistory.*move)();
+// Undo or redo, in the progress window when it takes long (Stop puts the capture back as it
+// was): the view shows the restored range, and everything follows the restored length.
+std::function<void()>
+restoreStep(CMainFrame& frame, std::optional<StoreRange> (EditHistory::*move)(const WorkProgress&),
+            const char* title, const char* label) {
+    return [&frame, move, title, label] {
+        std::optional<StoreRange> range;
+        {
+            ProgressWindow window(&frame, QString::fromUtf8(title), QString::fromUtf8(label));
+            range = (theEditHistory.*move)(window.progress());
+        }
         if (!range) return;
         frame.view()->showRestored(*range);
         frame.refreshAll();
@@ -100,13 +107,13 @@ std::vector<Command> editCommands(CMainFrame& frame) {
         {.text = {cmd::Undo, "&Undo\tCtrl+Z", "Undo the last action", "Undo",
                   keys({Qt::CTRL | Qt::Key_Z, Qt::ALT | Qt::Key_Backspace})},
          .menu = {kEdit, 1, 10},
-         .run = restoreStep(frame, &EditHistory::undo),
+         .run = restoreStep(frame, &EditHistory::undo, "Undo", "Undoing..."),
          .enabled = canUndo,
          .caption = stepCaption(&EditHistory::undoName)},
         {.text = {cmd::Redo, "&Redo\tCtrl+Y", "Redo the previously undone action", "Redo",
                   keys({Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z})},
          .menu = {kEdit, 1, 20},
-         .run = restoreStep(frame, &EditHistory::redo),
+         .run = restoreStep(frame, &EditHistory::redo, "Redo", "Redoing..."),
          .enabled = canRedo,
          .caption = stepCaption(&EditHistory::redoName)},
         {.text = {cmd::Cut, "Cu&t\tCtrl+X", "Cut the selection and put it on the Clipboard", "Cut",
