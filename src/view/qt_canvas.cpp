@@ -1,7 +1,7 @@
 #include "qt_canvas.h"
 
 #include <QBrush>
-#include <QHash>
+#include <QFontMetrics>
 #include <QList>
 #include <QPen>
 #include <QPoint>
@@ -9,6 +9,10 @@
 #include <QStaticText>
 #include <QString>
 
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 QColor toQColor(Rgb color) {
@@ -136,42 +140,82 @@ struct LaidOutText {
     QStaticText text;
     int width = 0;
     int height = 0;
+    QRect ink; // the pixels it sets, drawn at (0, 0)
 };
+
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+        return std::hash<std::string_view>{}(text);
+    }
+};
+
+// The pixels a text drawn at (0, 0) sets: it is drawn into a transparent image with room around
+// it for glyphs that reach out of their cell.
+QRect inkOf(const QStaticText& text, const QFont& font, int width, int height) {
+    QImage image(width + 2 * height, 3 * height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawStaticText(QPoint(height, height), text);
+    }
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(row[x]) != 0) ink |= QRect(x - height, y - height, 1, 1);
+    }
+    return ink;
+}
 
 // The texts of an image repeat from repaint to repaint (bits, bytes, labels): each is laid out
 // once for the painter's font and kept, up to a few thousand.
 const LaidOutText& laidOut(const QPainter& painter, std::string_view bytes) {
-    constexpr qsizetype kKept = 4096;
-    static QHash<QString, LaidOutText> cache;
+    constexpr std::size_t kKept = 4096;
+    static std::unordered_map<std::string, LaidOutText, TextHash, std::equal_to<>> cache;
     static QFont cacheFont;
     if (painter.font() != cacheFont || cache.size() > kKept) {
         cache.clear();
         cacheFont = painter.font();
     }
-    const QString text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    auto found = cache.find(text);
+    auto found = cache.find(bytes);
     if (found == cache.end()) {
-        LaidOutText laid{QStaticText(text), painter.fontMetrics().horizontalAdvance(text),
-                         painter.fontMetrics().height()};
+        const QString text =
+            QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        LaidOutText laid{QStaticText(text),
+                         painter.fontMetrics().horizontalAdvance(text),
+                         painter.fontMetrics().height(),
+                         {}};
         laid.text.setTextFormat(Qt::PlainText);
         laid.text.prepare(QTransform(), painter.font());
-        found = cache.insert(text, laid);
+        laid.ink = inkOf(laid.text, painter.font(), laid.width, laid.height);
+        found = cache.emplace(std::string(bytes), std::move(laid)).first;
     }
-    return *found;
+    return found->second;
 }
 } // namespace
 
 void QtCanvas::text(const Rect& cell, std::string_view text, const TextStyle& style) {
     const QRect box(cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top);
     if (box.isEmpty()) return;
-    // On an image a transparent text that fits its cell needs no clip: drawn as laid out before.
+    // On an image a transparent text is drawn as laid out before, which is the same glyphs in
+    // the same places; a text that fits its cell, or whose pixels all fall inside it, needs no
+    // clip.
     if (pixels_ && !style.opaque) {
         const LaidOutText& laid = laidOut(*painter_, text);
-        if (laid.width <= box.width() && laid.height <= box.height()) {
-            painter_->setPen(toQColor(style.color));
-            painter_->drawStaticText(box.topLeft(), laid.text);
-            return;
+        const bool fits = laid.width <= box.width() && laid.height <= box.height();
+        const bool clipped = !fits && !box.contains(laid.ink.translated(box.topLeft()));
+        if (clipped) {
+            painter_->save();
+            painter_->setClipRect(box, Qt::IntersectClip);
         }
+        painter_->setPen(toQColor(style.color));
+        painter_->drawStaticText(box.topLeft(), laid.text);
+        if (clipped) painter_->restore();
+        return;
     }
     painter_->save();
     painter_->setClipRect(box, Qt::IntersectClip);

@@ -1,5 +1,7 @@
 #include "qt_canvas.h"
 
+#include "annotation_rows.h"
+#include "lane_layout.h"
 #include "test_canvas.h"
 #include "trace_renderer.h"
 #include "view_globals.h"
@@ -7,6 +9,8 @@
 #include <QApplication>
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -210,6 +214,26 @@ private:
     QImage& window_;
 };
 
+// The pixels of a window of windowWidth columns where p drawn straight into it differs from p
+// drawn through a separate bitmap.
+int differingFromSeparateBitmap(const PaintParams& p, int windowWidth) {
+    QImage direct = blank(windowWidth, p.height);
+    {
+        QtCanvas canvas(direct, QApplication::font());
+        drawTrace(canvas, p);
+    }
+    QImage separate = blank(windowWidth, p.height);
+    {
+        SeparateBitmapWindow canvas(separate);
+        drawTrace(canvas, p);
+    }
+    int differing = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < windowWidth; ++x)
+            if (rgbAt(direct, x, y) != rgbAt(separate, x, y)) ++differing;
+    return differing;
+}
+
 TEST_F(QtRendererTest, DrawingIntoTheWindowKeepsThePixelsOfTheSeparateBitmap) {
     theSettings.remarksEnabled = 1;
     theSampleBuffer.length = 0x80000;
@@ -238,20 +262,53 @@ TEST_F(QtRendererTest, DrawingIntoTheWindowKeepsThePixelsOfTheSeparateBitmap) {
     for (const std::uint32_t zoom : {1u, 16u, 128u, 1024u}) {
         SCOPED_TRACE(zoom);
         p.zoom = zoom;
-        QImage direct = blank(windowWidth, p.height);
-        {
-            QtCanvas canvas(direct, QApplication::font());
+        EXPECT_EQ(differingFromSeparateBitmap(p, windowWidth), 0);
+    }
+}
+
+// The lanes' labels, the boxes' texts and texts cut at their cell's or a part's edge land on a
+// window's pixels as the painter draws them on an image of another format.
+TEST_F(QtRendererTest, LaneAndAnnotationTextsAreThePaintersOwn) {
+    theSampleBuffer.length = 4000;
+    for (std::uint32_t i = 0; i < 4000; ++i)
+        theSampleBuffer.samples[i] = static_cast<std::uint8_t>(i * 37 >> 3);
+    StoreDecoder bus{"bus", "Bus", {{"data", "Data"}}, {{"data", "Data", {0}}}};
+    AnnotationStore store({bus});
+    std::string error;
+    store.select({AnnotationSelection::Scope::All, {}, false}, error);
+    const std::string_view texts[] = {"Byte gap: 3F", "gap: 3F", "3F"};
+    for (std::uint64_t s = 0; s + 40 <= 4000; s += 40) store.add(0, 0, s, s + 8 + s % 37, texts);
+    store.finish();
+    const ShownAnnotations shown{&store, annotationRows(store, {}), false};
+
+    PaintParams p;
+    p.width = 640;
+    p.height = 300;
+    p.firstSample = 5;
+    p.timeScale = true;
+    p.digitWidth = 7;
+    p.digitHeight = 13;
+    p.colors = {0x000000, 0xFFFFFF, 0xDCDCDC, 0, 0xFFD7CD, 0x0A1EF0};
+    p.annotations = &shown;
+    p.lanes = layOutLanes(laneAreaHeight(p.height, p.timeScale, p.remarksEnabled), 8, 1, 60, 0);
+    for (const std::uint32_t zoom : {128u, 512u, 2048u}) {
+        SCOPED_TRACE(zoom);
+        p.zoom = zoom;
+        QImage window = blank(p.width, p.height);
+        QImage painted(p.width, p.height, QImage::Format_ARGB32);
+        for (QImage* image : {&window, &painted}) {
+            QtCanvas canvas(*image, QApplication::font());
             drawTrace(canvas, p);
-        }
-        QImage separate = blank(windowWidth, p.height);
-        {
-            SeparateBitmapWindow canvas(separate);
-            drawTrace(canvas, p);
+            const TextStyle style{0x0000FF, false, kWhite};
+            canvas.text({10, 5, 40, 30}, "Byte gap: 3F", style);   // too narrow
+            canvas.text({10, 40, 200, 47}, "Byte gap: 3F", style); // too low
+            const std::unique_ptr<Canvas> part = canvas.part({300, 50, 340, 60});
+            part->text({-6, -4, 200, 40}, "gap: 3F", style); // fits, cut by the part
         }
         int differing = 0;
         for (int y = 0; y < p.height; ++y)
-            for (int x = 0; x < windowWidth; ++x)
-                if (rgbAt(direct, x, y) != rgbAt(separate, x, y)) ++differing;
+            for (int x = 0; x < p.width; ++x)
+                if (rgbAt(window, x, y) != rgbAt(painted, x, y)) ++differing;
         EXPECT_EQ(differing, 0);
     }
 }
