@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Decodes full captures (0x80000 samples) of I2C, SPI flash reads and UART text with scope-cli
+# Decodes captures (0x80000 samples unless told) of I2C, SPI flash reads and UART text with scope-cli
 # and with sigrok-cli -P on the same raw file, each asked for the same annotations, and reports
 # the CPU time (user + system, all threads) and the peak resident memory of each. Both run the
 # same decoders of the same library, so the difference is the start-up and the handling of the
 # annotations. The two run in turn, round after round, so that the load of a shared machine
 # falls on both alike; each figure is the median.
-# Usage: bench/decode-bench.sh [BUILD_DIR] [ROUNDS]   (default build-release 5)
+# Usage: bench/decode-bench.sh [BUILD_DIR] [ROUNDS] [SAMPLES]   (default build-release 5 524288)
 set -euo pipefail
 
 build=${1:-build-release}
 rounds=${2:-5}
+samples=${3:-524288}
 cli=$build/src/cli/scope-cli
 [[ -x $cli ]] || {
   echo "decode-bench.sh: $cli not found; build it first" >&2
@@ -22,9 +23,9 @@ command -v sigrok-cli >/dev/null || {
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-python3 - "$work" <<'PY'
+python3 - "$work" "$samples" <<'PY'
 import sys
-size = 0x80000
+size = int(sys.argv[2])
 def fill(name, frame):
     out = bytearray()
     n = 0
