@@ -76,10 +76,7 @@ expect("${first}" "scope-cli convert: --clock must be 1..4294967295\n" "zero clo
 # A dump that breaks off fails with the reader's message.
 file(WRITE ${WORK}/cut.vcd "$timescale 1 ns $end\n$var wire 1 ! a")
 run(1 info ${WORK}/cut.vcd)
-string(FIND "${err}" "Error read file" at)
-if(at LESS 0)
-  message(FATAL_ERROR "cut dump: ${err}")
-endif()
+expect_parts("${err}" "the cut dump's message" "Error read file")
 
 run(2 export ${fixture} ${WORK}/bad --format wav)
 string(REGEX MATCH "^[^\n]*\n" first "${err}")

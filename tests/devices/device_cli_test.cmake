@@ -4,10 +4,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/../support/cli_run.cmake)
 
 run(0 devices)
-string(FIND "${out}" "driver: demo channels: D0 D1 D2 D3 D4 D5 D6 D7\n" at)
-if(at EQUAL -1)
-  message(FATAL_ERROR "devices printed:\n${out}")
-endif()
+expect_parts("${out}" "what devices printed" "driver: demo channels: D0 D1 D2 D3 D4 D5 D6 D7\n")
 
 find_program(SIGROK_CLI sigrok-cli)
 foreach(channels 1 2 4 8)

@@ -1,6 +1,7 @@
 # Shared by the scope-cli end-to-end scripts: a fresh scratch folder ${WORK}; run(STATUS ARGS...)
 # which runs ${CLI} with ARGS, fails unless it exits with STATUS, and leaves its stdout in
-# `out` and its stderr in `err`; expect(TEXT EXPECTED WHAT), which fails unless they are equal.
+# `out` and its stderr in `err`; expect(TEXT EXPECTED WHAT), which fails unless they are equal;
+# expect_parts(TEXT WHAT PART...), which fails unless TEXT holds every PART.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
@@ -18,4 +19,13 @@ function(expect text expected what)
   if(NOT text STREQUAL expected)
     message(FATAL_ERROR "${what}:\n${text}\nexpected:\n${expected}")
   endif()
+endfunction()
+
+function(expect_parts text what)
+  foreach(part IN LISTS ARGN)
+    string(FIND "${text}" "${part}" at)
+    if(at LESS 0)
+      message(FATAL_ERROR "no ${part} in ${what}:\n${text}")
+    endif()
+  endforeach()
 endfunction()
