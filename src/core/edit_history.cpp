@@ -5,10 +5,8 @@
 #include "sample_summary.h"
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
 #include <new>
-#include <unistd.h>
 
 EditHistory theEditHistory;
 
@@ -69,21 +67,6 @@ std::uint64_t historyBudget(std::uint64_t storeBytes, std::uint64_t availableByt
     const std::uint64_t twice =
         storeBytes > std::numeric_limits<std::uint64_t>::max() / 2 ? storeBytes : 2 * storeBytes;
     return std::min(std::max(kMinBudget, twice), availableBytes);
-}
-
-std::uint64_t availableMemory() {
-    std::ifstream meminfo("/proc/meminfo");
-    std::string key;
-    std::uint64_t kib = 0;
-    while (meminfo >> key >> kib) {
-        if (key == "MemAvailable:") return kib * 1024;
-        meminfo.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    }
-    const long pages = sysconf(_SC_AVPHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    if (pages > 0 && pageSize > 0)
-        return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
-    return std::numeric_limits<std::uint64_t>::max();
 }
 
 StoreRange wholeStore() {

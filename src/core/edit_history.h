@@ -32,8 +32,6 @@ struct StoreRange {
 
 // The larger of 64 MiB and twice the store, and never more than the memory left beside it.
 std::uint64_t historyBudget(std::uint64_t storeBytes, std::uint64_t availableBytes);
-// Memory the system can still give (MemAvailable); the largest value when it cannot tell.
-std::uint64_t availableMemory();
 
 class EditHistory {
 public:

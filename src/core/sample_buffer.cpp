@@ -1,14 +1,17 @@
 #include "sample_buffer.h"
 
-#include "edit_history.h"
 #include "report_box.h"
 #include "sample_summary.h"
 #include "settings_record.h"
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <limits>
 #include <new>
 #include <vector>
+
+#include <unistd.h>
 
 SampleBuffer theSampleBuffer(kBaseCapacity);
 std::array<ChannelSettings, kChannelCount> theChannelSettings;
@@ -270,6 +273,21 @@ std::optional<std::uint32_t> fixedLimit;
 
 void fixCaptureLimit(std::optional<std::uint32_t> limit) {
     fixedLimit = limit;
+}
+
+std::uint64_t availableMemory() {
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key;
+    std::uint64_t kib = 0;
+    while (meminfo >> key >> kib) {
+        if (key == "MemAvailable:") return kib * 1024;
+        meminfo.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    const long pages = sysconf(_SC_AVPHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0)
+        return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+    return std::numeric_limits<std::uint64_t>::max();
 }
 
 std::uint32_t captureLimit() {

@@ -87,6 +87,8 @@ struct ChannelSettings {
     int highlighted = 0;
 };
 
+// Memory the system can still give (MemAvailable); the largest value when it cannot tell.
+std::uint64_t availableMemory();
 // The most samples a capture may hold: half of the memory the system can still give plus the
 // store's own samples (the rest is left to the undo history and the program), at two bytes a
 // sample while remarks are on; never below kBaseCapacity nor above kLargestCapacity.
