@@ -18,11 +18,15 @@ bool isQuoted(const std::string& value) {
 }
 
 // A line loses its trailing blanks when read, so a value with blanks at either end (a folder
-// or file name) is written in double quotes, and so is one that is itself quoted. Any other
-// value is written as it is, which is how files without quotes were always read.
-std::string storedValue(const std::string& value) {
-    bool outerBlank = !value.empty() && (isBlank(value.front()) || isBlank(value.back()));
-    return outerBlank || isQuoted(value) ? '"' + value + '"' : value;
+// or file name) is written in double quotes, and so is one that is itself quoted, and one
+// whose line would read back as a section header (a key from a damaged file that starts with
+// "[" and a value that ends with "]"). Any other value is written as it is, which is how files
+// without quotes were always read.
+std::string storedValue(const std::string& key, const std::string& value) {
+    const bool outerBlank = !value.empty() && (isBlank(value.front()) || isBlank(value.back()));
+    const bool readsAsSection =
+        !key.empty() && key.front() == '[' && !value.empty() && value.back() == ']';
+    return outerBlank || readsAsSection || isQuoted(value) ? '"' + value + '"' : value;
 }
 
 std::string readValue(const std::string& stored) {
@@ -78,7 +82,7 @@ bool ProfileFile::save() const {
     std::string text;
     for (const auto& [name, entries] : sections_) {
         text += "[" + name + "]\n";
-        for (const auto& [key, value] : entries) text += key + "=" + storedValue(value) + "\n";
+        for (const auto& [key, value] : entries) text += key + "=" + storedValue(key, value) + "\n";
         text += "\n";
     }
     // The program's own file: start-up makes a read-only one writable, so saving does too.

@@ -96,6 +96,23 @@ TEST(ProfileFile, AQuotedCarriageReturnAtTheEndSurvivesTheRoundTrip) {
     EXPECT_EQ(readText(dir.file("cr.INI")), saved);
 }
 
+TEST(ProfileFile, AnEntryThatWouldReadAsASectionStaysAnEntry) {
+    // A key that starts with "[" and a quoted value that ends with "]": written unquoted, the
+    // line would come back as a section header and the entry after it would change sections.
+    TempDir dir;
+    const std::string text = "[a]\n[k=\"v]\"\nnext=1\n";
+    writeBytes(dir.file("s.INI"), {text.begin(), text.end()});
+    ProfileFile profile(dir.file("s.INI"));
+    ASSERT_EQ(profile.getString("a", "[k"), "v]");
+    ASSERT_TRUE(profile.save());
+    const std::string saved = readText(dir.file("s.INI"));
+    ProfileFile again(dir.file("s.INI"));
+    EXPECT_EQ(again.getString("a", "[k"), "v]");
+    EXPECT_EQ(again.getString("a", "next"), "1");
+    ASSERT_TRUE(again.save());
+    EXPECT_EQ(readText(dir.file("s.INI")), saved);
+}
+
 TEST(ProfileFile, UnquotedValuesReadAsBeforeAndQuotesAreDropped) {
     TempDir dir;
     const std::string text = "[Options]\nPath=  /two blanks\nTail=/caps  \t\nNumber=\"42\"\n";
