@@ -7,18 +7,35 @@ QueuedSource::QueuedSource(std::unique_ptr<AcquisitionSource> source)
 
 QueuedSource::~QueuedSource() {
     // Ends the source's thread first: no handler can be posted after this.
+    if (credit_) credit_->open();
     source_.reset();
 }
 
-void QueuedSource::requestFrame(const AcquisitionRequest& request, FrameHandler done) {
-    source_->requestFrame(request, [receiver = &receiver_, done](AcquiredFrame frame) {
-        QMetaObject::invokeMethod(
-            receiver, [done, frame = std::move(frame)]() mutable { done(std::move(frame)); },
-            Qt::QueuedConnection);
-    });
+void QueuedSource::requestFrame(const AcquisitionRequest& request, PieceHandler piece,
+                                FrameHandler done) {
+    credit_ = std::make_shared<PieceCredit>();
+    source_->requestFrame(
+        request,
+        [receiver = &receiver_, credit = credit_, piece](FramePiece taken) {
+            const std::size_t bytes = taken.samples.size();
+            if (!credit->take(bytes)) return;
+            QMetaObject::invokeMethod(
+                receiver,
+                [credit, piece, bytes, taken = std::move(taken)]() mutable {
+                    piece(std::move(taken));
+                    credit->give(bytes);
+                },
+                Qt::QueuedConnection);
+        },
+        [receiver = &receiver_, done](AcquiredFrame frame) {
+            QMetaObject::invokeMethod(
+                receiver, [done, frame = std::move(frame)]() mutable { done(std::move(frame)); },
+                Qt::QueuedConnection);
+        });
 }
 
 void QueuedSource::cancel() {
+    if (credit_) credit_->open();
     source_->cancel();
 }
 

@@ -32,7 +32,8 @@ void testDevice(const DeviceChoice& choice, HardwareTestLog& log) {
     request.samples = kHardwareTestSamples;
     request.trigger = TriggerEdge::None;
     std::optional<AcquiredFrame> frame;
-    source.requestFrame(request, [&frame](AcquiredFrame taken) { frame = std::move(taken); });
+    source.requestFrame(
+        request, [](FramePiece) {}, [&frame](AcquiredFrame taken) { frame = std::move(taken); });
     while (!frame) {
         if (log.stopRequested()) {
             source.cancel();

@@ -78,6 +78,11 @@ CMainFrame::CMainFrame(CScopeDoc& doc, QWidget* parent)
         return deviceSources_.select(acquisition_.synthesizer(), error);
     });
     acquisition_.setFrameListener([this](const std::string& error) { deviceFrameArrived(error); });
+    acquisition_.setPieceListener(
+        [this](std::uint32_t first, std::uint32_t end) { samplesArrived(first, end); });
+    arrivalTimer_.setSingleShot(true);
+    arrivalTimer_.setInterval(kArrivalRedrawMs);
+    connect(&arrivalTimer_, &QTimer::timeout, this, &CMainFrame::showArrived);
     connectView();
     connect(view_, &CScopeView::firstSampleChanged, this, [this] { updateBeginPane(); });
     connect(view_, &CScopeView::pulseTextChanged, pulsePane_, &QLabel::setText);
@@ -359,11 +364,34 @@ void CMainFrame::acquisitionTick() {
     }
 }
 
+void CMainFrame::samplesArrived(std::uint32_t first, std::uint32_t end) {
+    arrived_ = arrived_
+                   ? std::pair{std::min(arrived_->first, first), std::max(arrived_->second, end)}
+                   : std::pair{first, end};
+    if (!arrivalTimer_.isActive()) arrivalTimer_.start();
+}
+
+void CMainFrame::showArrived() {
+    if (!arrived_) return;
+    const auto [first, end] = *arrived_;
+    arrived_.reset();
+    doc_.setModified(true);
+    // The first piece brought the device's rate.
+    if (first == 0) reloadModeBar();
+    view_->samplesArrived(first, end);
+    updateSizePane();
+}
+
 void CMainFrame::deviceFrameArrived(const std::string& error) {
+    arrivalTimer_.stop();
     if (!error.empty()) {
+        // The samples that came before the failure are kept: shown before the message.
+        showArrived();
         ReportBox(box::Ok | box::IconError, "%s", error.c_str());
         return;
     }
+    // The frame's end redraws all of it.
+    arrived_.reset();
     // The capture holds the device's rate, which the Mode Bar shows under its Clock list when
     // the list has no such entry; a frame of bufferSize samples may change the length.
     doc_.setModified(true);

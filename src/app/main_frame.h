@@ -15,7 +15,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CModeBarPanel;
@@ -108,6 +110,10 @@ private:
     void acquisitionTick();
     // A frame from a device arrived (error empty) or failed; the synthesiser's come at once.
     void deviceFrameArrived(const std::string& error);
+    // Samples [first, end) of a device frame under way were stored; the view shows those that
+    // came at most every kArrivalRedrawMs, however fast they come.
+    void samplesArrived(std::uint32_t first, std::uint32_t end);
+    void showArrived();
 
     CScopeDoc& doc_;
     std::vector<Command> commandRecords_;
@@ -128,6 +134,9 @@ private:
     QMenu* optionsMenu_ = nullptr;
     QList<QAction*> decoderActions_;
     FrameAcquisitionTimer timer_;
+    static constexpr int kArrivalRedrawMs = 40;
+    QTimer arrivalTimer_;
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> arrived_; // not yet shown
     AcquisitionLoop acquisition_;
     DeviceSources deviceSources_;
     std::unique_ptr<FilePrompt> logFilePrompt_;

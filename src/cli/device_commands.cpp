@@ -61,13 +61,16 @@ int runAcquire(const CliArgs& args) {
     AcquisitionRequest request = settingsRequest();
     request.samples = samples;
     request.trigger = TriggerEdge::None;
-    const AcquiredFrame frame = takeFrame(*devices->openSource(found.front()), request);
+    // The frame goes into the store as it comes.
+    FrameStore store(samples, false);
+    const AcquiredFrame frame = takeFrame(*devices->openSource(found.front()), request,
+                                          [&store](FramePiece piece) { store.add(piece); });
+    store.finish();
     if (!frame.ok()) {
         std::fprintf(stderr, "scope-cli: %s: %s\n", stepText(frame.failedStep, samples).c_str(),
                      frame.error.c_str());
         return kExitFailed;
     }
-    storeFrame(frame, false);
     return saveCapture(args.positional()[0]) == 0 ? kExitOk : kExitFailed;
 }
 

@@ -2,10 +2,12 @@
 
 #include "measure_text.h"
 #include "sample_buffer.h"
+#include "sample_summary.h"
 #include "settings_record.h"
 #include "waveform_generators.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 constexpr int kFrameStepEnd = 100;
@@ -13,8 +15,9 @@ constexpr int kFrameStepEnd = 100;
 constexpr std::uint32_t kFrequencyDivisor = 1600;
 } // namespace
 
-void SynthesizerSource::requestFrame(const AcquisitionRequest& request, FrameHandler done) {
-    AcquiredFrame frame;
+void SynthesizerSource::requestFrame(const AcquisitionRequest& request, PieceHandler piece,
+                                     FrameHandler done) {
+    FramePiece frame;
     const std::uint32_t clock = request.clockHz;
     const auto k = static_cast<std::uint32_t>(frameStep_);
     // In 64 bits: a clock taken from a file may be far above the Clock list's 20 MHz.
@@ -26,7 +29,8 @@ void SynthesizerSource::requestFrame(const AcquisitionRequest& request, FrameHan
         frame.samples[i] = static_cast<std::uint8_t>(sineSample(i, w, k));
     frame.clockHz = clock;
     if (++frameStep_ == kFrameStepEnd) frameStep_ = kFirstFrameStep;
-    done(std::move(frame));
+    piece(std::move(frame));
+    done({});
 }
 
 AcquisitionRequest settingsRequest() {
@@ -45,21 +49,40 @@ AcquisitionRequest settingsRequest() {
     return request;
 }
 
-void storeFrame(const AcquiredFrame& frame, bool average) {
+FrameStore::FrameStore(std::uint32_t asked, bool average)
+    : asked_(asked), limit_(captureLimit()), average_(average) {}
+
+FrameStore::Range FrameStore::add(const FramePiece& piece) {
     SampleBuffer& buffer = theSampleBuffer;
-    // The store follows the frame; when the memory is refused it keeps what fits.
-    buffer.holdCapture(
-        static_cast<std::uint32_t>(std::min<std::size_t>(frame.samples.size(), kLargestCapacity)));
-    const auto count =
-        static_cast<std::uint32_t>(std::min<std::size_t>(frame.samples.size(), buffer.capacity));
-    for (std::uint32_t i = 0; i < count; ++i) {
-        unsigned v = frame.samples[i];
-        if (average) v = blendSamples(buffer.sample(i), v);
-        buffer.setSample(i, v);
+    const std::uint32_t first = stored_;
+    const auto wanted = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(std::uint64_t{first} + piece.samples.size(), limit_));
+    if (wanted > buffer.capacity) {
+        // Doubling keeps the kernel's page moves and the summary's rebuilds to a few a frame.
+        const std::uint64_t doubled =
+            std::min<std::uint64_t>(std::uint64_t{buffer.capacity} * 2, std::max(asked_, wanted));
+        const auto capacity = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(std::max<std::uint64_t>(doubled, wanted), limit_));
+        // Refused memory was said; the frame keeps what fits.
+        if (!buffer.holdCapture(capacity)) limit_ = buffer.capacity;
     }
-    buffer.length = count;
+    const std::uint32_t end = std::min(wanted, buffer.capacity);
+    if (end <= first) return {first, first};
+    if (average_)
+        for (std::uint32_t i = first; i < end; ++i)
+            buffer.setSample(i, blendSamples(buffer.sample(i), piece.samples[i - first]));
+    else
+        std::memcpy(buffer.samples.get() + first, piece.samples.data(), end - first);
+    noteStoreChange(first, end - first);
+    stored_ = end;
+    buffer.length = end;
     theSettings.clockHz =
-        static_cast<std::uint32_t>(std::clamp<std::uint64_t>(frame.clockHz, 1, kMaxClockHz));
+        static_cast<std::uint32_t>(std::clamp<std::uint64_t>(piece.clockHz, 1, kMaxClockHz));
+    return {first, end};
+}
+
+void FrameStore::finish() {
+    if (stored_ > 0) theSampleBuffer.holdCapture(stored_);
 }
 
 void AcquisitionLoop::setAcquisitionMode(int mode) {
@@ -94,6 +117,8 @@ void AcquisitionLoop::endFrameUnderWay() {
     underWay_ = false;
     ++generation_;
     active_->cancel();
+    frame_->finish();
+    frame_.reset();
 }
 
 int AcquisitionLoop::produceFrame(bool blend) {
@@ -112,40 +137,55 @@ int AcquisitionLoop::produceFrame(bool blend) {
     requesting_ = true;
     const AcquisitionRequest request = settingsRequest();
     requestedSamples_ = request.samples;
-    source->requestFrame(request, [this, average, generation = generation_](AcquiredFrame frame) {
-        if (generation != generation_) return;
-        underWay_ = false;
-        if (requesting_)
-            frameAtOnce(frame, average);
-        else
-            frameArrived(frame, average);
-    });
+    frame_.emplace(request.samples, average);
+    source->requestFrame(
+        request,
+        [this, generation = generation_](FramePiece piece) {
+            if (generation == generation_) pieceArrived(piece);
+        },
+        [this, generation = generation_](AcquiredFrame frame) {
+            if (generation != generation_) return;
+            underWay_ = false;
+            frame_->finish();
+            const std::uint32_t kept = frame_->stored();
+            frame_.reset();
+            if (requesting_)
+                frameAtOnce(frame, kept);
+            else
+                frameArrived(frame, kept);
+        });
     requesting_ = false;
     return failedAtOnce_ ? 1 : 0;
 }
 
-std::string AcquisitionLoop::failureText(const AcquiredFrame& frame) const {
-    return "Acquisition failed (" + stepText(frame.failedStep, requestedSamples_) +
-           "): " + frame.error;
+void AcquisitionLoop::pieceArrived(const FramePiece& piece) {
+    const FrameStore::Range stored = frame_->add(piece);
+    if (!requesting_ && stored.end > stored.first && pieceListener_)
+        pieceListener_(stored.first, stored.end);
 }
 
-void AcquisitionLoop::frameAtOnce(const AcquiredFrame& frame, bool average) {
+std::string AcquisitionLoop::failureText(const AcquiredFrame& frame, std::uint32_t kept) const {
+    std::string text = "Acquisition failed (" + stepText(frame.failedStep, requestedSamples_) +
+                       "): " + frame.error;
+    if (kept > 0) text += "; the " + std::to_string(kept) + " samples that came are kept";
+    return text;
+}
+
+void AcquisitionLoop::frameAtOnce(const AcquiredFrame& frame, std::uint32_t kept) {
     if (frame.ok()) {
-        storeFrame(frame, average);
         storedAtOnce_ = true;
         return;
     }
     failedAtOnce_ = true;
-    if (listener_) listener_(failureText(frame));
+    if (listener_) listener_(failureText(frame, kept));
 }
 
-void AcquisitionLoop::frameArrived(const AcquiredFrame& frame, bool average) {
+void AcquisitionLoop::frameArrived(const AcquiredFrame& frame, std::uint32_t kept) {
     if (!frame.ok()) {
         stopAcquisition();
-        if (listener_) listener_(failureText(frame));
+        if (listener_) listener_(failureText(frame, kept));
         return;
     }
-    storeFrame(frame, average);
     if (listener_) listener_({});
     // A device run takes its frames back to back; the timer only starts it.
     if (mode_ == AcquisitionRunning) produceFrame(true);

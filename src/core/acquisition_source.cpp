@@ -2,7 +2,9 @@
 
 #include "plugin_module.h"
 
-#include <future>
+#include <algorithm>
+#include <deque>
+#include <optional>
 
 DeviceLibrary* deviceLibrary(std::string& error) {
 #ifdef SCOPE_DEVICES_MODULE
@@ -18,12 +20,67 @@ DeviceLibrary* deviceLibrary(std::string& error) {
 #endif
 }
 
-AcquiredFrame takeFrame(AcquisitionSource& source, const AcquisitionRequest& request) {
-    std::promise<AcquiredFrame> result;
-    std::future<AcquiredFrame> frame = result.get_future();
-    source.requestFrame(request,
-                        [&result](AcquiredFrame taken) { result.set_value(std::move(taken)); });
-    return frame.get();
+bool PieceCredit::take(std::size_t bytes) {
+    std::unique_lock lock(mutex_);
+    // One piece always passes, however large, or nothing would.
+    given_.wait(lock, [&] { return open_ || underWay_ == 0 || underWay_ + bytes <= kMaxBytes; });
+    if (open_) return false;
+    underWay_ += bytes;
+    return true;
+}
+
+void PieceCredit::give(std::size_t bytes) {
+    {
+        std::lock_guard lock(mutex_);
+        underWay_ -= std::min(bytes, underWay_);
+    }
+    given_.notify_all();
+}
+
+void PieceCredit::open() {
+    {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+    }
+    given_.notify_all();
+}
+
+AcquiredFrame takeFrame(AcquisitionSource& source, const AcquisitionRequest& request,
+                        const PieceHandler& piece) {
+    PieceCredit credit;
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::deque<FramePiece> pieces;
+    std::optional<AcquiredFrame> end;
+    source.requestFrame(
+        request,
+        [&](FramePiece taken) {
+            if (!credit.take(taken.samples.size())) return;
+            {
+                std::lock_guard lock(mutex);
+                pieces.push_back(std::move(taken));
+            }
+            arrived.notify_one();
+        },
+        [&](AcquiredFrame frame) {
+            {
+                std::lock_guard lock(mutex);
+                end = std::move(frame);
+            }
+            arrived.notify_one();
+        });
+    std::unique_lock lock(mutex);
+    for (;;) {
+        arrived.wait(lock, [&] { return end || !pieces.empty(); });
+        if (pieces.empty()) return *end;
+        FramePiece next = std::move(pieces.front());
+        pieces.pop_front();
+        lock.unlock();
+        const std::size_t bytes = next.samples.size();
+        piece(std::move(next));
+        credit.give(bytes);
+        lock.lock();
+    }
 }
 
 std::string stepText(AcquisitionStep step, std::uint32_t samples) {

@@ -3,13 +3,16 @@
 // start-up nor scope-cli pays for the device libraries).
 //
 // Thread boundary: a device source takes its frames on a worker thread of its own and calls
-// the frame handler there. Whoever asked must hand the frame to the thread that owns
-// theSampleBuffer (the windowed program posts it to its UI thread) before storing it.
+// the piece and frame handlers there. Whoever asked must hand each piece to the thread that
+// owns theSampleBuffer (the windowed program posts it to its UI thread) before storing it.
 #pragma once
 
+#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,25 +29,33 @@ struct AcquisitionRequest {
 // The steps of a device frame, in order; the hardware test prints one line for each.
 enum class AcquisitionStep { Open, Configure, Acquire };
 
-struct AcquiredFrame {
-    // One byte per sample, bit n = channel n + 1; channels beyond the request are 0.
+// A stretch of a frame, the samples that came since the piece before: one byte per sample,
+// bit n = channel n + 1; channels beyond the request are 0.
+struct FramePiece {
     std::vector<std::uint8_t> samples;
     std::uint64_t clockHz = 0; // the rate the samples were taken at
+};
+
+// The end of a frame.
+struct AcquiredFrame {
     // Empty for a whole frame; otherwise what failed at failedStep.
     std::string error;
     AcquisitionStep failedStep = AcquisitionStep::Acquire;
     bool ok() const { return error.empty(); }
 };
 
+using PieceHandler = std::function<void(FramePiece)>;
 using FrameHandler = std::function<void(AcquiredFrame)>;
 
 class AcquisitionSource {
 public:
     virtual ~AcquisitionSource() = default;
-    // Takes one frame and passes it to done, exactly once: before returning (the synthesiser)
-    // or later from the source's own thread (a device). A request made while a frame is under
-    // way waits for it.
-    virtual void requestFrame(const AcquisitionRequest& request, FrameHandler done) = 0;
+    // Takes one frame, passing its samples to piece as they come, in order, and then its end to
+    // done, exactly once: before returning (the synthesiser, one piece) or later from the
+    // source's own thread (a device, a piece at least every few dozen milliseconds while
+    // samples come). A request made while a frame is under way waits for it.
+    virtual void requestFrame(const AcquisitionRequest& request, PieceHandler piece,
+                              FrameHandler done) = 0;
     // Ends the frame under way soon; its handler still runs, with an error.
     virtual void cancel() {}
     // Whether a continuous run averages each frame 1:1 with the one before. The synthesiser's
@@ -81,8 +92,30 @@ using DeviceLibraryEntry = DeviceLibrary* (*)();
 // build has no device support or the module cannot be loaded.
 DeviceLibrary* deviceLibrary(std::string& error);
 
-// Waits for one frame of source on the calling thread (for callers without an event loop).
-AcquiredFrame takeFrame(AcquisitionSource& source, const AcquisitionRequest& request);
+// Bounds the bytes of pieces a source's thread has handed on and the receiving thread not yet
+// taken: the source waits while kMaxBytes are under way, so a slow receiver never lets a frame
+// pile up between the threads. Once opened (the frame is no longer wanted) nothing waits.
+class PieceCredit {
+public:
+    static constexpr std::size_t kMaxBytes = std::size_t{32} << 20;
+
+    // On the source's thread; false once opened (the piece is then dropped).
+    bool take(std::size_t bytes);
+    // On the receiving thread, after the piece is stored.
+    void give(std::size_t bytes);
+    void open();
+
+private:
+    std::mutex mutex_;
+    std::condition_variable given_;
+    std::size_t underWay_ = 0;
+    bool open_ = false;
+};
+
+// Waits for one frame of source on the calling thread (for callers without an event loop),
+// passing its pieces to piece there.
+AcquiredFrame takeFrame(AcquisitionSource& source, const AcquisitionRequest& request,
+                        const PieceHandler& piece);
 
 // The text of a step for the hardware test: "Open", "Configure", "Acquire 1024 samples".
 std::string stepText(AcquisitionStep step, std::uint32_t samples);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <limits>
@@ -177,7 +178,8 @@ public:
     SigrokSource(SigrokLibrary& library, DeviceInfo device);
     ~SigrokSource() override;
 
-    void requestFrame(const AcquisitionRequest& request, FrameHandler done) override;
+    void requestFrame(const AcquisitionRequest& request, PieceHandler piece,
+                      FrameHandler done) override;
     void cancel() override;
 
     // The library holds its lock: a scan is about to free the device instances.
@@ -187,17 +189,24 @@ private:
     struct Job {
         unsigned number;
         AcquisitionRequest request;
+        PieceHandler piece;
         FrameHandler done;
     };
+    // A piece is handed on once it holds this many samples or this long after the one before.
+    static constexpr std::size_t kPieceSamples = std::size_t{1} << 20;
+    static constexpr std::chrono::milliseconds kPieceInterval{20};
 
     void work();
     AcquiredFrame take(const Job& job);
     std::string open();
     std::string configure(const AcquisitionRequest& request, std::uint64_t& samples);
-    std::string acquire(const Job& job, std::uint64_t samples, AcquiredFrame& frame);
+    std::string acquire(const Job& job, std::uint64_t samples);
     bool cancelled(unsigned job) const { return job <= cancelledUpTo_; }
     static void datafeed(const sr_dev_inst* sdi, const sr_datafeed_packet* packet, void* data);
     void collect(const sr_datafeed_logic& logic);
+    // The sample of each value of each byte of a unit, for units of unitSize bytes.
+    void mapUnits(std::uint64_t unitSize);
+    void handOn();
 
     SigrokLibrary& library_;
     const DeviceInfo device_;
@@ -207,8 +216,14 @@ private:
     sr_trigger* trigger_ = nullptr;
     std::vector<int> bits_; // unit bit of each requested channel
     std::uint64_t rate_ = 0;
-    std::vector<std::uint8_t> collected_;
-    std::size_t wanted_ = 0;
+    // The unit bytes that hold requested channels, and for each its samples by value.
+    std::uint64_t mappedUnit_ = 0;
+    std::vector<std::pair<std::size_t, std::array<std::uint8_t, 256>>> unitBytes_;
+    const PieceHandler* piece_ = nullptr; // the frame's handler, while it runs
+    std::vector<std::uint8_t> collected_; // since the last piece
+    std::chrono::steady_clock::time_point handedOn_;
+    std::uint64_t taken_ = 0; // samples of the frame so far
+    std::uint64_t wanted_ = 0;
     bool full_ = false;
 
     std::mutex mutex_; // guards the rest
@@ -243,10 +258,11 @@ SigrokSource::~SigrokSource() {
     library_.detach(this);
 }
 
-void SigrokSource::requestFrame(const AcquisitionRequest& request, FrameHandler done) {
+void SigrokSource::requestFrame(const AcquisitionRequest& request, PieceHandler piece,
+                                FrameHandler done) {
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back(Job{++requested_, request, std::move(done)});
+        jobs_.push_back(Job{++requested_, request, std::move(piece), std::move(done)});
     }
     wake_.notify_one();
 }
@@ -301,7 +317,7 @@ AcquiredFrame SigrokSource::take(const Job& job) {
         fail(AcquisitionStep::Configure, error);
         return frame;
     }
-    if (std::string error = acquire(job, samples, frame); !error.empty())
+    if (std::string error = acquire(job, samples); !error.empty())
         fail(AcquisitionStep::Acquire, error);
     return frame;
 }
@@ -331,6 +347,7 @@ std::string SigrokSource::configure(const AcquisitionRequest& request, std::uint
     if (logic.empty()) return "the device has no logic channels";
     // Only the requested logic channels are taken; analog channels are never.
     bits_.clear();
+    mappedUnit_ = 0;
     for (GSList* l = sr_dev_inst_channels_get(sdi_); l; l = l->next) {
         auto* channel = static_cast<sr_channel*>(l->data);
         const bool wanted = channel->type == SR_CHANNEL_LOGIC && bits_.size() < request.channels;
@@ -381,9 +398,12 @@ std::string SigrokSource::configure(const AcquisitionRequest& request, std::uint
     return {};
 }
 
-std::string SigrokSource::acquire(const Job& job, std::uint64_t samples, AcquiredFrame& frame) {
+std::string SigrokSource::acquire(const Job& job, std::uint64_t samples) {
     collected_.clear();
-    collected_.reserve(samples);
+    collected_.reserve(std::min<std::uint64_t>(samples, kPieceSamples));
+    piece_ = &job.piece;
+    handedOn_ = std::chrono::steady_clock::now();
+    taken_ = 0;
     wanted_ = samples;
     full_ = false;
     int status = sr_session_start(session_);
@@ -397,6 +417,9 @@ std::string SigrokSource::acquire(const Job& job, std::uint64_t samples, Acquire
         std::lock_guard lock(mutex_);
         running_ = false;
     }
+    // What came is the frame's also when it failed.
+    handOn();
+    piece_ = nullptr;
     if (trigger_) {
         sr_session_trigger_set(session_, nullptr);
         sr_trigger_free(trigger_);
@@ -409,11 +432,9 @@ std::string SigrokSource::acquire(const Job& job, std::uint64_t samples, Acquire
     }
     if (stopped) return "Stopped";
     if (status != SR_OK) return errorText(status);
-    if (collected_.size() < wanted_)
-        return "the device sent " + std::to_string(collected_.size()) + " of " +
-               std::to_string(wanted_) + " samples";
-    frame.samples = std::move(collected_);
-    frame.clockHz = rate_;
+    if (taken_ < wanted_)
+        return "the device sent " + std::to_string(taken_) + " of " + std::to_string(wanted_) +
+               " samples";
     return {};
 }
 
@@ -423,24 +444,61 @@ void SigrokSource::datafeed(const sr_dev_inst*, const sr_datafeed_packet* packet
             *static_cast<const sr_datafeed_logic*>(packet->payload));
 }
 
+void SigrokSource::mapUnits(std::uint64_t unitSize) {
+    unitBytes_.clear();
+    for (std::size_t n = 0; n < bits_.size(); ++n) {
+        const auto bit = static_cast<std::uint64_t>(bits_[n]);
+        if (bit / 8 >= unitSize) continue;
+        auto byte = std::find_if(unitBytes_.begin(), unitBytes_.end(),
+                                 [&](const auto& entry) { return entry.first == bit / 8; });
+        if (byte == unitBytes_.end()) {
+            unitBytes_.push_back({bit / 8, {}});
+            byte = std::prev(unitBytes_.end());
+        }
+        for (unsigned value = 0; value < 256; ++value)
+            if ((value >> (bit % 8)) & 1) byte->second[value] |= static_cast<std::uint8_t>(1u << n);
+    }
+    mappedUnit_ = unitSize;
+}
+
 void SigrokSource::collect(const sr_datafeed_logic& logic) {
     const auto* bytes = static_cast<const std::uint8_t*>(logic.data);
     const std::uint64_t unit = logic.unitsize;
-    for (std::uint64_t at = 0; at + unit <= logic.length && collected_.size() < wanted_;
-         at += unit) {
-        std::uint8_t sample = 0;
-        for (std::size_t n = 0; n < bits_.size(); ++n) {
-            const auto bit = static_cast<std::uint64_t>(bits_[n]);
-            if (bit / 8 < unit && (bytes[at + bit / 8] >> (bit % 8)) & 1)
-                sample |= static_cast<std::uint8_t>(1u << n);
+    if (unit == 0) return;
+    if (unit != mappedUnit_) mapUnits(unit);
+    const std::uint64_t count = std::min(logic.length / unit, wanted_ - taken_);
+    const std::size_t first = collected_.size();
+    collected_.resize(first + count);
+    std::uint8_t* out = collected_.data() + first;
+    if (unitBytes_.size() == 1) {
+        const auto& [offset, samples] = unitBytes_.front();
+        for (std::uint64_t i = 0; i < count; ++i) out[i] = samples[bytes[i * unit + offset]];
+    } else {
+        for (std::uint64_t i = 0; i < count; ++i) {
+            std::uint8_t sample = 0;
+            for (const auto& [offset, samples] : unitBytes_)
+                sample |= samples[bytes[i * unit + offset]];
+            out[i] = sample;
         }
-        collected_.push_back(sample);
     }
+    taken_ += count;
+    if (collected_.size() >= kPieceSamples ||
+        std::chrono::steady_clock::now() - handedOn_ >= kPieceInterval)
+        handOn();
     // A device that ignores the sample limit is stopped here.
-    if (collected_.size() == wanted_ && !full_) {
+    if (taken_ == wanted_ && !full_) {
         full_ = true;
         sr_session_stop(session_);
     }
+}
+
+void SigrokSource::handOn() {
+    handedOn_ = std::chrono::steady_clock::now();
+    if (collected_.empty()) return;
+    std::vector<std::uint8_t> samples = std::move(collected_);
+    collected_ = {};
+    collected_.reserve(std::min<std::uint64_t>(wanted_ - taken_, kPieceSamples));
+    (*piece_)(FramePiece{std::move(samples), rate_});
 }
 
 void SigrokSource::closeDevice() {

@@ -238,6 +238,20 @@ void CScopeView::invalidateTrace() {
     update(QRect(0, 0, width(), pictureRows_) & clientRect());
 }
 
+void CScopeView::samplesArrived(std::uint64_t first, std::uint64_t end) {
+    const std::int64_t shownFrom = theViewState.firstSample;
+    updateViewGeometry();
+    updateScrollBar();
+    if (theViewState.firstSample != shownFrom) {
+        // A frame shorter than the capture before it pulled the view back.
+        invalidateView();
+        emit firstSampleChanged(theViewState.firstSample);
+    } else if (static_cast<std::int64_t>(first) <= shownFrom + geometry_.visibleSamples &&
+               static_cast<std::int64_t>(end) > shownFrom) {
+        invalidateTrace();
+    }
+}
+
 void CScopeView::zoomIn() {
     geometry_.zoomIn();
     zoomChanged();

@@ -71,6 +71,9 @@ public slots:
     // A repaint after new samples only (the acquisition's frames): the rows beneath the
     // picture keep what they show.
     void invalidateTrace();
+    // Samples [first, end) of a device frame came at the capture's end: the scroll range
+    // follows the length, and the trace is repainted only when they are on screen.
+    void samplesArrived(std::uint64_t first, std::uint64_t end);
 
     void zoomIn();
     void zoomOut();

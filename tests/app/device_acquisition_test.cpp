@@ -142,6 +142,28 @@ TEST_F(DeviceFrameTest, ScopeRunsTheChosenDeviceUntilStopAndTheModeBarShowsItsRa
     EXPECT_TRUE(rate->isHidden());
 }
 
+TEST_F(DeviceFrameTest, ALongFrameIsShownWhileItComesAndStopKeepsWhatCame) {
+    theDeviceChoice = kDemo;
+    theSettings.bufferSize = 4'000'000;
+    theSettings.clockHz = 1000000;
+    theSettings.channelCount = 8;
+    const std::uint32_t before = theSampleBuffer.length;
+    commands().execute(cmd::ScopeShoot);
+    // The samples come a piece at a time, seconds before the frame's end.
+    ASSERT_TRUE(QTest::qWaitFor([before] { return theSampleBuffer.length != before; }, 5000));
+    EXPECT_TRUE(frame().acquisition().frameUnderWay());
+    const std::uint32_t shown = theSampleBuffer.length;
+    EXPECT_GT(shown, 0u);
+    EXPECT_LT(shown, 4'000'000u);
+    commands().execute(cmd::Stop);
+    QTest::qWait(100); // pieces still on their way are dropped
+    EXPECT_FALSE(frame().acquisition().frameUnderWay());
+    const std::uint32_t kept = theSampleBuffer.length;
+    EXPECT_GE(kept, shown);
+    EXPECT_LT(kept, 4'000'000u);
+    EXPECT_EQ(captured(kept), demoReference(8, kept, 1000000));
+}
+
 TEST_F(DeviceFrameTest, DeviceSetupListsTheDemoDeviceAndTestsIt) {
     theSettings.clockHz = 1000000;
     whenModal([](QWidget& dialog) {

@@ -50,8 +50,12 @@ TEST_F(AcquisitionTest, TheSynthesiserKeepsItsShapeAtEveryClock) {
         SynthesizerSource source;
         AcquisitionRequest request;
         request.clockHz = clock;
-        AcquiredFrame frame;
-        source.requestFrame(request, [&frame](AcquiredFrame taken) { frame = std::move(taken); });
+        FramePiece frame;
+        bool ended = false;
+        source.requestFrame(
+            request, [&frame](FramePiece taken) { frame = std::move(taken); },
+            [&ended](AcquiredFrame end) { ended = end.ok(); });
+        EXPECT_TRUE(ended);
         ASSERT_EQ(frame.samples.size(), kFrameSamples);
         EXPECT_EQ(frame.clockHz, clock);
         unsigned rises = 0;
@@ -134,26 +138,32 @@ namespace {
 // A source whose frames arrive when the test delivers them, as a device's do.
 class HeldSource : public AcquisitionSource {
 public:
-    void requestFrame(const AcquisitionRequest& request, FrameHandler done) override {
+    void requestFrame(const AcquisitionRequest& request, PieceHandler piece,
+                      FrameHandler done) override {
         requests.push_back(request);
+        pendingPiece = std::move(piece);
         pending = std::move(done);
     }
     void cancel() override { ++cancels; }
-    void deliver(AcquiredFrame frame) {
+    void deliverPiece(FramePiece piece) { pendingPiece(std::move(piece)); }
+    void end(AcquiredFrame frame = {}) {
         FrameHandler done = std::move(pending);
         pending = nullptr;
         done(std::move(frame));
     }
+    // A whole frame in one piece.
+    void deliver(FramePiece piece) {
+        deliverPiece(std::move(piece));
+        end();
+    }
     std::vector<AcquisitionRequest> requests;
+    PieceHandler pendingPiece;
     FrameHandler pending;
     int cancels = 0;
 };
 
-AcquiredFrame deviceFrame(std::vector<std::uint8_t> samples, std::uint64_t clock = 1000000) {
-    AcquiredFrame frame;
-    frame.samples = std::move(samples);
-    frame.clockHz = clock;
-    return frame;
+FramePiece deviceFrame(std::vector<std::uint8_t> samples, std::uint64_t clock = 1000000) {
+    return FramePiece{std::move(samples), clock};
 }
 
 AcquiredFrame failedFrame(AcquisitionStep step, const std::string& error) {
@@ -169,10 +179,109 @@ protected:
         AcquisitionTest::SetUp();
         loop.setSourceSelector([this](std::string&) { return &source; });
         loop.setFrameListener([this](const std::string& error) { heard.push_back(error); });
+        loop.setPieceListener([this](std::uint32_t first, std::uint32_t end) {
+            EXPECT_EQ(theSampleBuffer.length, end);
+            stored.emplace_back(first, end);
+        });
+    }
+    // samples in pieces of the sizes given in turn, the last size repeated.
+    void deliverInPieces(const std::vector<std::uint8_t>& samples,
+                         const std::vector<std::size_t>& sizes) {
+        std::size_t at = 0;
+        for (std::size_t k = 0; at < samples.size(); ++k) {
+            const std::size_t n =
+                std::min(sizes[std::min(k, sizes.size() - 1)], samples.size() - at);
+            source.deliverPiece(deviceFrame({samples.begin() + at, samples.begin() + at + n}));
+            at += n;
+        }
     }
     HeldSource source;
     std::vector<std::string> heard;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> stored; // the piece listener's ranges
 };
+
+// The store's samples and the slack cleared after them.
+std::vector<std::uint8_t> storeBytes() {
+    const SampleBuffer& buffer = theSampleBuffer;
+    return {buffer.samples.get(), buffer.samples.get() + buffer.capacity + 1024};
+}
+
+TEST_F(DeviceLoopTest, AFrameInManyPiecesIsStoredAsTheSameFrameGivenWhole) {
+    for (std::uint32_t n : {kBaseCapacity + 1, 10'000'000u}) {
+        SCOPED_TRACE(n);
+        std::vector<std::uint8_t> samples(n);
+        for (std::uint32_t i = 0; i < n; ++i) samples[i] = static_cast<std::uint8_t>(i * 7 / 5);
+        theSettings.bufferSize = n;
+        loop.produceFrame(false);
+        source.deliver(deviceFrame(samples));
+        const std::vector<std::uint8_t> whole = storeBytes();
+
+        stored.clear();
+        theSampleBuffer.clear();
+        theSampleBuffer.holdCapture(kBaseCapacity);
+        loop.produceFrame(false);
+        // Odd sizes, one sample, and pieces that each take the store past its capacity.
+        deliverInPieces(samples, {1, 4095, 700001, 3, 1 << 20});
+        EXPECT_EQ(theSampleBuffer.length, n) << "the length follows the pieces";
+        source.end();
+        EXPECT_EQ(heard.back(), "");
+        EXPECT_EQ(theSampleBuffer.capacity, n);
+        EXPECT_TRUE(storeBytes() == whole);
+        ASSERT_FALSE(stored.empty());
+        EXPECT_EQ(stored.front().first, 0u);
+        for (std::size_t k = 1; k < stored.size(); ++k)
+            ASSERT_EQ(stored[k].first, stored[k - 1].second) << k;
+        EXPECT_EQ(stored.back().second, n);
+    }
+}
+
+TEST_F(DeviceLoopTest, SamplesPastTheCaptureLimitAreCut) {
+    const std::uint32_t limit = kBaseCapacity + 100;
+    fixCaptureLimit(limit);
+    theSettings.bufferSize = limit;
+    loop.produceFrame(false);
+    deliverInPieces(std::vector<std::uint8_t>(limit + 5000, 3), {kBaseCapacity, 99, 4000});
+    source.end();
+    fixCaptureLimit(std::nullopt);
+    EXPECT_EQ(heard, std::vector<std::string>{""});
+    EXPECT_EQ(theSampleBuffer.length, limit);
+    EXPECT_EQ(theSampleBuffer.capacity, limit);
+    EXPECT_EQ(theSampleBuffer.sample(limit - 1), 3u);
+    EXPECT_EQ(theSampleBuffer.sample(limit), kEmptySample);
+    EXPECT_EQ(stored.back().second, limit);
+}
+
+TEST_F(DeviceLoopTest, StopOrAFailureMidwayKeepsTheSamplesThatCame) {
+    for (bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "failure" : "stop");
+        heard.clear();
+        theSampleBuffer.clear();
+        theSettings.bufferSize = 10'000'000;
+        loop.setAcquisitionMode(AcquisitionRunning);
+        loop.onTimerTick();
+        deliverInPieces(std::vector<std::uint8_t>(kBaseCapacity + 3000, 5), {1 << 16});
+        if (fails)
+            source.end(failedFrame(AcquisitionStep::Acquire, "the device is gone"));
+        else
+            loop.stopAcquisition();
+        EXPECT_EQ(loop.acquisitionMode(), AcquisitionStopped);
+        EXPECT_FALSE(loop.frameUnderWay());
+        // What the store grew for the rest is given back.
+        EXPECT_EQ(theSampleBuffer.capacity, kBaseCapacity + 3000);
+        EXPECT_EQ(theSampleBuffer.length, kBaseCapacity + 3000);
+        EXPECT_EQ(theSampleBuffer.sample(kBaseCapacity + 2999), 5u);
+        EXPECT_EQ(heard, fails ? std::vector<std::string>{"Acquisition failed (Acquire 10000000 "
+                                                          "samples): the device is gone; the "
+                                                          "527288 samples that came are kept"}
+                               : std::vector<std::string>{});
+        if (!fails) {
+            // A stopped frame's stragglers are dropped.
+            source.deliver(deviceFrame({9, 9}));
+            EXPECT_EQ(theSampleBuffer.sample(0), 5u);
+            EXPECT_TRUE(heard.empty());
+        }
+    }
+}
 
 TEST_F(DeviceLoopTest, TheStoreFollowsAFrameLongerThanTheBaseAndShrinksAfterIt) {
     for (std::uint32_t n : {kBaseCapacity + 1, 10'000'000u}) {
@@ -260,7 +369,7 @@ TEST_F(DeviceLoopTest, AFailedFrameStopsTheRunAndLeavesTheCaptureAlone) {
     theSampleBuffer.setSample(0, 42);
     loop.setAcquisitionMode(AcquisitionRunning);
     loop.onTimerTick();
-    source.deliver(failedFrame(AcquisitionStep::Acquire, "the device sent 10 of 4096 samples"));
+    source.end(failedFrame(AcquisitionStep::Acquire, "the device sent 10 of 4096 samples"));
     EXPECT_EQ(loop.acquisitionMode(), AcquisitionStopped);
     EXPECT_FALSE(timer.running);
     EXPECT_EQ(heard, std::vector<std::string>{"Acquisition failed (Acquire 524288 samples): the "

@@ -6,11 +6,29 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <thread>
 
 namespace {
+
+// A frame's end with the samples of its pieces, gathered.
+struct Taken : AcquiredFrame {
+    std::vector<std::uint8_t> samples;
+    std::uint64_t clockHz = 0;
+    std::size_t pieces = 0;
+};
+
+Taken take(AcquisitionSource& source, const AcquisitionRequest& request) {
+    Taken taken;
+    static_cast<AcquiredFrame&>(taken) = takeFrame(source, request, [&taken](FramePiece piece) {
+        taken.samples.insert(taken.samples.end(), piece.samples.begin(), piece.samples.end());
+        taken.clockHz = piece.clockHz;
+        ++taken.pieces;
+    });
+    return taken;
+}
 
 class DeviceSourceTest : public ::testing::Test {
 protected:
@@ -55,7 +73,7 @@ TEST_F(DeviceSourceTest, FramesEqualWhatSigrokCliReadsAtEveryChannelCount) {
     auto source = library->openSource(demo);
     for (unsigned channels : {1u, 2u, 4u, 8u}) {
         for (std::uint32_t clock : {1000000u, 3000000u}) {
-            const AcquiredFrame frame = takeFrame(*source, request(channels, 4096, clock));
+            const Taken frame = take(*source, request(channels, 4096, clock));
             ASSERT_TRUE(frame.ok()) << frame.error;
             EXPECT_EQ(frame.clockHz, clock);
             EXPECT_EQ(frame.samples, demoReference(channels, 4096, clock)) << channels;
@@ -64,26 +82,29 @@ TEST_F(DeviceSourceTest, FramesEqualWhatSigrokCliReadsAtEveryChannelCount) {
 }
 
 TEST_F(DeviceSourceTest, AFrameFailsAtTheStepThatFailed) {
-    const AcquiredFrame frame =
-        takeFrame(*library->openSource(DeviceInfo{"nosuch", "", "", {}, {}}), request(8));
+    const Taken frame =
+        take(*library->openSource(DeviceInfo{"nosuch", "", "", {}, {}}), request(8));
     EXPECT_FALSE(frame.ok());
     EXPECT_EQ(frame.failedStep, AcquisitionStep::Open);
     EXPECT_EQ(frame.error, "no driver nosuch");
     EXPECT_TRUE(frame.samples.empty());
 
-    const AcquiredFrame unplugged =
-        takeFrame(*library->openSource(DeviceInfo{"demo", "", "usb/9.9", {}, {}}), request(8));
+    const Taken unplugged =
+        take(*library->openSource(DeviceInfo{"demo", "", "usb/9.9", {}, {}}), request(8));
     EXPECT_EQ(unplugged.failedStep, AcquisitionStep::Open);
     EXPECT_EQ(unplugged.error, "device not found");
 }
 
-TEST_F(DeviceSourceTest, CancelEndsALongFrameAndTheNextFrameIsWhole) {
+TEST_F(DeviceSourceTest, ASlowFrameComesInPiecesAndCancelEndsItAndTheNextFrameIsWhole) {
     auto source = library->openSource(demo);
-    // Half a million samples at 1 kHz would take minutes.
+    // Half a million samples at 1 kHz would take minutes; what came is passed on meanwhile.
     std::promise<AcquiredFrame> result;
-    source->requestFrame(request(8, 524288, 1000),
-                         [&result](AcquiredFrame frame) { result.set_value(std::move(frame)); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::atomic<std::size_t> came{0};
+    source->requestFrame(
+        request(8, 524288, 1000), [&came](FramePiece piece) { came += piece.samples.size(); },
+        [&result](AcquiredFrame frame) { result.set_value(std::move(frame)); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_GT(came, 0u);
     const auto stoppedAt = std::chrono::steady_clock::now();
     source->cancel();
     std::future<AcquiredFrame> stopped = result.get_future();
@@ -93,19 +114,20 @@ TEST_F(DeviceSourceTest, CancelEndsALongFrameAndTheNextFrameIsWhole) {
     EXPECT_EQ(frame.error, "Stopped");
     EXPECT_EQ(frame.failedStep, AcquisitionStep::Acquire);
 
-    const AcquiredFrame next = takeFrame(*source, request(8, 256));
+    const Taken next = take(*source, request(8, 256));
     EXPECT_TRUE(next.ok()) << next.error;
     EXPECT_EQ(next.samples.size(), 256u);
 }
 
 TEST_F(DeviceSourceTest, ACancelBeforeTheFrameRunsStopsItAsItStarts) {
     auto source = library->openSource(demo);
-    ASSERT_TRUE(takeFrame(*source, request(8, 64)).ok()); // the device is open
+    ASSERT_TRUE(take(*source, request(8, 64)).ok()); // the device is open
     // Cancelled while the worker has not yet started it: the session must stop at its start,
     // or half a million samples at 1 kHz would take minutes.
     std::promise<AcquiredFrame> result;
-    source->requestFrame(request(8, 524288, 1000),
-                         [&result](AcquiredFrame frame) { result.set_value(std::move(frame)); });
+    source->requestFrame(
+        request(8, 524288, 1000), [](FramePiece) {},
+        [&result](AcquiredFrame frame) { result.set_value(std::move(frame)); });
     source->cancel();
     std::future<AcquiredFrame> stopped = result.get_future();
     ASSERT_EQ(stopped.wait_for(std::chrono::seconds(5)), std::future_status::ready);
@@ -114,26 +136,49 @@ TEST_F(DeviceSourceTest, ACancelBeforeTheFrameRunsStopsItAsItStarts) {
 
 TEST_F(DeviceSourceTest, AScanBetweenFramesDoesNotStrandAnOpenDevice) {
     auto source = library->openSource(demo);
-    ASSERT_TRUE(takeFrame(*source, request(8, 64)).ok());
+    ASSERT_TRUE(take(*source, request(8, 64)).ok());
     std::string error;
     EXPECT_EQ(library->scan({}, error).size(), 1u) << error;
-    const AcquiredFrame frame = takeFrame(*source, request(8, 64));
+    const Taken frame = take(*source, request(8, 64));
     EXPECT_TRUE(frame.ok()) << frame.error;
 }
 
-TEST_F(DeviceSourceTest, AFrameTheDeviceEndsShortFailsWithHowManySamplesCame) {
+TEST_F(DeviceSourceTest, AFrameTheDeviceEndsShortFailsWithHowManySamplesCameAndPassesThemOn) {
+    if (!haveSigrokCli()) GTEST_SKIP() << "sigrok-cli is not installed";
     sigrokShimEndFramesAfter(1000);
-    const AcquiredFrame frame = takeFrame(*library->openSource(demo), request(8, 4096));
+    const Taken frame = take(*library->openSource(demo), request(8, 4096));
     EXPECT_EQ(frame.failedStep, AcquisitionStep::Acquire);
     EXPECT_EQ(frame.error, "the device sent 1000 of 4096 samples");
-    EXPECT_TRUE(frame.samples.empty());
+    EXPECT_EQ(frame.samples, demoReference(8, 1000, 1000000));
+}
+
+TEST_F(DeviceSourceTest, ALongFrameComesInPiecesThatAddUpToWhatSigrokCliReads) {
+    if (!haveSigrokCli()) GTEST_SKIP() << "sigrok-cli is not installed";
+    auto source = library->openSource(demo);
+    // Past several pieces' worth, and 3 channels, which are not a whole byte of the unit.
+    const std::uint32_t n = 3 * 1048576 + 12345;
+    for (unsigned channels : {8u, 3u}) {
+        const Taken frame = take(*source, request(channels, n, 50000000));
+        ASSERT_TRUE(frame.ok()) << frame.error;
+        EXPECT_GT(frame.pieces, 3u);
+        EXPECT_EQ(frame.clockHz, 50000000u);
+        EXPECT_TRUE(frame.samples == demoReference(channels, n, 50000000)) << channels;
+    }
+}
+
+TEST_F(DeviceSourceTest, ADeviceThatSendsMoreThanAskedIsCutAtTheSamplesAsked) {
+    if (!haveSigrokCli()) GTEST_SKIP() << "sigrok-cli is not installed";
+    sigrokShimEndFramesAfter(100000);
+    const Taken frame = take(*library->openSource(demo), request(8, 4096));
+    ASSERT_TRUE(frame.ok()) << frame.error;
+    EXPECT_EQ(frame.samples, demoReference(8, 4096, 1000000));
 }
 
 TEST_F(DeviceSourceTest, AFrameTakesNoMoreSamplesThanTheDevicesLimitRangeAllows) {
     sigrokShimListSampleLimit(1000);
     auto source = library->openSource(demo);
     for (const auto& [asked, taken] : {std::pair{4096u, 1000u}, std::pair{500u, 500u}}) {
-        const AcquiredFrame frame = takeFrame(*source, request(8, asked));
+        const Taken frame = take(*source, request(8, asked));
         ASSERT_TRUE(frame.ok()) << frame.error;
         EXPECT_EQ(frame.samples.size(), taken) << asked;
     }
@@ -141,14 +186,14 @@ TEST_F(DeviceSourceTest, AFrameTakesNoMoreSamplesThanTheDevicesLimitRangeAllows)
 
 TEST_F(DeviceSourceTest, AFailedFrameClosesTheDeviceAndTheNextFrameOpensItAgain) {
     auto source = library->openSource(demo);
-    ASSERT_TRUE(takeFrame(*source, request(8, 64)).ok());
+    ASSERT_TRUE(take(*source, request(8, 64)).ok());
     const unsigned opens = sigrokShimOpens(), closes = sigrokShimCloses();
     sigrokShimFailNextSetting();
-    const AcquiredFrame failed = takeFrame(*source, request(8, 64));
+    const Taken failed = take(*source, request(8, 64));
     EXPECT_EQ(failed.failedStep, AcquisitionStep::Configure);
     EXPECT_EQ(sigrokShimCloses(), closes + 1);
 
-    const AcquiredFrame next = takeFrame(*source, request(8, 64));
+    const Taken next = take(*source, request(8, 64));
     EXPECT_TRUE(next.ok()) << next.error;
     EXPECT_EQ(sigrokShimOpens(), opens + 1);
 }
@@ -169,7 +214,7 @@ TEST_F(DeviceSourceTest, ATriggeredFrameStartsAtARisingOrFallingEdgeOfChannelOne
         ASSERT_LT(at, 1000u);
         AcquisitionRequest r = request(8, 1000);
         r.trigger = edge;
-        const AcquiredFrame frame = takeFrame(*source, r);
+        const Taken frame = take(*source, r);
         ASSERT_TRUE(frame.ok()) << frame.error;
         EXPECT_EQ(frame.samples,
                   std::vector<std::uint8_t>(pattern.begin() + at, pattern.begin() + at + 1000));
