@@ -375,7 +375,8 @@ void CMainFrame::showArrived() {
     if (!arrived_) return;
     const auto [first, end] = *arrived_;
     arrived_.reset();
-    doc_.setModified(true);
+    // Once: marking it forgets the undo history, which has the whole store summarised afresh.
+    if (!doc_.isModified()) doc_.setModified(true);
     // The first piece brought the device's rate.
     if (first == 0) reloadModeBar();
     view_->samplesArrived(first, end);

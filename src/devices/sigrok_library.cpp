@@ -14,6 +14,7 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <mutex>
@@ -193,7 +194,7 @@ private:
         FrameHandler done;
     };
     // A piece is handed on once it holds this many samples or this long after the one before.
-    static constexpr std::size_t kPieceSamples = std::size_t{1} << 20;
+    static constexpr std::size_t kPieceSamples = std::size_t{1} << 16;
     static constexpr std::chrono::milliseconds kPieceInterval{20};
 
     void work();
@@ -219,6 +220,7 @@ private:
     // The unit bytes that hold requested channels, and for each its samples by value.
     std::uint64_t mappedUnit_ = 0;
     std::vector<std::pair<std::size_t, std::array<std::uint8_t, 256>>> unitBytes_;
+    bool identical_ = false;              // a unit is its sample
     const PieceHandler* piece_ = nullptr; // the frame's handler, while it runs
     std::vector<std::uint8_t> collected_; // since the last piece
     std::chrono::steady_clock::time_point handedOn_;
@@ -459,6 +461,10 @@ void SigrokSource::mapUnits(std::uint64_t unitSize) {
             if ((value >> (bit % 8)) & 1) byte->second[value] |= static_cast<std::uint8_t>(1u << n);
     }
     mappedUnit_ = unitSize;
+    // Channels 1..8 in one-byte units, the usual frame, are copied as they come.
+    identical_ = unitSize == 1 && unitBytes_.size() == 1;
+    for (unsigned value = 0; identical_ && value < 256; ++value)
+        identical_ = unitBytes_.front().second[value] == value;
 }
 
 void SigrokSource::collect(const sr_datafeed_logic& logic) {
@@ -470,7 +476,9 @@ void SigrokSource::collect(const sr_datafeed_logic& logic) {
     const std::size_t first = collected_.size();
     collected_.resize(first + count);
     std::uint8_t* out = collected_.data() + first;
-    if (unitBytes_.size() == 1) {
+    if (identical_) {
+        std::memcpy(out, bytes, count);
+    } else if (unitBytes_.size() == 1) {
         const auto& [offset, samples] = unitBytes_.front();
         for (std::uint64_t i = 0; i < count; ++i) out[i] = samples[bytes[i * unit + offset]];
     } else {
