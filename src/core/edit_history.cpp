@@ -285,6 +285,7 @@ bool EditHistory::exchange(Step& step, const WorkProgress& progress) {
                          theSampleBuffer.samples.get() + at);
         std::swap_ranges(step.remarks.begin() + from, step.remarks.begin() + to,
                          theSampleBuffer.remarks.get() + at);
+        theSampleBuffer.remarksWritten(at, count);
     };
     const std::uint64_t total = step.range.count;
     bool stopped = false;

@@ -45,12 +45,14 @@ void SampleBuffer::construct(std::uint32_t newCapacity) {
     // left untouched until a remark is written.
     capacity = newCapacity;
     std::memset(samples.get(), kEmptySample, std::size_t{capacity} + kClearedSlack);
+    remarkIndex.reset(areaSize());
 }
 
 void SampleBuffer::destroy() {
     samples.reset();
     remarks.reset();
     capacity = 0;
+    remarkIndex.reset(0);
 }
 
 bool SampleBuffer::setCapacity(std::uint32_t newCapacity) {
@@ -76,6 +78,8 @@ bool SampleBuffer::setCapacity(std::uint32_t newCapacity) {
     std::memset(samples.get() + kept, kEmptySample, std::size_t{capacity} + kClearedSlack - kept);
     std::memset(samples.get() + capacity + kClearedSlack, 0, kSlackBytes - kClearedSlack);
     remarks.zero(kept, bytes - kept);
+    remarkIndex.resize(bytes);
+    remarkIndex.recount(remarks.get(), kept, std::min(oldBytes, bytes) - kept);
     return true;
 }
 
@@ -92,6 +96,9 @@ void SampleBuffer::clear() {
 
 void SampleBuffer::clearRemarks() {
     remarks.zero(0, std::size_t{capacity} + kClearedRemarkSlack);
+    remarkIndex.reset(areaSize());
+    remarkIndex.recount(remarks.get(), std::size_t{capacity} + kClearedRemarkSlack,
+                        kSlackBytes - kClearedRemarkSlack);
 }
 
 void SampleBuffer::fillTail(std::uint32_t n) {
@@ -158,7 +165,10 @@ void SampleBuffer::moveSamples(std::uint32_t dst, std::uint32_t src, std::uint32
     if (src >= areaSize()) return;
     count = std::min(count, areaSize() - src);
     std::memmove(samples.get() + dst, samples.get() + src, count);
-    if (theSettings.remarksEnabled) std::memmove(remarks.get() + dst, remarks.get() + src, count);
+    if (theSettings.remarksEnabled) {
+        std::memmove(remarks.get() + dst, remarks.get() + src, count);
+        remarkIndex.recount(remarks.get(), dst, count);
+    }
 }
 
 unsigned SampleBuffer::setChannels(unsigned n) {
@@ -233,8 +243,9 @@ std::string SampleBuffer::remarkText(std::uint32_t pos) const {
 }
 
 void SampleBuffer::setRemarkByte(std::uint32_t pos, unsigned value) {
-    if (theSettings.remarksEnabled && pos <= capacity && remarks)
-        remarks[pos] = static_cast<std::uint8_t>(value);
+    if (!theSettings.remarksEnabled || pos > capacity || !remarks) return;
+    remarkIndex.byteChanged(pos, remarks[pos], value & 0xFF);
+    remarks[pos] = static_cast<std::uint8_t>(value);
 }
 
 std::uint32_t SampleBuffer::writeRemark(std::uint32_t pos, const std::string& text) {
@@ -243,6 +254,7 @@ std::uint32_t SampleBuffer::writeRemark(std::uint32_t pos, const std::string& te
     std::uint32_t n = static_cast<std::uint32_t>(std::min<std::size_t>(text.size(), room));
     std::memcpy(remarks.get() + pos, text.data(), n);
     remarks[pos + n] = 0;
+    remarkIndex.recount(remarks.get(), pos, n + 1);
     return n + 1;
 }
 
@@ -255,9 +267,15 @@ std::uint32_t SampleBuffer::remarkStart(std::uint32_t pos) const {
 
 std::uint32_t SampleBuffer::remarkEnd() const {
     if (!remarks) return 0;
-    for (std::uint32_t i = capacity + 1; i-- > 0;)
-        if (remarks[i] != 0) return i + 1;
-    return 0;
+    return static_cast<std::uint32_t>(remarkIndex.end(remarks.get(), std::uint64_t{capacity} + 1));
+}
+
+std::uint64_t SampleBuffer::nextRemarkByte(std::uint64_t from, std::uint64_t end) const {
+    return remarks ? remarkIndex.next(remarks.get(), from, end) : end;
+}
+
+void SampleBuffer::remarksWritten(std::uint64_t first, std::uint64_t count) {
+    if (remarks) remarkIndex.recount(remarks.get(), first, count);
 }
 
 std::uint32_t captureLimit(std::uint64_t availableBytes, std::uint64_t storeBytes, bool remarksOn) {

@@ -6,6 +6,7 @@
 // above it as large as the capture, up to captureLimit().
 #pragma once
 
+#include "remark_index.h"
 #include "store_area.h"
 
 #include <array>
@@ -68,13 +69,21 @@ public:
     // cut at its end, so the area always ends in a NUL.
     std::uint32_t writeRemark(std::uint32_t pos, const std::string& text);
     std::uint32_t remarkStart(std::uint32_t pos) const;
+    // One past the last remark byte at or below the capacity; 0 without remarks.
     std::uint32_t remarkEnd() const;
+    // The first position in [from, end) whose remark byte is not zero, end when none; the
+    // index skips the empty stretches, so a view of the whole capture does not read them.
+    std::uint64_t nextRemarkByte(std::uint64_t from, std::uint64_t end) const;
+    // Remark bytes [first, first + count) were written straight into the area.
+    void remarksWritten(std::uint64_t first, std::uint64_t count);
 
     // Bytes of each storage area (capacity + slack).
     std::uint32_t areaSize() const { return capacity ? capacity + kSlackBytes : 0; }
 
     StoreArea samples;
     StoreArea remarks;
+    // Kept by the methods above; code that writes remarks itself calls remarksWritten.
+    RemarkIndex remarkIndex;
     std::uint32_t valueMask = 0xFF;
     std::uint32_t capacity = 0;
     std::uint32_t length = 0;

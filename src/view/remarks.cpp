@@ -11,11 +11,12 @@ bool startsRemark(unsigned byte) {
 
 std::vector<RemarkEntry> listRemarks(const SampleBuffer& buffer) {
     std::vector<RemarkEntry> entries;
-    bool inRun = false;
-    for (std::uint32_t pos = 0; pos < buffer.capacity; ++pos) {
-        const bool set = buffer.remarks[pos] != 0;
-        if (set && !inRun) entries.push_back({pos, buffer.remarkText(pos)});
-        inRun = set;
+    const std::uint64_t end = buffer.capacity;
+    for (std::uint64_t pos = buffer.nextRemarkByte(0, end); pos < end;) {
+        const auto start = static_cast<std::uint32_t>(pos);
+        entries.push_back({start, buffer.remarkText(start)});
+        while (pos < end && buffer.remarks[pos] != 0) ++pos;
+        pos = buffer.nextRemarkByte(pos, end);
     }
     return entries;
 }
@@ -23,8 +24,10 @@ std::vector<RemarkEntry> listRemarks(const SampleBuffer& buffer) {
 std::optional<std::uint32_t> nextRemark(const SampleBuffer& buffer, std::uint32_t q) {
     if (buffer.remarkByte(q) != 0)
         while (q < buffer.capacity && buffer.remarks[q] != 0) ++q;
-    for (; q < buffer.capacity; ++q)
-        if (startsRemark(buffer.remarks[q])) return q;
+    // A byte of 128 and above continues a text but starts none.
+    for (std::uint64_t at = q; (at = buffer.nextRemarkByte(at, buffer.capacity)) < buffer.capacity;
+         ++at)
+        if (startsRemark(buffer.remarks[at])) return static_cast<std::uint32_t>(at);
     return std::nullopt;
 }
 

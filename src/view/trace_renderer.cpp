@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -135,17 +134,6 @@ std::int32_t drawScale(Canvas& bitmap, const PaintParams& p, const Layout& l) {
     return cell.bottom;
 }
 
-// The first position from `from` below `end` that starts or continues a remark, or end; most
-// of the area is empty, so it is skipped eight bytes at a time.
-std::int64_t nextRemark(const std::uint8_t* area, std::int64_t from, std::int64_t end) {
-    for (std::uint64_t word; from + 8 <= end; from += 8) {
-        std::memcpy(&word, area + from, sizeof word);
-        if (word != 0) break;
-    }
-    while (from < end && area[from] == 0) ++from;
-    return from;
-}
-
 } // namespace
 
 void drawRemarks(Canvas& bitmap, const PaintParams& p, const TraceArea& l, std::int32_t rowTop,
@@ -161,7 +149,8 @@ void drawRemarks(Canvas& bitmap, const PaintParams& p, const TraceArea& l, std::
     const std::int64_t end =
         std::min<std::int64_t>(p.firstSample + l.n, std::int64_t{buffer.capacity} + 1);
     for (std::int64_t at = std::max<std::int64_t>(p.firstSample, 0);; ++at) {
-        at = nextRemark(buffer.remarks.get(), at, end);
+        at = static_cast<std::int64_t>(
+            buffer.nextRemarkByte(static_cast<std::uint64_t>(at), static_cast<std::uint64_t>(end)));
         if (at >= end) break;
         const std::string t = buffer.remarkText(static_cast<std::uint32_t>(at));
         const std::int32_t x =

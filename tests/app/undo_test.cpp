@@ -69,6 +69,7 @@ protected:
         EXPECT_EQ(writeCaptureFile(path, 1), 0);
         std::copy(mine.samples.begin(), mine.samples.end(), theSampleBuffer.samples.get());
         std::copy(mine.remarks.begin(), mine.remarks.end(), theSampleBuffer.remarks.get());
+        theSampleBuffer.remarksWritten(0, mine.remarks.size());
         theChannelSettings = mine.channels;
         captureDescription = mine.description;
         return path;

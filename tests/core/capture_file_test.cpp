@@ -203,6 +203,7 @@ TEST_F(CaptureFileTest, RemarkCodingMatchesTheExamples) {
     for (const Case& c : cases) {
         theSampleBuffer.clearRemarks();
         std::copy(c.area.begin(), c.area.end(), theSampleBuffer.remarks.get());
+        theSampleBuffer.remarksWritten(0, c.area.size());
         std::vector<std::uint8_t> block;
         EXPECT_EQ(encodeRemarks(block), c.block.size());
         EXPECT_EQ(Bytes(block.begin(), block.end()), c.block);

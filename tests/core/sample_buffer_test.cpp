@@ -1,10 +1,13 @@
 #include "sample_buffer.h"
 
+#include "edit_history.h"
 #include "fresh_capture.h"
 #include "scripted_boxes.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -226,6 +229,91 @@ TEST_F(LongCaptureTest, GrowingKeepsTheSamplesAndTheRemarksAndClearsTheNewPositi
     EXPECT_EQ(theSampleBuffer.sample(99), 1u);
     EXPECT_EQ(theSampleBuffer.sample(kBaseCapacity), kEmptySample);
     EXPECT_EQ(theSampleBuffer.remarkText(10), "abc");
+}
+
+// The remark index against a plain read of the area: the next remark byte from probes around
+// every remark and block boundary, and the end of the remarks, after each way the area is written.
+void expectIndexMatchesArea(const char* after) {
+    SCOPED_TRACE(after);
+    const SampleBuffer& b = theSampleBuffer;
+    const std::uint64_t size = b.areaSize();
+    auto plainNext = [&](std::uint64_t from, std::uint64_t end) {
+        while (from < end && from < size && b.remarks[from] == 0) ++from;
+        return from < size ? from : end;
+    };
+    std::uint32_t plainEnd = 0;
+    for (std::uint32_t i = 0; i <= b.capacity; ++i)
+        if (b.remarks[i] != 0) plainEnd = i + 1;
+    EXPECT_EQ(b.remarkEnd(), plainEnd);
+    std::vector<std::uint64_t> probes = {0, size - 1, size, std::uint64_t{b.capacity}};
+    // Both ends of every run of remark bytes, and their neighbours.
+    for (std::uint64_t at = plainNext(0, size); at < size;) {
+        std::uint64_t end = at;
+        while (end < size && b.remarks[end] != 0) ++end;
+        probes.insert(probes.end(), {at > 0 ? at - 1 : 0, at, at + 1, end - 1, end});
+        at = plainNext(end, size);
+    }
+    for (std::uint64_t block = 4096; block < size; block += 4096 * 97)
+        probes.insert(probes.end(), {block - 1, block});
+    for (std::uint64_t from : probes)
+        for (std::uint64_t end : {size, from + 5000, from + 1}) {
+            ASSERT_EQ(b.nextRemarkByte(from, end), plainNext(from, end)) << from << " " << end;
+        }
+}
+
+TEST_F(LongCaptureTest, RemarkIndexFollowsEveryWriteOfTheArea) {
+    theSettings.remarksEnabled = 1;
+    for (std::uint32_t capacity : {kJustPastBase, kTenMillion}) {
+        SCOPED_TRACE(capacity);
+        resetCaptureState();
+        theSettings.remarksEnabled = 1;
+        ASSERT_TRUE(theSampleBuffer.setCapacity(capacity));
+        expectIndexMatchesArea("growing");
+        SampleBuffer& b = theSampleBuffer;
+        const std::pair<const char*, std::function<void()>> steps[] = {
+            {"writes",
+             [&] {
+                 for (std::uint32_t at : {0u, 4094u, 4095u, 8191u, capacity / 2, capacity - 1})
+                     b.writeRemark(at, "r" + std::to_string(at));
+                 b.writeRemark(capacity, std::string(3000, 'z')); // cut at the area's end
+             }},
+            {"byte cleared", [&] { b.setRemarkByte(4095, 0); }},
+            // Into blocks that held nothing: each must be found there.
+            {"moved", [&] { b.moveSamples(capacity / 4, 0, 9000); }},
+            {"undone",
+             [&] {
+                 const std::uint32_t at = capacity / 2;
+                 {
+                     const EditScope step("Delete", {at, 100});
+                     for (std::uint32_t p = at; b.remarkByte(p) != 0; ++p) b.setRemarkByte(p, 0);
+                 }
+                 theEditHistory.undo();
+                 EXPECT_EQ(b.remarkText(at), "r" + std::to_string(at));
+             }},
+            {"redone", [] { theEditHistory.redo(); }},
+            {"shrunk", [&] { b.setCapacity(capacity / 2 + 1); }},
+            {"grown", [&] { b.setCapacity(capacity); }},
+            {"cleared",
+             [&] {
+                 b.writeRemark(b.capacity, std::string(3000, 'q'));
+                 b.clearRemarks();
+             }},
+        };
+        for (const auto& [name, step] : steps) {
+            step();
+            expectIndexMatchesArea(name);
+        }
+        std::mt19937 random(7);
+        for (int i = 0; i < 2000; ++i) {
+            const std::uint32_t at = random() % (b.capacity + 1);
+            if (random() % 3)
+                b.setRemarkByte(at, random() % 2 ? 'x' : 0);
+            else
+                b.writeRemark(at, std::string(random() % 9000, 'w'));
+        }
+        expectIndexMatchesArea("random writes");
+        theEditHistory.reset();
+    }
 }
 
 TEST_F(LongCaptureTest, SearchesFillsAndMovesRunOverTheCapacityInUse) {
