@@ -62,20 +62,18 @@ std::optional<long double> PulseAt::duty() const {
     return 100.0L * static_cast<long double>(highWidth) / static_cast<long double>(*period);
 }
 
-std::optional<PulseAt> pulseAt(std::span<const std::uint8_t> samples, std::uint64_t at,
-                               unsigned channel) {
+std::optional<PulseAt> pulseAt(std::span<const std::uint8_t> samples, const SampleSummary& summary,
+                               std::uint64_t at, unsigned channel) {
     if (at >= samples.size()) return std::nullopt;
+    const auto mask = static_cast<std::uint8_t>(1u << channel);
     PulseAt p;
     p.level = bitOf(samples[at], channel);
-    auto runEnd = [&](std::uint64_t from, unsigned level) {
-        while (from < samples.size() && bitOf(samples[from], channel) == level) ++from;
-        return from;
-    };
-    p.begin = at;
-    while (p.begin > 0 && bitOf(samples[p.begin - 1], channel) == p.level) --p.begin;
-    p.end = runEnd(at, p.level);
+    const auto level = static_cast<std::uint8_t>(p.level ? mask : 0);
+    const std::uint8_t* s = samples.data();
+    p.begin = summary.runStart(s, 0, at, mask, level);
+    p.end = summary.runEnd(s, at, samples.size(), mask, level);
     // A period needs the run after this one to end at an edge too.
-    const std::uint64_t next = runEnd(p.end, p.level ^ 1u);
+    const std::uint64_t next = summary.runEnd(s, p.end, samples.size(), mask, level ^ mask);
     if (p.end < samples.size() && next < samples.size()) {
         p.period = next - p.begin;
         p.highWidth = p.level ? p.width() : next - p.end;
@@ -86,8 +84,8 @@ std::optional<PulseAt> pulseAt(std::span<const std::uint8_t> samples, std::uint6
 std::string pulseText(unsigned channel, std::uint64_t at) {
     const SampleBuffer& buffer = theSampleBuffer;
     const std::size_t length = std::min<std::size_t>(buffer.length, buffer.capacity);
-    const std::optional<PulseAt> p =
-        pulseAt(std::span(buffer.samples.get(), buffer.samples ? length : 0), at, channel);
+    const std::optional<PulseAt> p = pulseAt(
+        std::span(buffer.samples.get(), buffer.samples ? length : 0), storeSummary(), at, channel);
     std::string text = "C" + std::to_string(channel + 1);
     if (!p) return text;
     text += (p->level ? " high " : " low ") + timeText(p->width());

@@ -3,6 +3,8 @@
 // status bar and scope-cli measure both read them; lengths are in samples.
 #pragma once
 
+#include "sample_summary.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -44,9 +46,11 @@ struct PulseAt {
     std::uint64_t highWidth = 0; // of the period
 };
 
-// Nothing when at lies outside samples.
-std::optional<PulseAt> pulseAt(std::span<const std::uint8_t> samples, std::uint64_t at,
-                               unsigned channel);
+// Nothing when at lies outside samples. summary describes the samples (over its own count, which
+// may be more or less than theirs): the runs step over its uniform blocks, so a level held over
+// the whole capture costs no more than a short one.
+std::optional<PulseAt> pulseAt(std::span<const std::uint8_t> samples, const SampleSummary& summary,
+                               std::uint64_t at, unsigned channel);
 
 // "C3 high 25.00 us, period 100.00 us, 10000.00 Hz, duty 25.0 %": the status bar's text of
 // the pulse of channel at sample at of theSampleBuffer, with "-" for what is not known.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 constexpr unsigned kFirstShift = 6; // 64 samples a block at the finest level
@@ -104,6 +105,119 @@ SampleSpan SampleSummary::span(const std::uint8_t* samples, std::uint64_t from,
     for (; level >= -1; --level)
         while (pos < to && to - pos >= size(level)) take(level);
     return s;
+}
+
+namespace {
+constexpr std::uint64_t kFirstBlock = std::uint64_t{1} << kFirstShift;
+
+// Every sample of the span has value in the bits of mask.
+bool uniform(const SampleSpan& s, std::uint8_t mask, std::uint8_t value) {
+    return (s.ones & mask) == value && (s.allOnes & mask) == value;
+}
+
+// Some sample of the span may have value in the bits of mask: each wanted 1 is 1 somewhere and
+// each wanted 0 is 0 somewhere.
+bool mayMatch(const SampleSpan& s, std::uint8_t mask, std::uint8_t value) {
+    const auto zeros = static_cast<std::uint8_t>(mask & ~value);
+    return (s.ones & value) == value && (s.zeros() & zeros) == zeros;
+}
+// The largest level from top down whose block may not hold a hit; none when every one may.
+template <class MayHit> std::optional<std::size_t> firstQuiet(std::size_t top, MayHit mayHit) {
+    for (std::size_t level = top + 1; level-- > 0;)
+        if (!mayHit(level)) return level;
+    return std::nullopt;
+}
+} // namespace
+
+// From the largest block that starts at pos down to the finest, the first one that cannot
+// hold a hit is skipped; where even the finest may, its samples are read.
+template <class BlockMayHit, class Hit>
+std::uint64_t SampleSummary::findFirst(const std::uint8_t* samples, std::uint64_t from,
+                                       std::uint64_t to, BlockMayHit blockMayHit, Hit hit) const {
+    auto blockAt = [this](std::size_t level, std::uint64_t pos) -> const SampleSpan* {
+        const std::uint64_t b = pos >> blockShift(level);
+        if (level >= levels_.size() || (b << blockShift(level)) != pos ||
+            b >= levels_[level].size())
+            return nullptr;
+        return &levels_[level][b];
+    };
+    std::uint64_t pos = from;
+    while (pos < to) {
+        if (!blockAt(0, pos)) {
+            if (hit(samples[pos])) return pos;
+            ++pos;
+            continue;
+        }
+        std::size_t top = 0;
+        while (blockAt(top + 1, pos)) ++top;
+        if (const std::optional<std::size_t> level =
+                firstQuiet(top, [&](std::size_t l) { return blockMayHit(*blockAt(l, pos)); })) {
+            pos += std::uint64_t{1} << blockShift(*level);
+            continue;
+        }
+        for (const std::uint64_t end = std::min(pos + kFirstBlock, to); pos < end; ++pos)
+            if (hit(samples[pos])) return pos;
+    }
+    return to;
+}
+
+// The same from to down: the last hit, or to when none.
+template <class BlockMayHit, class Hit>
+std::uint64_t SampleSummary::findLast(const std::uint8_t* samples, std::uint64_t from,
+                                      std::uint64_t to, BlockMayHit blockMayHit, Hit hit) const {
+    // The block of a level that ends at pos.
+    auto blockBefore = [this](std::size_t level, std::uint64_t pos) -> const SampleSpan* {
+        const std::uint64_t b = pos >> blockShift(level);
+        if (level >= levels_.size() || b == 0 || (b << blockShift(level)) != pos ||
+            b > levels_[level].size())
+            return nullptr;
+        return &levels_[level][b - 1];
+    };
+    std::uint64_t pos = to;
+    while (pos > from) {
+        if (!blockBefore(0, pos)) {
+            if (hit(samples[--pos])) return pos;
+            continue;
+        }
+        std::size_t top = 0;
+        while (blockBefore(top + 1, pos)) ++top;
+        if (const std::optional<std::size_t> level =
+                firstQuiet(top, [&](std::size_t l) { return blockMayHit(*blockBefore(l, pos)); })) {
+            const std::uint64_t size = std::uint64_t{1} << blockShift(*level);
+            pos = pos - from > size ? pos - size : from;
+            continue;
+        }
+        for (const std::uint64_t end = pos - std::min(kFirstBlock, pos - from); pos > end;)
+            if (hit(samples[--pos])) return pos;
+    }
+    return to;
+}
+
+std::uint64_t SampleSummary::runEnd(const std::uint8_t* samples, std::uint64_t from,
+                                    std::uint64_t to, std::uint8_t mask, std::uint8_t value) const {
+    value &= mask;
+    return findFirst(
+        samples, from, to, [=](const SampleSpan& s) { return !uniform(s, mask, value); },
+        [=](std::uint8_t v) { return (v & mask) != value; });
+}
+
+std::uint64_t SampleSummary::runStart(const std::uint8_t* samples, std::uint64_t from,
+                                      std::uint64_t to, std::uint8_t mask,
+                                      std::uint8_t value) const {
+    value &= mask;
+    const std::uint64_t last = findLast(
+        samples, from, to, [=](const SampleSpan& s) { return !uniform(s, mask, value); },
+        [=](std::uint8_t v) { return (v & mask) != value; });
+    return last == to ? from : last + 1;
+}
+
+std::uint64_t SampleSummary::firstMatch(const std::uint8_t* samples, std::uint64_t from,
+                                        std::uint64_t to, std::uint8_t mask,
+                                        std::uint8_t value) const {
+    value &= mask;
+    return findFirst(
+        samples, from, to, [=](const SampleSpan& s) { return mayMatch(s, mask, value); },
+        [=](std::uint8_t v) { return (v & mask) == value; });
 }
 
 std::size_t SampleSummary::bytes() const {

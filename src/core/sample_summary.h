@@ -32,10 +32,31 @@ public:
     // The span of samples[from, to), cut to the summarised count; the same samples as built.
     SampleSpan span(const std::uint8_t* samples, std::uint64_t from, std::uint64_t to) const;
 
+    // Searches of samples[from, to) that step over whole blocks the summary shows hold no hit,
+    // so a long run costs a few dozen blocks a level; a stretch past the summarised count is
+    // read sample by sample. mask selects the bits compared, value their wanted values.
+    // The end of the run of value from `from`: the first position that differs, to when none.
+    std::uint64_t runEnd(const std::uint8_t* samples, std::uint64_t from, std::uint64_t to,
+                         std::uint8_t mask, std::uint8_t value) const;
+    // The start of the run of value that ends at to: the smallest b >= from such that every
+    // sample of [b, to) has the value.
+    std::uint64_t runStart(const std::uint8_t* samples, std::uint64_t from, std::uint64_t to,
+                           std::uint8_t mask, std::uint8_t value) const;
+    // The first position whose sample has the value, to when none.
+    std::uint64_t firstMatch(const std::uint8_t* samples, std::uint64_t from, std::uint64_t to,
+                             std::uint8_t mask, std::uint8_t value) const;
+
     std::uint64_t count() const { return count_; }
     std::size_t bytes() const;
 
 private:
+    template <class BlockMayHit, class Hit>
+    std::uint64_t findFirst(const std::uint8_t* samples, std::uint64_t from, std::uint64_t to,
+                            BlockMayHit blockMayHit, Hit hit) const;
+    template <class BlockMayHit, class Hit>
+    std::uint64_t findLast(const std::uint8_t* samples, std::uint64_t from, std::uint64_t to,
+                           BlockMayHit blockMayHit, Hit hit) const;
+
     std::uint64_t count_ = 0;
     // levels_[k] holds one span per whole block of 64 << 3k samples.
     std::vector<std::vector<SampleSpan>> levels_;

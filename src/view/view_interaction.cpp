@@ -3,6 +3,7 @@
 #include "edit_history.h"
 #include "report_box.h"
 #include "sample_buffer.h"
+#include "sample_summary.h"
 #include "settings_record.h"
 #include "view_state.h"
 #include "waveform_generators.h"
@@ -459,16 +460,15 @@ void ViewInteraction::remarkClosed() {
 void ViewInteraction::nextPulse() {
     SampleBuffer& buffer = theSampleBuffer;
     buffer.setValueMask(enabledChannelMask());
+    const auto mask = static_cast<std::uint8_t>(buffer.valueMask);
     const std::int64_t first = theViewState.firstSample;
     if (first + 1 >= 0 && first + 1 < buffer.capacity) {
-        const auto from = static_cast<std::uint32_t>(first + 1);
-        const unsigned level = buffer.maskedSample(from);
-        for (std::uint32_t i = from; i < buffer.capacity; ++i)
-            if (buffer.maskedSample(i) != level) {
-                // The last sample before the change at the left edge, the change next to it.
-                theViewState.firstSample = std::int64_t{i} - 1;
-                break;
-            }
+        const auto from = static_cast<std::uint64_t>(first + 1);
+        const auto level = static_cast<std::uint8_t>(buffer.maskedSample(from));
+        const std::uint64_t change =
+            storeSummary().runEnd(buffer.samples.get(), from, buffer.capacity, mask, level);
+        // The last sample before the change at the left edge, the change next to it.
+        if (change < buffer.capacity) theViewState.firstSample = std::int64_t(change) - 1;
     }
     host_.syncScrollFromFirstSample();
 }
@@ -476,14 +476,14 @@ void ViewInteraction::nextPulse() {
 void ViewInteraction::prevPulse() {
     SampleBuffer& buffer = theSampleBuffer;
     buffer.setValueMask(enabledChannelMask());
+    const auto mask = static_cast<std::uint8_t>(buffer.valueMask);
     const std::int64_t first = theViewState.firstSample;
     if (first >= 0 && first < buffer.areaSize()) {
-        const unsigned level = buffer.maskedSample(static_cast<std::uint32_t>(first));
-        for (std::int64_t i = first; i >= 0; --i)
-            if (buffer.maskedSample(static_cast<std::uint32_t>(i)) != level) {
-                theViewState.firstSample = i;
-                break;
-            }
+        const auto at = static_cast<std::uint64_t>(first);
+        const auto level = static_cast<std::uint8_t>(buffer.maskedSample(at));
+        const std::uint64_t start =
+            storeSummary().runStart(buffer.samples.get(), 0, at + 1, mask, level);
+        if (start > 0) theViewState.firstSample = std::int64_t(start) - 1;
     }
     host_.syncScrollFromFirstSample();
 }
@@ -530,16 +530,17 @@ void ViewInteraction::selectPulse() {
         return;
     const SampleBuffer& buffer = theSampleBuffer;
     const auto channel = static_cast<unsigned>(row);
-    const std::uint32_t i =
-        std::min(static_cast<std::uint32_t>(geometry_.sampleAtX(cursor.x)), buffer.capacity);
-    const unsigned level = buffer.bit(i, channel);
-    std::uint32_t e = i;
-    while (e > 0 && buffer.bit(e - 1, channel) == level) --e;
-    std::uint32_t j = i;
-    while (j < buffer.capacity && buffer.bit(j, channel) == level) ++j;
+    const auto i = static_cast<std::uint64_t>(
+        std::clamp<std::int64_t>(geometry_.sampleAtX(cursor.x), 0, buffer.capacity));
+    const auto mask = static_cast<std::uint8_t>(1u << channel);
+    const auto level =
+        static_cast<std::uint8_t>(buffer.sample(static_cast<std::uint32_t>(i)) & mask);
+    const SampleSummary& summary = storeSummary();
+    const std::uint64_t e = summary.runStart(buffer.samples.get(), 0, i, mask, level);
+    const std::uint64_t j = summary.runEnd(buffer.samples.get(), i, buffer.capacity, mask, level);
     ViewState& v = theViewState;
-    v.selBegin = e;
-    v.selEnd = j;
+    v.selBegin = static_cast<std::int64_t>(e);
+    v.selEnd = static_cast<std::int64_t>(j);
     v.selActive = 1;
     host_.refreshReadouts();
     host_.invalidate();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace {
@@ -76,9 +77,16 @@ TEST(PulseMeasure, HandComputedCases) {
     }
 }
 
+SampleSummary summaryOf(const std::vector<std::uint8_t>& samples) {
+    SampleSummary summary;
+    summary.build(samples.data(), samples.size());
+    return summary;
+}
+
 TEST(PulseMeasure, PulseAtASample) {
     const std::vector<std::uint8_t> s = pwm();
-    const std::optional<PulseAt> high = pulseAt(s, 110, 2);
+    const SampleSummary summary = summaryOf(s);
+    const std::optional<PulseAt> high = pulseAt(s, summary, 110, 2);
     ASSERT_TRUE(high);
     EXPECT_EQ(high->level, 1u);
     EXPECT_EQ(high->begin, 100u);
@@ -86,14 +94,70 @@ TEST(PulseMeasure, PulseAtASample) {
     EXPECT_EQ(high->period, 100u);
     EXPECT_DOUBLE_EQ(static_cast<double>(*high->duty()), 25.0);
     // A low pulse makes its period with the high one after it.
-    const std::optional<PulseAt> low = pulseAt(s, 50, 2);
+    const std::optional<PulseAt> low = pulseAt(s, summary, 50, 2);
     EXPECT_EQ(low->width(), 75u);
     EXPECT_EQ(low->period, 100u);
     EXPECT_DOUBLE_EQ(static_cast<double>(*low->duty()), 25.0);
     // At the end no edge closes the next pulse; outside the samples there is no pulse.
-    EXPECT_EQ(pulseAt(s, 950, 2)->period, std::nullopt);
-    EXPECT_EQ(pulseAt(s, 1000, 2), std::nullopt);
-    EXPECT_EQ(pulseAt(s, 500, 0)->width(), 1000u); // held all along
+    EXPECT_EQ(pulseAt(s, summary, 950, 2)->period, std::nullopt);
+    EXPECT_EQ(pulseAt(s, summary, 1000, 2), std::nullopt);
+    EXPECT_EQ(pulseAt(s, summary, 500, 0)->width(), 1000u); // held all along
+}
+
+// The pulse as a walk sample by sample finds it.
+std::optional<PulseAt> walkedPulseAt(const std::vector<std::uint8_t>& s, std::uint64_t at,
+                                     unsigned channel) {
+    if (at >= s.size()) return std::nullopt;
+    auto bit = [&](std::uint64_t i) { return (s[i] >> channel) & 1u; };
+    auto runEnd = [&](std::uint64_t i, unsigned level) {
+        while (i < s.size() && bit(i) == level) ++i;
+        return i;
+    };
+    PulseAt p;
+    p.level = bit(at);
+    for (p.begin = at; p.begin > 0 && bit(p.begin - 1) == p.level;) --p.begin;
+    p.end = runEnd(at, p.level);
+    const std::uint64_t next = runEnd(p.end, p.level ^ 1u);
+    if (p.end < s.size() && next < s.size()) {
+        p.period = next - p.begin;
+        p.highWidth = p.level ? p.width() : next - p.end;
+    }
+    return p;
+}
+
+// Long captures: a channel held for millions of samples, one that toggles at random, one-sample
+// pulses on block edges of every level, and the summary shorter or longer than the samples.
+TEST(PulseMeasure, PulseAtEqualsTheWalkOnLongCaptures) {
+    std::mt19937 random(11);
+    for (std::uint64_t n : {std::uint64_t{0x80001}, std::uint64_t{10'000'000}}) {
+        SCOPED_TRACE(n);
+        std::vector<std::uint8_t> s(n, 0x01); // channel 1 high, channel 2 low throughout
+        for (std::uint64_t i = 0; i < n; ++i)
+            if (i >= n / 3 && i < n / 2) s[i] |= (random() & 1) << 2; // channel 3 at random
+        for (std::uint64_t edge = 64; edge < n; edge *= 8)
+            for (std::uint64_t at : {edge - 1, edge, edge + 1, n - edge}) s[at] ^= 0x08;
+        s[n - 1] ^= 0x02;
+        std::vector<std::uint64_t> probes = {0, n / 3, n / 2 - 1, n / 2, n - 2, n - 1};
+        for (std::uint64_t edge = 64; edge < n; edge *= 8)
+            probes.insert(probes.end(), {edge - 2, edge - 1, edge, edge + 1, n - edge - 1});
+        for (int k = 0; k < 40; ++k) probes.push_back(random() % n);
+        SampleSummary full = summaryOf(s), part;
+        part.build(s.data(), n - 100);
+        for (unsigned channel = 0; channel < 4; ++channel)
+            for (std::uint64_t at : probes) {
+                const std::optional<PulseAt> want = walkedPulseAt(s, at, channel);
+                for (const SampleSummary* summary : {&full, &part}) {
+                    SCOPED_TRACE(testing::Message() << "channel " << channel << " at " << at);
+                    const std::optional<PulseAt> got = pulseAt(s, *summary, at, channel);
+                    ASSERT_TRUE(got && want);
+                    EXPECT_EQ(got->level, want->level);
+                    EXPECT_EQ(got->begin, want->begin);
+                    EXPECT_EQ(got->end, want->end);
+                    EXPECT_EQ(got->period, want->period);
+                    EXPECT_EQ(got->highWidth, want->highWidth);
+                }
+            }
+    }
 }
 
 TEST(PulseMeasure, StatusTextOfThePulseUnderThePointer) {

@@ -111,6 +111,43 @@ TEST(SampleSummaryTest, ASingleChannelPulseShowsAsBothLevelsOfThatChannelOnly) {
     EXPECT_EQ(before.max, 0x00);
 }
 
+// The run and match searches against a walk over the samples, for stretches that start and end
+// anywhere, past the summarised count too, and patterns of one, some and all channels.
+TEST(SampleSummaryTest, SearchesEqualAWalkOverTheSamples) {
+    std::mt19937 random(5);
+    for (std::uint64_t n : {std::uint64_t{0x80000 + 1}, std::uint64_t{10'000'000}}) {
+        SCOPED_TRACE(testing::Message() << n << " samples");
+        // Quiet but for a band of spikes and single ones on block edges of every level.
+        std::vector<std::uint8_t> samples(n, 0x80);
+        const std::vector<std::uint8_t> band = sparseSamples(200000, random);
+        std::copy(band.begin(), band.end(), samples.begin() + static_cast<std::ptrdiff_t>(n / 4));
+        for (std::uint64_t edge = 64; edge < n; edge *= 8)
+            for (std::uint64_t at : {edge - 1, edge, n - edge}) samples[at] = 0x81;
+        SampleSummary summary;
+        summary.build(samples.data(), n - 1000); // the last samples lie past it
+        auto same = [&](std::uint64_t i, std::uint8_t mask, std::uint8_t value) {
+            return (samples[i] & mask) == (value & mask);
+        };
+        for (int k = 0; k < 300; ++k) {
+            const std::uint64_t from = random() % n;
+            const std::uint64_t to = std::min(n, from + (std::uint64_t{1} << (random() % 24)));
+            const std::uint8_t masks[] = {0x01, 0x80, 0x81, 0x0C, 0xFF};
+            const std::uint8_t mask = masks[random() % 5];
+            const std::uint8_t value =
+                random() % 2 ? samples[from] : static_cast<std::uint8_t>(random());
+            SCOPED_TRACE(testing::Message() << from << " to " << to << " mask " << int(mask)
+                                            << " value " << int(value));
+            std::uint64_t end = from, start = to, match = from;
+            while (end < to && same(end, mask, value)) ++end;
+            while (start > from && same(start - 1, mask, value)) --start;
+            while (match < to && !same(match, mask, value)) ++match;
+            ASSERT_EQ(summary.runEnd(samples.data(), from, to, mask, value), end);
+            ASSERT_EQ(summary.runStart(samples.data(), from, to, mask, value), start);
+            ASSERT_EQ(summary.firstMatch(samples.data(), from, to, mask, value), match);
+        }
+    }
+}
+
 class StoreSummaryTest : public FreshCapture {
 protected:
     void SetUp() override {

@@ -530,6 +530,28 @@ TEST_F(ViewInteractionTest, PulseSteppingOverEnabledChannels) {
     EXPECT_EQ(host.barPos, 699 / 17);
 }
 
+// On a long capture the steps and T find the ends of a run of millions of samples.
+TEST_F(ViewInteractionTest, PulseSteppingAndTAcrossALongRun) {
+    constexpr std::uint32_t n = 10'000'000;
+    ASSERT_TRUE(theSampleBuffer.setCapacity(n));
+    theSampleBuffer.clear();
+    theSampleBuffer.length = n;
+    theSettings.channelCount = 1;
+    for (std::uint32_t i = 3; i < n - 5; ++i) theSampleBuffer.samples[i] = 0x81;
+    geometry.update(1042, 8, 13);
+    view.nextPulse();
+    EXPECT_EQ(theViewState.firstSample, 2);
+    view.nextPulse();
+    EXPECT_EQ(theViewState.firstSample, n - 6);
+    view.prevPulse();
+    EXPECT_EQ(theViewState.firstSample, 2);
+    theViewState.firstSample = n / 2;
+    host.cursor = {at(0), 8 + 5};
+    view.selectPulse();
+    EXPECT_EQ(theViewState.selBegin, 3);
+    EXPECT_EQ(theViewState.selEnd, n - 5);
+}
+
 TEST_F(ViewInteractionTest, InsertOneSample) {
     ScriptedBoxes boxes;
     for (std::uint32_t i = 0; i < 10; ++i)
