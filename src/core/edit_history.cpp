@@ -245,7 +245,10 @@ void EditHistory::dropOldest() {
 }
 
 void EditHistory::forget() {
+    // The capture was read, made or acquired, or changed unrecorded: summarised now, so the
+    // next repaint finds the summary ready.
     noteStoreReplaced();
+    storeSummary();
     steps_.clear();
     done_ = 0;
     held_ = 0;

@@ -52,6 +52,7 @@ public:
     bool recording() const { return open_.has_value(); }
 
     // A change that could not be recorded: every step goes, and the saved state is out of reach.
+    // The store, read, made or acquired anew or changed unrecorded, is summarised here.
     void forget();
     // New or Open: no steps, and the capture as it now is counts as saved.
     void reset();

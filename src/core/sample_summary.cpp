@@ -234,10 +234,15 @@ struct StoreSummary {
     std::uint64_t dirtyTo = 0;
     bool replaced = true;
 
+    bool stale() const {
+        return replaced || builtOver != theSampleBuffer.samples.get() ||
+               summary.count() != theSampleBuffer.capacity;
+    }
+
     const SampleSummary& current() {
         const SampleBuffer& buffer = theSampleBuffer;
         const std::uint8_t* samples = buffer.samples.get();
-        if (replaced || samples != builtOver || summary.count() != buffer.capacity) {
+        if (stale()) {
             summary.build(samples, samples ? buffer.capacity : 0);
             builtOver = samples;
         } else if (dirtyFrom < dirtyTo) {
@@ -275,4 +280,8 @@ SampleSpan storeSpan(std::int64_t from, std::int64_t to) {
 
 const SampleSummary& storeSummary() {
     return theStoreSummary.current();
+}
+
+bool storeSummaryPending() {
+    return theStoreSummary.stale() || theStoreSummary.dirtyFrom < theStoreSummary.dirtyTo;
 }

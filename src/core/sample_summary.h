@@ -70,5 +70,7 @@ void noteStoreReplaced();
 // The span of theSampleBuffer's samples [from, to), cut to the capacity; reading it first
 // summarises what changed since it was last read.
 SampleSpan storeSpan(std::int64_t from, std::int64_t to);
-// The summary of the store as storeSpan reads it (for measuring it).
+// The summary of the store as storeSpan reads it, brought up to date.
 const SampleSummary& storeSummary();
+// Whether the next read of the store's summary has changes to summarise first.
+bool storeSummaryPending();

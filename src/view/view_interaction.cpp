@@ -247,7 +247,11 @@ void ViewInteraction::recordStroke(StoreRange range) {
     }
     drawStep_ = theEditHistory.begin(kDrawStep, range) == EditHistory::Opened::Recording;
     // Too large to keep: the drawing goes on, and nothing before it can be undone any more.
-    if (!drawStep_) theEditHistory.forget();
+    // The stroke is drawn after the history summarised the store, so its range is noted again.
+    if (!drawStep_) {
+        theEditHistory.forget();
+        noteStoreChange(range.first, range.count);
+    }
 }
 
 void ViewInteraction::endDrawStep() {

@@ -4,6 +4,7 @@
 #include "command_ids.h"
 #include "main_frame.h"
 #include "profile_file.h"
+#include "sample_summary.h"
 #include "scope_app.h"
 #include "scope_doc.h"
 #include "scope_view.h"
@@ -153,6 +154,7 @@ TEST_F(TraceWorkTest, PanesShowTheMarkersAndThePulseUnderThePointer) {
     // A 25 % PWM of period 100 on channel 2 at 1 MHz.
     theSettings.clockHz = 1000000;
     for (std::uint32_t i = 0; i < 1000; ++i) theSampleBuffer.setSample(i, i % 100 < 25 ? 2 : 0);
+    noteStoreReplaced(); // written past the history
     frame().refreshAll();
     const ViewGeometry& g = view().viewGeometry();
     const int y = 8 + g.lanes.middleY(1);

@@ -187,3 +187,27 @@ TEST_F(StoreSummaryTest, EditsUndoAndRedoKeepTheStoreSummaryCurrent) {
     theSampleBuffer.clear();
     expectSameSpan(storeSpan(0, n), scanStore(0, n), 0, n);
 }
+
+// A capture read, made new or acquired ends in the history's reset or forget: the summary is
+// built there, so the first repaint finds it ready.
+TEST_F(StoreSummaryTest, ACaptureReadOrAcquiredIsSummarisedAtOnce) {
+    for (const auto& [what, settle] :
+         {std::pair<const char*, void (*)()>{"read", [] { theEditHistory.reset(); }},
+          {"acquired", [] { theEditHistory.forget(); }}}) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(theSampleBuffer.setCapacity(kBaseCapacity + 1));
+        theSampleBuffer.clear();
+        theSampleBuffer.setSample(kBaseCapacity, 0x11);
+        settle();
+        EXPECT_FALSE(storeSummaryPending());
+        EXPECT_EQ(storeSpan(0, kBaseCapacity + 1).min, 0x11);
+    }
+    // An edit leaves its range for the next read, which summarises only that.
+    {
+        const EditScope step("Fill", {10, 1});
+        theSampleBuffer.setSample(10, 0x01);
+    }
+    EXPECT_TRUE(storeSummaryPending());
+    EXPECT_EQ(storeSpan(0, 64).min, 0x01);
+    EXPECT_FALSE(storeSummaryPending());
+}

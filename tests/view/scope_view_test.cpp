@@ -1,5 +1,6 @@
 #include "scope_view.h"
 
+#include "sample_summary.h"
 #include "view_globals.h"
 
 #include <QAction>
@@ -500,6 +501,7 @@ TEST_F(ScopeViewInputTest, LosingTheFocusReleasesThePointer) {
 
 TEST_F(ScopeViewInputTest, PulseButtonsStepTheFirstSample) {
     for (std::uint32_t i = 500; i < 0x80000; ++i) theSampleBuffer.samples[i] = 0x81;
+    noteStoreReplaced(); // written past the history
     QSignalSpy begins(&view, &CScopeView::firstSampleChanged);
     view.nextPulse();
     EXPECT_EQ(theViewState.firstSample, 499);

@@ -1,5 +1,6 @@
 #include "view_interaction.h"
 
+#include "sample_summary.h"
 #include "scripted_boxes.h"
 #include "view_globals.h"
 
@@ -288,6 +289,19 @@ TEST_F(ViewInteractionTest, DrawingBackwardsAndPastTheLength) {
     EXPECT_EQ(theSampleBuffer.sample(29), kEmptySample);
 }
 
+// A stroke too large for the history still shows in the summary the repaint reads.
+TEST_F(ViewInteractionTest, AnUnrecordedStrokeReachesTheSummary) {
+    theEditHistory.setBudgetSource([] { return std::uint64_t{0}; });
+    view.keyDown(ViewKey::Control);
+    view.buttonDown(at(10), 8, {.control = true});
+    view.pointerMove(at(10), 8, true);
+    view.pointerMove(at(20), 263, true); // draws 10 to 20 again, low
+    view.buttonUp(at(20), 263);
+    theEditHistory.setBudgetSource({});
+    EXPECT_EQ(theSampleBuffer.sample(10), 0u);
+    EXPECT_EQ(storeSpan(0, 64).max, kEmptySample);
+}
+
 TEST_F(ViewInteractionTest, ModesFollowShiftAndCtrl) {
     EXPECT_STREQ(modeStatusText(ViewMode::Normal), "Ready");
     EXPECT_STREQ(modeStatusText(ViewMode::SelectBlock), "Select block");
@@ -501,6 +515,7 @@ TEST_F(ViewInteractionTest, PulseSteppingOverEnabledChannels) {
     theSettings.channelCount = 2;
     for (std::uint32_t i = 500; i < 0x80000; ++i) theSampleBuffer.samples[i] = 0x81; // bit 0 set
     for (std::uint32_t i = 700; i < 0x80000; ++i) theSampleBuffer.samples[i] |= 0x02;
+    noteStoreReplaced(); // written past the history
     struct Case {
         bool next;
         std::int32_t from, to;
