@@ -135,7 +135,7 @@ void CModeBarPanel::refreshReadouts() {
 
 void CModeBarPanel::refreshPos() {
     posBox_->setText(QString::fromStdString(timeText(
-        static_cast<std::uint32_t>(std::max<std::int64_t>(theViewState.cursorSample, 0)))));
+        static_cast<std::uint64_t>(std::max<std::int64_t>(theViewState.cursorSample, 0)))));
 }
 
 void CModeBarPanel::refreshSpan() {

@@ -42,8 +42,8 @@ std::optional<std::vector<std::uint8_t>> copySelection() {
     const ViewState& view = theViewState;
     if (!view.selActive || view.selBegin < 0 || view.selEnd < view.selBegin) return std::nullopt;
     const std::uint32_t storage = theSampleBuffer.capacity;
-    const std::uint32_t begin = std::min<std::uint32_t>(view.selBegin, storage);
-    const std::uint32_t end = std::min<std::uint32_t>(view.selEnd, storage);
+    const auto begin = static_cast<std::uint32_t>(std::min<std::int64_t>(view.selBegin, storage));
+    const auto end = static_cast<std::uint32_t>(std::min<std::int64_t>(view.selEnd, storage));
     return encodeBlock(begin, end - begin);
 }
 
@@ -59,11 +59,11 @@ Redraw cutSelection() {
     if (!view.selActive) return Redraw::Nothing;
     const std::uint32_t length = theSampleBuffer.length;
     // Unset bounds (-1) count as past the end, as every bound beyond the capture does.
-    const auto clamped = [length](std::int32_t bound) {
-        return static_cast<std::uint32_t>(bound) >= length ? length - 1 : bound;
+    const auto clamped = [length](std::int64_t bound) {
+        return bound < 0 || bound >= length ? std::int64_t{length} - 1 : bound;
     };
-    view.selEnd = static_cast<std::int64_t>(clamped(view.selEnd));
-    view.selBegin = static_cast<std::int64_t>(clamped(view.selBegin));
+    view.selEnd = clamped(view.selEnd);
+    view.selBegin = clamped(view.selBegin);
     // A backwards selection (an end set before any begin) removes nothing either.
     if (view.selEnd <= view.selBegin) {
         clearSelection();
@@ -84,20 +84,20 @@ void pasteBlock(const DecodedBlock& block) {
     ViewState& view = theViewState;
     const std::uint32_t b = blockBytesPerSample();
     const std::uint32_t limit = theSampleBuffer.capacity;
-    const std::uint32_t p = static_cast<std::uint32_t>(view.cursorSample);
-    std::uint32_t n =
-        static_cast<std::uint32_t>(std::min<std::size_t>(block.count, block.samples.size() / b));
-    if (p >= limit)
-        n = 0;
-    else if (n >= limit || p + n >= limit)
-        n = limit - p;
+    const std::int64_t cursor = view.cursorSample;
+    const bool inside = cursor >= 0 && cursor < limit;
+    const auto p = static_cast<std::uint32_t>(inside ? cursor : 0);
+    // Nothing lands from a cursor outside the storage, and the rest stops at its end.
+    const std::uint32_t n = inside ? static_cast<std::uint32_t>(std::min<std::size_t>(
+                                         {block.count, block.samples.size() / b, limit - p}))
+                                   : 0;
     const EditScope step("Paste", {std::uint64_t{p} * b, std::uint64_t{n} * b});
     if (!step) return;
     if (n > 0)
         std::memcpy(theSampleBuffer.samples.get() + std::size_t{p} * b, block.samples.data(),
                     std::size_t{n} * b);
     view.selBegin = view.cursorSample;
-    view.cursorSample = view.selEnd = static_cast<std::int64_t>(p + n);
+    view.cursorSample = view.selEnd = cursor + n;
     view.selActive = 1;
     // One past the sample after the last change, kept within the capture's storage.
     theSampleBuffer.length = std::min(theSampleBuffer.lastChange() + 2, theSampleBuffer.capacity);

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -173,10 +172,7 @@ TraceArea traceArea(const PaintParams& p, std::int32_t left, std::int32_t height
     a.width = p.width;
     // The scan ends 16 columns before the right edge, as the grid does.
     const ZoomScale scale = p.scale();
-    const auto columns = static_cast<std::uint32_t>(p.width - left - kRightMargin);
-    a.n = p.zoomOut == 0 ? columns * 128u / p.zoom
-                         : static_cast<std::uint32_t>(std::min<std::int64_t>(
-                               scale.samplesIn(columns), std::numeric_limits<std::int32_t>::max()));
+    a.n = scale.samplesIn(std::max(p.width - left - kRightMargin, 0));
     a.g =
         p.gridPoints == 0
             ? 32u

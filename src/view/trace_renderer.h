@@ -55,7 +55,7 @@ std::int32_t drawTrace(Canvas& window, const PaintParams& params);
 struct TraceArea {
     std::int32_t left = kTraceLeft; // first column of the trace
     std::int32_t width = 0;         // the client width
-    std::uint32_t n = 0;            // samples the band and the remarks scan
+    std::int64_t n = 0;             // samples the band and the remarks scan
     std::uint32_t g = 32;           // grid step in columns
     std::int32_t height = 0;        // of the band, the vertical grid lines and the markers
 };

@@ -84,28 +84,20 @@ std::uint32_t zoomOutToFit(std::int32_t traceWidth, std::uint64_t length) {
     return shift;
 }
 
-namespace {
-std::uint32_t toUint32(std::int64_t value) {
-    return static_cast<std::uint32_t>(
-        std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::uint32_t>::max()));
-}
-} // namespace
-
 void ViewGeometry::update(std::int32_t width, std::int32_t zeroWidth, std::int32_t zeroHeight) {
     if (theSettings.zoom == 0) theSettings.zoom = 1;
     const std::uint32_t zoom = theSettings.zoom;
-    const std::uint32_t length = theSampleBuffer.length;
+    const std::int64_t length = theSampleBuffer.length;
 
     clientWidth = width;
     traceWidth = clientWidth - kTraceMargin - (traceLeft() - kTraceLeft);
     // Below zoom 1 the view goes no further out than the whole capture needs.
     std::uint32_t& zoomOut = theViewState.zoomOut;
     zoomOut = zoom == 1 ? std::min(zoomOut, widestZoomOut()) : 0;
-    visibleSamples = zoomOut == 0 ? static_cast<std::uint32_t>(traceWidth) * 128u / zoom
-                                  : toUint32(viewScale().samplesIn(traceWidth));
+    visibleSamples = viewScale().samplesIn(std::max(traceWidth, 0));
 
     if (length > visibleSamples) {
-        maxFirstSample = std::int64_t{length} - visibleSamples;
+        maxFirstSample = length - visibleSamples;
         const std::uint64_t widest = static_cast<std::uint64_t>(maxFirstSample);
         const std::uint64_t r = std::min<std::uint64_t>(widest, kScrollPositions);
         scrollStep = static_cast<std::int64_t>(std::max<std::uint64_t>((r + widest - 1) / r, 1));
@@ -131,10 +123,7 @@ void ViewGeometry::update(std::int32_t width, std::int32_t zeroWidth, std::int32
 }
 
 std::int64_t ViewGeometry::sampleAtX(std::int32_t x) const {
-    if (theViewState.zoomOut > 0)
-        return viewScale().samplesIn(x - traceLeft()) + theViewState.firstSample;
-    const std::uint32_t offset = static_cast<std::uint32_t>(x - traceLeft()) * 128u;
-    return std::int64_t{offset / theSettings.zoom} + theViewState.firstSample;
+    return viewScale().samplesIn(x - traceLeft()) + theViewState.firstSample;
 }
 
 std::int32_t ViewGeometry::columnOf(std::int64_t s) const {

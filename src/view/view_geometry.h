@@ -83,12 +83,12 @@ struct ScrollBarMove {
 struct ViewGeometry {
     std::int32_t clientWidth = 0;
     std::int32_t traceWidth = 128;
-    std::uint32_t visibleSamples = 128; // samples across the trace
-    std::int64_t maxFirstSample = 0;    // the largest firstSample that still fills the trace
-    std::int64_t scrollStep = 1;        // samples per scroll position
-    std::int32_t scrollRange = 0;       // highest scroll position, 0: no scrolling
+    std::int64_t visibleSamples = 128; // samples across the trace
+    std::int64_t maxFirstSample = 0;   // the largest firstSample that still fills the trace
+    std::int64_t scrollStep = 1;       // samples per scroll position
+    std::int32_t scrollRange = 0;      // highest scroll position, 0: no scrolling
     std::int32_t scrollPos = 0;
-    std::uint32_t selLimit = 0; // upper bound of a mouse selection and of Select All
+    std::int64_t selLimit = 0; // upper bound of a mouse selection and of Select All
     std::int32_t digitWidth = 0;
     std::int32_t digitHeight = 0;
     // The logic lanes when they are shown; the label column then widens to their labels.

@@ -33,15 +33,17 @@ struct EditRange {
 
 EditRange editRange(bool signedEnd) {
     const ViewState& v = theViewState;
-    EditRange r{0, editSpan()};
+    std::uint64_t start = 0;
+    std::uint64_t end = editSpan();
     if (v.selActive) {
-        r.start = v.selBegin < 0 ? 0 : static_cast<std::uint32_t>(v.selBegin);
-        const bool endAfterStart = signedEnd ? v.selEnd > std::int64_t{r.start}
-                                             : static_cast<std::uint32_t>(v.selEnd) > r.start;
-        if (endAfterStart) r.end = static_cast<std::uint32_t>(v.selEnd) + 1;
+        start = v.selBegin < 0 ? 0 : static_cast<std::uint64_t>(v.selBegin);
+        const bool endAfterStart = signedEnd ? v.selEnd > static_cast<std::int64_t>(start)
+                                             : static_cast<std::uint64_t>(v.selEnd) > start;
+        if (endAfterStart) end = static_cast<std::uint64_t>(v.selEnd) + 1;
     }
-    r.end = std::min(r.end, theSampleBuffer.areaSize());
-    return r;
+    const std::uint64_t area = theSampleBuffer.areaSize();
+    return {static_cast<std::uint32_t>(std::min(start, area)),
+            static_cast<std::uint32_t>(std::min(end, area))};
 }
 
 // Without a selection the whole-sample edits fill the tail after the range too.
@@ -190,10 +192,12 @@ void ViewInteraction::drawStroke(std::int32_t x, std::int32_t y) {
     const std::int64_t from =
         lastEditPoint_.x == -1 ? cursor : geometry_.sampleAtX(lastEditPoint_.x);
     // The stroke is flat: every sample since the last pointer position gets the current height.
-    const std::uint32_t lo =
-        std::min(static_cast<std::uint32_t>(std::min(from, cursor)), buffer.capacity);
-    const std::uint32_t hi =
-        std::min(static_cast<std::uint32_t>(std::max(from, cursor)), buffer.capacity);
+    const std::int64_t capacity = buffer.capacity;
+    const auto inStore = [capacity](std::int64_t s) {
+        return static_cast<std::uint32_t>(std::clamp<std::int64_t>(s, 0, capacity));
+    };
+    const std::uint32_t lo = inStore(std::min(from, cursor));
+    const std::uint32_t hi = inStore(std::max(from, cursor));
     recordStroke({lo, std::uint64_t{hi} - lo + 1});
     if (lanes) {
         // Above the lane's middle the high level, below it the low one.
@@ -272,8 +276,7 @@ void ViewInteraction::dragSelection(std::int32_t x, std::int32_t y) {
         v.selBegin = selAnchor_;
         v.selEnd = selMoving_;
         if (v.selBegin > v.selEnd) std::swap(v.selBegin, v.selEnd);
-        if (static_cast<std::uint32_t>(v.selEnd) > geometry_.selLimit)
-            v.selEnd = geometry_.selLimit;
+        if (v.selEnd > geometry_.selLimit) v.selEnd = geometry_.selLimit;
         host_.showCursorLine(x, y, false);
         host_.invalidate();
         host_.repaintNow();
@@ -415,12 +418,11 @@ void ViewInteraction::invert() {
 
 void ViewInteraction::selectionBegin() {
     ViewState& v = theViewState;
-    const auto a = static_cast<std::int32_t>(menuSample());
+    const std::int64_t a = menuSample();
     v.selBegin = a;
     if (v.selEnd == -1) {
         // Past the end the band stays unset although the selection counts as shown.
-        if (static_cast<std::uint32_t>(a) < theSampleBuffer.length)
-            v.selEnd = theSampleBuffer.length;
+        if (a < theSampleBuffer.length) v.selEnd = theSampleBuffer.length;
     } else if (a > v.selEnd) {
         v.selBegin = v.selEnd;
         v.selEnd = a;
@@ -433,7 +435,7 @@ void ViewInteraction::selectionBegin() {
 
 void ViewInteraction::selectionEnd() {
     ViewState& v = theViewState;
-    const auto a = static_cast<std::int32_t>(menuSample());
+    const std::int64_t a = menuSample();
     v.selEnd = a;
     if (v.selBegin != -1) {
         v.selActive = 1;
@@ -496,7 +498,7 @@ void ViewInteraction::selectAll() {
     ViewState& v = theViewState;
     v.selActive = 1;
     selMoving_ = geometry_.selLimit;
-    v.selEnd = std::int64_t{geometry_.selLimit} - 1;
+    v.selEnd = geometry_.selLimit - 1;
     selAnchor_ = v.selBegin = 0;
     host_.refreshReadouts();
     host_.invalidate();
@@ -510,8 +512,9 @@ void ViewInteraction::insertSample() {
         return;
     }
     // Past the last change every sample is the same: inserting there changes nothing.
-    const auto p = static_cast<std::uint32_t>(theViewState.cursorSample);
-    if (p >= last) return;
+    const std::int64_t cursor = theViewState.cursorSample;
+    if (cursor < 0 || cursor >= last) return;
+    const auto p = static_cast<std::uint32_t>(cursor);
     const EditScope step("Insert", {p, std::uint64_t{last} - p + 1});
     if (!step) return;
     buffer.moveSamples(p + 1, p, last - p);

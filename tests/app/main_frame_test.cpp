@@ -297,6 +297,11 @@ TEST_F(MainFrameTest, ModeBarFollowsTheClockAndTheSelection) {
     QTest::mouseClick(panel.spanLabel(), Qt::LeftButton);
     EXPECT_EQ(panel.spanLabel()->text(), "Time");
 
+    // Past 2^32 samples (a pointer right of a long capture zoomed out) the time goes on.
+    theViewState.cursorSample = (std::int64_t{1} << 32) + 20;
+    frame().refreshReadouts();
+    EXPECT_EQ(panel.posBox()->text(), "214.75 s");
+
     theViewState.cursorSample = 0;
     frame().refreshReadouts();
     EXPECT_EQ(panel.posBox()->text(), "0");

@@ -175,6 +175,24 @@ TEST_F(ClipboardBlockTest, PasteStopsAtTheLastSamplePosition) {
     EXPECT_EQ(theViewState.selEnd, 0x80000);
 }
 
+// Bounds 2^32 and more past the start (a pointer far right of a long capture zoomed out) lie
+// past the storage: they are never taken modulo 2^32 for a position near the start.
+TEST_F(ClipboardBlockTest, BoundsPast32BitsStayPastTheStorage) {
+    constexpr std::int64_t k2e32 = std::int64_t{1} << 32;
+    theViewState = ViewState{0, 0, k2e32 + 100, k2e32 + 150, 1};
+    EXPECT_EQ(copySelection(), (std::vector<std::uint8_t>{0, 0, 0, 0}));
+    EXPECT_EQ(cutSelection(), Redraw::Repaint);
+    EXPECT_EQ(theSampleBuffer.length, 1000u);
+    EXPECT_EQ(theSampleBuffer.sample(100), (100u * 7 + 1) & 0xFF);
+
+    theViewState.cursorSample = k2e32 + 5;
+    const std::vector<std::uint8_t> bytes = block(3, {1, 2, 3});
+    pasteBlock(*decodeBlock(bytes));
+    EXPECT_EQ(theSampleBuffer.sample(5), (5u * 7 + 1) & 0xFF);
+    EXPECT_EQ(theViewState.selBegin, k2e32 + 5);
+    EXPECT_EQ(theViewState.selEnd, k2e32 + 5);
+}
+
 TEST_F(ClipboardBlockTest, PasteRecomputesTheLengthFromTheContent) {
     // Mid-scale samples over the end of the capture run into the mid-scale tail.
     paste(block(600, std::vector<std::uint8_t>(600, 128)), 500);

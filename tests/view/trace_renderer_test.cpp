@@ -156,6 +156,17 @@ TEST_F(TraceRendererTest, SelectionBandCoversTheSelectedColumns) {
     EXPECT_TRUE(columnsOf(draw(), 5, kSelection).empty());
 }
 
+// Below zoom 1 the trace spans more than 2^31 samples: a band past them is drawn too.
+TEST_F(TraceRendererTest, SelectionBandPast31Bits) {
+    p.gridShow = false;
+    p.zoom = 1;
+    p.zoomOut = 20; // 2^27 samples a column
+    p.selActive = true;
+    p.selBegin = (std::int64_t{1} << 31) + (std::int64_t{1} << 28);
+    p.selEnd = p.selBegin + (std::int64_t{1} << 28);
+    EXPECT_EQ(columnsOf(draw(), 5, kSelection), (std::vector<std::int32_t>{30 + 18, 30 + 19}));
+}
+
 TEST_F(TraceRendererTest, ZoomedInTraceJoinsSampleToSample) {
     for (std::uint32_t i = 0; i < 20; ++i)
         theSampleBuffer.samples[i] = static_cast<std::uint8_t>(i * 10);

@@ -338,8 +338,10 @@ TEST_F(ViewGeometryTest, TheWidestZoomFitsTheWholeCapture) {
     const struct {
         std::uint32_t length;
         std::int32_t clientWidth;
-        std::uint32_t minZoomOut, minVisible;          // Zoom Min: zoom 1 and below
-        std::uint32_t fitZoom, fitZoomOut, fitVisible; // Zoom Fit
+        std::uint32_t minZoomOut;
+        std::int64_t minVisible; // Zoom Min: zoom 1 and below
+        std::uint32_t fitZoom, fitZoomOut;
+        std::int64_t fitVisible; // Zoom Fit
     } cases[] = {
         {0x80000 + 1, 1042, 3, 1024000, 1, 3, 1024000}, // 1000 columns of 1024 samples
         {0x80000 + 1, 4138, 1, 1048576, 1, 1, 1048576}, // 4096 columns at zoom 1: one short
@@ -347,6 +349,8 @@ TEST_F(ViewGeometryTest, TheWidestZoomFitsTheWholeCapture) {
         {10000000, 1042, 7, 16384000, 1, 7, 16384000},
         {10000000, 43, 17, 1u << 24, 1, 17, 1u << 24}, // a single column
         {500, 1042, 0, 128000, 256, 0, 500},
+        // 1100 columns of 2^22 samples: more than 2^32 across the trace.
+        {3000000000u, 1142, 15, 4613734400, 1, 15, 4613734400},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.length << " in " << c.clientWidth);

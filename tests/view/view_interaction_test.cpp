@@ -511,6 +511,20 @@ TEST_F(ViewInteractionTest, FillZeroAndInvert) {
     EXPECT_EQ(theSampleBuffer.sample(0x80000), 128u);
 }
 
+// A selection or cursor 2^32 and more past the start lies past the storage: the edits never
+// take it modulo 2^32 for a position near the start.
+TEST_F(ViewInteractionTest, EditsOfPositionsPast32BitsChangeNothing) {
+    ScriptedBoxes boxes;
+    for (std::uint32_t i = 0; i < 100; ++i)
+        theSampleBuffer.samples[i] = static_cast<std::uint8_t>(i);
+    constexpr std::int64_t k2e32 = std::int64_t{1} << 32;
+    theViewState = ViewState{0, k2e32 + 3, k2e32 + 5, k2e32 + 10, 1};
+    view.fillZero();
+    view.invert();
+    view.insertSample();
+    for (std::uint32_t i = 0; i < 100; ++i) ASSERT_EQ(theSampleBuffer.sample(i), i) << i;
+}
+
 TEST_F(ViewInteractionTest, PulseSteppingOverEnabledChannels) {
     theSettings.channelCount = 2;
     for (std::uint32_t i = 500; i < 0x80000; ++i) theSampleBuffer.samples[i] = 0x81; // bit 0 set
@@ -636,6 +650,30 @@ TEST_F(ViewInteractionTest, SelectAllUpToTheSelectionLimit) {
     EXPECT_EQ(view.selAnchor(), 0);
     EXPECT_EQ(view.selMoving(), 0x80000);
     EXPECT_EQ(host.readouts, 1);
+}
+
+// A store that only claims to hold more than 2^31 samples: the menu's selection bounds and
+// Select All are pure arithmetic on its size and on the geometry.
+TEST_F(ViewInteractionTest, SelectionBoundsAndSelectAllPast32Bits) {
+    constexpr std::uint32_t kClaimed = 3'000'000'000u;
+    const std::uint32_t capacity = theSampleBuffer.capacity;
+    theSampleBuffer.capacity = theSampleBuffer.length = kClaimed;
+    geometry.update(1042, 8, 13);
+    theViewState.firstSample = 2'500'000'000;
+    ASSERT_TRUE(view.contextMenuRequest(Point{at(10), 20}, 0));
+    view.selectionBegin();
+    ASSERT_TRUE(view.contextMenuRequest(Point{at(20), 20}, 0));
+    view.selectionEnd();
+    EXPECT_EQ(theViewState.selBegin, 2'500'000'010);
+    EXPECT_EQ(theViewState.selEnd, 2'500'000'020);
+    // At the widest zoom 1100 columns of 2^22 samples reach past 2^32.
+    theSettings.zoom = 1;
+    theViewState.zoomOut = kMaxZoomOut;
+    geometry.update(1142, 8, 13);
+    view.selectAll();
+    EXPECT_EQ(theViewState.selEnd, (std::int64_t{1100} << 22) - 1);
+    theSampleBuffer.capacity = capacity;
+    theSampleBuffer.length = 0;
 }
 
 TEST_F(ViewInteractionTest, LabelDoubleClickNamesTheChannel) {
