@@ -58,16 +58,14 @@ bool declareStackPins(const std::string& param, std::vector<DecoderChannel>& cha
     return true;
 }
 
-CaptureDecode decodeCapture(const std::string& param, std::uint64_t from,
-                            const AnnotationSelection& keep, const DecodeProgress& progress) {
-    CaptureDecode decode;
+PreparedDecode prepareDecode(const std::string& param, std::uint64_t from,
+                             const AnnotationSelection& keep) {
+    PreparedDecode prepared;
     std::vector<DecoderChannel> channels;
-    if (!declareStackPins(param, channels, decode.error)) return decode;
-    DecodingEngine* engine = decodingEngine(decode.error);
-    decode.stack = *parseDecoderStack(param, decode.error);
-
-    DecodeRequest request;
-    request.stack = decode.stack;
+    if (!declareStackPins(param, channels, prepared.error)) return prepared;
+    prepared.engine = decodingEngine(prepared.error);
+    DecodeRequest& request = prepared.request;
+    request.stack = *parseDecoderStack(param, prepared.error);
     for (unsigned i = 0; i < decoderPinCount(); ++i)
         if (theDecoderPins[i].channel < kChannelCount)
             request.channels.push_back({channels[i].id, theDecoderPins[i].channel});
@@ -78,14 +76,30 @@ CaptureDecode decodeCapture(const std::string& param, std::uint64_t from,
     request.firstSample = from;
     request.clockHz = theSettings.clockHz;
     request.annotations = keep;
-    decode.sampleCount = length - from;
-    decode.result = engine->decode(request, progress);
-    if (!decode.result.ok) {
+    return prepared;
+}
+
+CaptureDecode runPreparedDecode(const PreparedDecode& prepared, const DecodeProgress& progress) {
+    CaptureDecode decode;
+    if (!prepared.error.empty()) {
+        decode.error = prepared.error;
+        return decode;
+    }
+    decode.stack = prepared.request.stack;
+    decode.sampleCount = prepared.request.samples.size();
+    decode.result = prepared.engine->decode(prepared.request, progress);
+    decode.stopped = decode.result.stopped;
+    if (!decode.result.ok || decode.stopped) {
         decode.error = decode.result.error;
         return decode;
     }
     decode.ok = true;
     return decode;
+}
+
+CaptureDecode decodeCapture(const std::string& param, std::uint64_t from,
+                            const AnnotationSelection& keep, const DecodeProgress& progress) {
+    return runPreparedDecode(prepareDecode(param, from, keep), progress);
 }
 
 namespace {
@@ -103,25 +117,40 @@ bool listsAnything(const DecodeResult& result, bool debug) {
 }
 } // namespace
 
-DecoderRun runDecoder(const std::string& chip, const std::string& param, std::uint64_t from,
-                      const ListingOptions& options, const DecodeProgress& progress,
-                      AnnotationSelection keep) {
+PreparedListing prepareListing(const std::string& chip, const std::string& param,
+                               std::uint64_t from, const ListingOptions& options,
+                               AnnotationSelection keep) {
     // The listing reads the last decoder's annotations and every decoder's errors and
     // warnings; Debug Mode every annotation.
     if (options.debug) keep.scope = AnnotationSelection::Scope::All;
     keep.problems = true;
-    CaptureDecode decode = decodeCapture(param, from, keep, progress);
+    PreparedListing prepared{prepareDecode(param, from, keep), {}, options};
+    prepared.subject = {chip, param, prepared.decode.request.samples.size(),
+                        clockText(theSettings.clockHz)};
+    return prepared;
+}
+
+DecoderRun runPreparedListing(const PreparedListing& prepared, const DecodeProgress& progress) {
+    CaptureDecode decode = runPreparedDecode(prepared.decode, progress);
     DecoderRun run;
     if (!decode.ok) {
+        run.stopped = decode.stopped;
         run.error = decode.error;
         return run;
     }
-    const ListingSubject subject{chip, param, decode.sampleCount, clockText(theSettings.clockHz)};
-    run.listing = decodeListing(decode.result, decode.stack, subject, options);
+    run.listing = decodeListing(decode.result, decode.stack, prepared.subject, prepared.options);
     run.problems = problemTotals(decode.result.annotations);
-    run.nothingDecoded = !listsAnything(decode.result, options.debug);
+    run.nothingDecoded = !listsAnything(decode.result, prepared.options.debug);
     run.ok = true;
-    theDecodedAnnotations =
-        std::make_shared<const AnnotationStore>(std::move(decode.result.annotations));
+    run.annotations = std::make_shared<const AnnotationStore>(std::move(decode.result.annotations));
+    return run;
+}
+
+DecoderRun runDecoder(const std::string& chip, const std::string& param, std::uint64_t from,
+                      const ListingOptions& options, const DecodeProgress& progress,
+                      AnnotationSelection keep) {
+    DecoderRun run =
+        runPreparedListing(prepareListing(chip, param, from, options, std::move(keep)), progress);
+    if (run.ok) theDecodedAnnotations = run.annotations;
     return run;
 }

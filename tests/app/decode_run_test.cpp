@@ -24,6 +24,7 @@
 #include "bus_capture.h"
 #include "dialog_driver.h"
 #include "fresh_capture.h"
+#include "progress_watch.h"
 #include "scripted_boxes.h"
 #include "scripted_prompt.h"
 #include "temp_dir.h"
@@ -55,6 +56,7 @@ protected:
         theDecoderPins = {};
         theViewState = {};
         theProtocolChoice = {};
+        theDecodedAnnotations.reset();
     }
 
     void start(const char* stack) {
@@ -102,6 +104,40 @@ TEST_F(DecodeRunTest, DecodeListsTheBytesAndDeclaresTheStacksPins) {
     // Without a stack Decode is disabled.
     theSettings.chipIndex = 0;
     EXPECT_FALSE(enabled(cmd::Decode));
+}
+
+TEST_F(DecodeRunTest, ALongDecodeShowsTheProgressWindowAndStopChangesNothing) {
+    start("uart:baudrate=100000");
+    // Just past 0x80000 samples: "Hi" over and over.
+    std::vector<std::uint8_t> text(5243);
+    for (std::size_t i = 0; i < text.size(); ++i) text[i] = "Hi"[i % 2];
+    const std::vector<std::uint8_t> samples = uartCapture(text, 10);
+    ASSERT_TRUE(theSampleBuffer.setCapacity(static_cast<std::uint32_t>(samples.size())));
+    std::memcpy(theSampleBuffer.samples.get(), samples.data(), samples.size());
+    theSampleBuffer.length = static_cast<std::uint32_t>(samples.size());
+    frame().decoderBar()->setLogText("kept", 0);
+    frame().setStatusText("");
+
+    ProgressWatch watch;
+    watch.stop = true;
+    EXPECT_TRUE(commands().execute(cmd::Decode));
+    EXPECT_EQ(watch.shown, QStringList{"Decode: Decoding..."});
+    EXPECT_EQ(log(), "kept");
+    EXPECT_EQ(frame().statusBar()->currentMessage(), "Decode stopped");
+    EXPECT_EQ(theDecodedAnnotations, nullptr);
+    EXPECT_EQ(frame().decodedBar()->table().store(), nullptr);
+    EXPECT_EQ(frame().view()->annotations().store, nullptr);
+
+    // Run to its end, the listing is the one a decode on this thread gives.
+    watch.stop = false;
+    EXPECT_TRUE(commands().execute(cmd::Decode));
+    ASSERT_NE(theDecodedAnnotations, nullptr);
+    EXPECT_EQ(frame().decodedBar()->table().store(), theDecodedAnnotations.get());
+    const DecoderRun here =
+        runDecoder(decodeSubject(), decodeStack(), 0, currentListingOptions(), {});
+    ASSERT_TRUE(here.ok);
+    EXPECT_TRUE(log() == here.listing); // too long to be shown when it fails
+    EXPECT_EQ(std::count(here.listing.begin(), here.listing.end(), '\n'), 5243);
 }
 
 TEST_F(DecodeRunTest, AutorunDecodesInPlaceOfTheFixedListing) {

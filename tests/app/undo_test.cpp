@@ -6,20 +6,19 @@
 #include "decoder_pins.h"
 #include "edit_history.h"
 #include "main_frame.h"
-#include "progress_window.h"
 #include "scope_view.h"
 #include "settings_record.h"
 #include "view_state.h"
 
 #include "capture_state.h"
 #include "dialog_driver.h"
+#include "progress_watch.h"
 #include "scripted_boxes.h"
 #include "started_program.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressDialog>
 #include <QTest>
 
 #include <cstring>
@@ -299,29 +298,6 @@ TEST_F(UndoTest, TheViewScrollsToTheRestoredRangeOnlyWhenItIsOffScreen) {
     EXPECT_EQ(theViewState.selEnd, 30050);
     EXPECT_EQ(view().viewGeometry().scrollPos * view().viewGeometry().scrollStep, 30000);
 }
-
-// Every progress window that shows, by title and label; one that shows is stopped when asked.
-class ProgressWatch : public QObject {
-public:
-    QStringList shown;
-    bool stop = false;
-    ProgressWatch() {
-        qApp->installEventFilter(this);
-        ProgressWindow::setShowDelay(0);
-    }
-    ~ProgressWatch() override {
-        ProgressWindow::setShowDelay(500);
-        qApp->removeEventFilter(this);
-    }
-    bool eventFilter(QObject* object, QEvent* event) override {
-        auto* window = qobject_cast<QProgressDialog*>(object);
-        if (window && event->type() == QEvent::Show) {
-            shown << window->windowTitle() + ": " + window->labelText();
-            if (stop) window->cancel();
-        }
-        return false;
-    }
-};
 
 TEST_F(UndoTest, ALongUndoOrRedoShowsTheProgressWindowAndStopLeavesTheCaptureAsItWas) {
     ASSERT_TRUE(theSampleBuffer.setCapacity(0x300000));

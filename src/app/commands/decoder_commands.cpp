@@ -117,17 +117,25 @@ void showListing(CMainFrame& frame, const QString& listing, bool append) {
 }
 
 // Decode and Run from point: runs the chosen chip's stack from sample `from` to the end of the
-// capture under the wait cursor, with a window to stop it when it takes long, and puts the
-// listing into the log (replacing it, or after it with "Append new"). The engine's errors
-// are shown in a message box.
+// capture on a thread of its own under the wait cursor, with a window to stop it when it takes
+// long, and puts the listing into the log (replacing it, or after it with "Append new"). The
+// engine's errors are shown in a message box; a stopped decode changes nothing.
 void runDecode(CMainFrame& frame, std::uint64_t from) {
     if (!decodeEnabled()) return;
+    // What the decode reads is taken here; the samples stay as they are, as no command runs
+    // and no device frame arrives meanwhile. The lanes and the table show all annotations.
+    const PreparedListing prepared =
+        prepareListing(decodeSubject(), decodeStack(), from, currentListingOptions(),
+                       {AnnotationSelection::Scope::All, {}, true});
     DecoderRun run;
-    {
-        // The lanes and the table show all annotations.
+    frame.withAcquisitionPaused([&] {
         ProgressWindow window(&frame, QStringLiteral("Decode"), QStringLiteral("Decoding..."));
-        run = runDecoder(decodeSubject(), decodeStack(), from, currentListingOptions(),
-                         window.progress(), {AnnotationSelection::Scope::All, {}, true});
+        window.runAside(
+            [&](const WorkProgress& progress) { run = runPreparedListing(prepared, progress); });
+    });
+    if (run.stopped) {
+        frame.setStatusText(QStringLiteral("Decode stopped"));
+        return;
     }
     if (!run.ok) {
         ReportBox(box::IconError, "%s", run.error.c_str());
@@ -140,6 +148,7 @@ void runDecode(CMainFrame& frame, std::uint64_t from) {
         nothing = QStringLiteral("Nothing decoded by ") + QString::fromStdString(decodeStack());
         listing += nothing + QLatin1Char('\n');
     }
+    theDecodedAnnotations = run.annotations;
     frame.decodedBar()->setStore(theDecodedAnnotations);
     frame.view()->setAnnotations(theDecodedAnnotations);
     showListing(frame, listing, theSettings.decoderAppendNew != 0);
