@@ -104,10 +104,10 @@ const DecodedTable& CDecodedBar::table() const {
     return model_->table;
 }
 
-void CDecodedBar::setStore(std::shared_ptr<const AnnotationStore> store) {
+void CDecodedBar::setTable(DecodedTable table) {
     const QSignalBlocker blocker(filter_);
     filter_->clear();
-    model_->change([&store](DecodedTable& t) { t.setStore(std::move(store)); });
+    model_->change([&table](DecodedTable& t) { t = std::move(table); });
     fillChoices();
 }
 

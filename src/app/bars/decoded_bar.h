@@ -22,8 +22,9 @@ public:
     explicit CDecodedBar(QWidget* parent);
     ~CDecodedBar() override;
 
-    // The annotations of a new decode; null empties the table.
-    void setStore(std::shared_ptr<const AnnotationStore> store);
+    // The rows of a new decode, a table given its store (on any thread: it takes long for a
+    // long capture); one without a store empties the bar.
+    void setTable(DecodedTable table);
     const DecodedTable& table() const;
     QTableView* view() const { return view_; }
     // Marks the row of an annotation (its index in the store), when the table shows it.

@@ -141,15 +141,24 @@ void CLogView::markLineEnds(QTextBlock block, const QString& text) {
 }
 
 void CLogView::setText(const QString& text) {
+    setPlainDocument(plainDocument(text, font()));
+}
+
+std::unique_ptr<QTextDocument> CLogView::plainDocument(const QString& text, const QFont& font) {
     // A fresh document is laid out lazily, as far as it is shown. Replacing the text of the
     // shown one would lay all of it out at once, to bring the caret back to its start.
-    auto* fresh = new QTextDocument(this);
-    fresh->setDefaultFont(font());
+    auto fresh = std::make_unique<QTextDocument>();
+    fresh->setDefaultFont(font);
     fresh->setPlainText(text);
     markLineEnds(fresh->begin(), text);
+    return fresh;
+}
+
+void CLogView::setPlainDocument(std::unique_ptr<QTextDocument> fresh) {
+    fresh->setParent(this);
     // The control deletes the document it made itself; the ones made here are ours.
     QTextDocument* ours = document()->parent() == this ? document() : nullptr;
-    setDocument(fresh);
+    setDocument(fresh.release());
     delete ours;
 }
 

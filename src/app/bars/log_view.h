@@ -23,6 +23,11 @@ public:
 
     // Replaces the whole content with plain text, shown from the top with the caret there.
     void setText(const QString& text);
+    // The content setText makes of text, apart: the class is reentrant, so work on another
+    // thread may make a long one there (and move it to this view's thread) for setPlainDocument.
+    static std::unique_ptr<QTextDocument> plainDocument(const QString& text, const QFont& font);
+    // Shows a document plainDocument made, as setText does.
+    void setPlainDocument(std::unique_ptr<QTextDocument> document);
     // Adds plain text at the end without an undo step, leaves the caret at the end and
     // scrolls there.
     void appendText(const QString& text);

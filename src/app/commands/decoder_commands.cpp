@@ -30,6 +30,8 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QStringDecoder>
+#include <QTextDocument>
+#include <QThread>
 
 #include <algorithm>
 
@@ -105,16 +107,34 @@ void chooseChipOptions(CMainFrame& frame) {
     declareDecodePins();
 }
 
-// Shows the bar, then puts the listing into its log, replacing it or after it.
-void showListing(CMainFrame& frame, const QString& listing, bool append) {
+QString nothingDecoded(const std::string& stack) {
+    return QStringLiteral("Nothing decoded by ") + QString::fromStdString(stack);
+}
+
+// Shows the bar, then puts the listing into its log: after it with append, else in its place,
+// as the document made of it when there is one.
+void showListing(CMainFrame& frame, const QString& listing, bool append,
+                 std::unique_ptr<QTextDocument> document = {}) {
     CDecoderBar* bar = frame.decoderBar();
     if (bar->isHidden()) bar->show();
     if (append)
         bar->logView()->appendText(listing);
+    else if (document)
+        bar->logView()->setPlainDocument(std::move(document));
     else
         bar->setLogText(listing, 0);
     frame.refreshAll();
 }
+
+// What a decode gives the window, made on the decode's thread as they take long for a long
+// capture: the run, the Decoded bar's rows, and the listing as the log takes it: text, and when
+// it replaces the log the log's next document.
+struct DecodeOutcome {
+    DecoderRun run;
+    DecodedTable table;
+    QString listing;
+    std::unique_ptr<QTextDocument> document;
+};
 
 // Decode and Run from point: runs the chosen chip's stack from sample `from` to the end of the
 // capture on a thread of its own under the wait cursor, with a window to stop it when it takes
@@ -122,17 +142,32 @@ void showListing(CMainFrame& frame, const QString& listing, bool append) {
 // engine's errors are shown in a message box; a stopped decode changes nothing.
 void runDecode(CMainFrame& frame, std::uint64_t from) {
     if (!decodeEnabled()) return;
-    // What the decode reads is taken here; the samples stay as they are, as no command runs
-    // and no device frame arrives meanwhile. The lanes and the table show all annotations.
+    // All the decode's thread reads is taken here, and the samples stay as they are: no
+    // command runs and no device frame arrives meanwhile. The lanes and the table show all
+    // annotations.
     const PreparedListing prepared =
         prepareListing(decodeSubject(), decodeStack(), from, currentListingOptions(),
                        {AnnotationSelection::Scope::All, {}, true});
-    DecoderRun run;
+    const bool append = theSettings.decoderAppendNew != 0;
+    const QFont font = frame.decoderBar()->logView()->font();
+    QThread* const windowThread = QThread::currentThread();
+    DecodeOutcome outcome;
     frame.withAcquisitionPaused([&] {
         ProgressWindow window(&frame, QStringLiteral("Decode"), QStringLiteral("Decoding..."));
-        window.runAside(
-            [&](const WorkProgress& progress) { run = runPreparedListing(prepared, progress); });
+        window.runAside([&](const WorkProgress& progress) {
+            outcome.run = runPreparedListing(prepared, progress);
+            if (!outcome.run.ok) return;
+            outcome.table.setStore(outcome.run.annotations);
+            outcome.listing = QString::fromStdString(outcome.run.listing);
+            // An empty log after a decode with the wrong chip or pins would say nothing at all.
+            if (outcome.run.nothingDecoded)
+                outcome.listing += nothingDecoded(prepared.subject.stack) + QLatin1Char('\n');
+            if (append) return;
+            outcome.document = CLogView::plainDocument(outcome.listing, font);
+            outcome.document->moveToThread(windowThread);
+        });
     });
+    const DecoderRun& run = outcome.run;
     if (run.stopped) {
         frame.setStatusText(QStringLiteral("Decode stopped"));
         return;
@@ -141,18 +176,11 @@ void runDecode(CMainFrame& frame, std::uint64_t from) {
         ReportBox(box::IconError, "%s", run.error.c_str());
         return;
     }
-    QString listing = QString::fromStdString(run.listing);
-    // An empty log after a decode with the wrong chip or pins would say nothing at all.
-    QString nothing;
-    if (run.nothingDecoded) {
-        nothing = QStringLiteral("Nothing decoded by ") + QString::fromStdString(decodeStack());
-        listing += nothing + QLatin1Char('\n');
-    }
     theDecodedAnnotations = run.annotations;
-    frame.decodedBar()->setStore(theDecodedAnnotations);
+    frame.decodedBar()->setTable(std::move(outcome.table));
     frame.view()->setAnnotations(theDecodedAnnotations);
-    showListing(frame, listing, theSettings.decoderAppendNew != 0);
-    if (!nothing.isEmpty()) frame.setStatusText(nothing);
+    showListing(frame, outcome.listing, append, std::move(outcome.document));
+    if (run.nothingDecoded) frame.setStatusText(nothingDecoded(prepared.subject.stack));
     if (!run.problems.empty()) frame.setStatusText(QString::fromStdString(run.problems));
 }
 

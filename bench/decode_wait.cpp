@@ -1,0 +1,99 @@
+// How long the UI thread waits while the windowed program decodes a long UART capture: a 10 ms
+// timer ticks on the UI thread through Decode and the repaints of the next 300 ms, and the
+// largest gap between two ticks (or between the command's start and the first) is the longest
+// wait.
+// bench_decode_wait [SAMPLES]   (QT_QPA_PLATFORM=offscreen or under Xvfb; default 10^7)
+#include "command_ids.h"
+#include "decoder_bar.h"
+#include "log_view.h"
+#include "main_frame.h"
+#include "protocol_choice.h"
+#include "sample_buffer.h"
+#include "scope_app.h"
+#include "settings_record.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+namespace {
+// The capture decode-bench.sh decodes: 8N1 text on bit 0 at 10 samples a bit, 20 idle samples
+// before each line.
+void writeUartCapture(std::uint8_t* samples, std::size_t size) {
+    constexpr std::string_view kText = "The quick brown fox jumps over the lazy dog. ";
+    std::size_t at = 0;
+    auto put = [&](std::uint8_t level, std::size_t count) {
+        for (std::size_t i = 0; i < count && at < size; ++i) samples[at++] = level;
+    };
+    while (at < size) {
+        put(1, 20);
+        for (const char ch : kText) {
+            put(0, 10);
+            for (int bit = 0; bit < 8; ++bit) put((ch >> bit) & 1, 10);
+            put(1, 10);
+        }
+    }
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    const std::uint32_t samples =
+        argc > 1 ? static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 0)) : 10000000;
+    const std::string folder = std::filesystem::temp_directory_path() / "scope-decode-wait-bench";
+    std::filesystem::create_directories(folder);
+
+    CScopeApp app;
+    if (!app.startUp(folder + "/scope", "", {})) return 1;
+    CMainFrame& frame = *app.frame();
+    frame.show();
+    theSettings.clockHz = 1000000;
+    if (!theSampleBuffer.setCapacity(samples)) {
+        std::fprintf(stderr, "bench_decode_wait: no room for %u samples\n", samples);
+        return 1;
+    }
+    writeUartCapture(theSampleBuffer.samples.get(), samples);
+    theSampleBuffer.length = samples;
+    chooseProtocol("uart:baudrate=100000");
+    QApplication::processEvents();
+
+    // The times of the ticks, and of the command's start and end.
+    std::vector<qint64> ticks{0};
+    QElapsedTimer wall;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] { ticks.push_back(wall.nsecsElapsed()); });
+    wall.start();
+    probe.start(10);
+    frame.commands().execute(cmd::Decode);
+    const qint64 decoded = wall.nsecsElapsed();
+    // And the repaints that follow.
+    QTimer::singleShot(300, [] { QApplication::exit(0); });
+    QApplication::exec();
+    ticks.push_back(wall.nsecsElapsed());
+    probe.stop();
+
+    // The longest gap between ticks that ended by `until`, and from then on.
+    auto longestWait = [&ticks](qint64 from, qint64 until) {
+        qint64 worst = 0;
+        for (std::size_t i = 1; i < ticks.size(); ++i)
+            if (ticks[i] > from && ticks[i - 1] < until)
+                worst = std::max(worst, ticks[i] - ticks[i - 1]);
+        return worst / 1000000;
+    };
+    const QString log = frame.decoderBar()->logView()->getAllText();
+    std::printf("samples: %u\ndecode in the window: %lld ms\nticks: %zu\nlongest wait of the UI "
+                "thread until the command returned: %lld ms\nafter it, in 300 ms: %lld ms\n"
+                "listing: %lld lines\n",
+                samples, static_cast<long long>(decoded / 1000000), ticks.size() - 2,
+                static_cast<long long>(longestWait(0, decoded)),
+                static_cast<long long>(longestWait(decoded, ticks.back())),
+                static_cast<long long>(log.count(QLatin1Char('\n'))));
+    return 0;
+}
