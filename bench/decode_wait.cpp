@@ -21,9 +21,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
+double cpuSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 // The capture decode-bench.sh decodes: 8N1 text on bit 0 at 10 samples a bit, 20 idle samples
 // before each line.
 void writeUartCapture(std::uint8_t* samples, std::size_t size) {
@@ -41,15 +49,8 @@ void writeUartCapture(std::uint8_t* samples, std::size_t size) {
         }
     }
 }
-} // namespace
 
-int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    const std::uint32_t samples =
-        argc > 1 ? static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 0)) : 10000000;
-    const std::string folder = std::filesystem::temp_directory_path() / "scope-decode-wait-bench";
-    std::filesystem::create_directories(folder);
-
+int measure(const std::string& folder, std::uint32_t samples) {
     CScopeApp app;
     if (!app.startUp(folder + "/scope", "", {})) return 1;
     CMainFrame& frame = *app.frame();
@@ -69,10 +70,12 @@ int main(int argc, char** argv) {
     QElapsedTimer wall;
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] { ticks.push_back(wall.nsecsElapsed()); });
+    const double uiBefore = cpuSeconds(RUSAGE_THREAD);
     wall.start();
     probe.start(10);
     frame.commands().execute(cmd::Decode);
     const qint64 decoded = wall.nsecsElapsed();
+    const double uiCpu = cpuSeconds(RUSAGE_THREAD) - uiBefore;
     // And the repaints that follow.
     QTimer::singleShot(300, [] { QApplication::exit(0); });
     QApplication::exec();
@@ -90,10 +93,23 @@ int main(int argc, char** argv) {
     const QString log = frame.decoderBar()->logView()->getAllText();
     std::printf("samples: %u\ndecode in the window: %lld ms\nticks: %zu\nlongest wait of the UI "
                 "thread until the command returned: %lld ms\nafter it, in 300 ms: %lld ms\n"
-                "listing: %lld lines\n",
+                "UI thread CPU until the command returned: %.0f ms\nlisting: %lld lines\n",
                 samples, static_cast<long long>(decoded / 1000000), ticks.size() - 2,
                 static_cast<long long>(longestWait(0, decoded)),
-                static_cast<long long>(longestWait(decoded, ticks.back())),
+                static_cast<long long>(longestWait(decoded, ticks.back())), uiCpu * 1000,
                 static_cast<long long>(log.count(QLatin1Char('\n'))));
     return 0;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    const std::uint32_t samples =
+        argc > 1 ? static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 0)) : 10000000;
+    // A folder of its own, so that the settings are the defaults and not a former run's.
+    std::string folder = std::filesystem::temp_directory_path() / "scope-decode-wait-XXXXXX";
+    if (!mkdtemp(folder.data())) return 1;
+    const int status = measure(folder, samples);
+    std::filesystem::remove_all(folder);
+    return status;
 }
