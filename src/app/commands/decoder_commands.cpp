@@ -142,17 +142,18 @@ struct DecodeOutcome {
 // engine's errors are shown in a message box; a stopped decode changes nothing.
 void runDecode(CMainFrame& frame, std::uint64_t from) {
     if (!decodeEnabled()) return;
-    // All the decode's thread reads is taken here, and the samples stay as they are: no
-    // command runs and no device frame arrives meanwhile. The lanes and the table show all
-    // annotations.
-    const PreparedListing prepared =
-        prepareListing(decodeSubject(), decodeStack(), from, currentListingOptions(),
-                       {AnnotationSelection::Scope::All, {}, true});
+    const std::string stack = decodeStack();
     const bool append = theSettings.decoderAppendNew != 0;
     const QFont font = frame.decoderBar()->logView()->font();
     QThread* const windowThread = QThread::currentThread();
     DecodeOutcome outcome;
     frame.withAcquisitionPaused([&] {
+        // All the decode's thread reads is taken here, once a frame under way has ended, and
+        // the samples stay as they are: no command runs and no device frame arrives meanwhile.
+        // The lanes and the table show all annotations.
+        const PreparedListing prepared =
+            prepareListing(decodeSubject(), stack, from, currentListingOptions(),
+                           {AnnotationSelection::Scope::All, {}, true});
         ProgressWindow window(&frame, QStringLiteral("Decode"), QStringLiteral("Decoding..."));
         window.runAside([&](const WorkProgress& progress) {
             outcome.run = runPreparedListing(prepared, progress);
@@ -161,7 +162,7 @@ void runDecode(CMainFrame& frame, std::uint64_t from) {
             outcome.listing = QString::fromStdString(outcome.run.listing);
             // An empty log after a decode with the wrong chip or pins would say nothing at all.
             if (outcome.run.nothingDecoded)
-                outcome.listing += nothingDecoded(prepared.subject.stack) + QLatin1Char('\n');
+                outcome.listing += nothingDecoded(stack) + QLatin1Char('\n');
             if (append) return;
             outcome.document = CLogView::plainDocument(outcome.listing, font);
             outcome.document->moveToThread(windowThread);
@@ -180,7 +181,7 @@ void runDecode(CMainFrame& frame, std::uint64_t from) {
     frame.decodedBar()->setTable(std::move(outcome.table));
     frame.view()->setAnnotations(theDecodedAnnotations);
     showListing(frame, outcome.listing, append, std::move(outcome.document));
-    if (run.nothingDecoded) frame.setStatusText(nothingDecoded(prepared.subject.stack));
+    if (run.nothingDecoded) frame.setStatusText(nothingDecoded(stack));
     if (!run.problems.empty()) frame.setStatusText(QString::fromStdString(run.problems));
 }
 
