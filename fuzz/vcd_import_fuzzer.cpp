@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -67,11 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CaptureFileHeader header{};
     header.version = 99;
-    const CaptureRead read = readVcd(path, kBaseCapacity);
+    CaptureRead read = readVcd(path, kBaseCapacity);
     // The reader only reads: the document shows and asks.
     FUZZ_CHECK(boxes().shown.empty());
-    FUZZ_CHECK(read.samples.size() <= std::min<std::uint64_t>(read.totalSamples, kBaseCapacity));
-    const int result = applyImport(read, scratch, header);
+    FUZZ_CHECK(read.samples.count <= std::min<std::uint64_t>(read.totalSamples, kBaseCapacity));
+    const int result = applyImport(std::move(read), scratch, header);
     for (const std::string& text : boxes().shown) FUZZ_CHECK(isKnownBox(text));
     if (result != 0) {
         // Nothing of the capture is touched.

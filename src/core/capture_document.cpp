@@ -63,21 +63,19 @@ int importCapture(const std::string& path) {
 }
 } // namespace
 
-int applyImport(const CaptureRead& read, SampleBuffer& buffer, CaptureFileHeader& header) {
+int applyImport(CaptureRead read, SampleBuffer& buffer, CaptureFileHeader& header) {
     if (read.failure) {
         ReportBox(read.failure->style, "%s", read.failure->text.c_str());
         return 1;
     }
-    if (!acceptLength(read.totalSamples, read.samples.size())) return 1;
-    if (!buffer.holdCapture(static_cast<std::uint32_t>(
-            std::min<std::uint64_t>(read.samples.size(), kLargestCapacity))))
-        return 1;
-    const std::size_t count = std::min<std::size_t>(read.samples.size(), buffer.capacity);
-    std::copy_n(read.samples.begin(), count, buffer.samples.get());
+    const std::uint32_t count =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(read.samples.count, kLargestCapacity));
+    if (!acceptLength(read.totalSamples, count)) return 1;
+    if (!buffer.adoptSamples(read.samples.release(), count)) return 1;
     const std::uint32_t preset = theSettings.clockHz; // packed: copied before value_or binds it
     header = {};
     header.clockHz = read.clockHz.value_or(preset);
-    header.sampleCount = static_cast<std::uint32_t>(count);
+    header.sampleCount = count;
     header.channelCount = static_cast<std::uint8_t>(read.channelNames.size());
     for (std::size_t i = 0; i < read.channelNames.size() && i < kChannelCount; ++i)
         theChannelSettings[i].name = read.channelNames[i];

@@ -22,11 +22,11 @@ int openCapture(const std::string& path);
 
 // An import reader's result into buffer and header, as Open, Join and Append apply it:
 // "File too large,continue?" for a file longer than the samples read, the reader's failure
-// shown, the store grown to the samples and they copied, the header's clock (the settings'
-// clock when the file names none), length and channels set (the rest zero), the channel names
-// taken, and a warning when channels past the eighth were left out. 0, or 1 after the message,
-// and then nothing has changed.
-int applyImport(const CaptureRead& read, SampleBuffer& buffer, CaptureFileHeader& header);
+// shown, the samples' memory made the store's (no copy; the capture before lasts until then),
+// the header's clock (the settings' clock when the file names none), length and channels set
+// (the rest zero), the channel names taken, and a warning when channels past the eighth were
+// left out. 0, or 1 after the message, and then nothing has changed.
+int applyImport(CaptureRead read, SampleBuffer& buffer, CaptureFileHeader& header);
 
 // Writes the capture in the format its name's extension chooses (file_formats.h: native, VCD,
 // sigrok session, any other name raw bytes); the writer's result.

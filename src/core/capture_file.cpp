@@ -7,6 +7,7 @@
 #include "settings_record.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 CaptureFileHeader lastFileHeader{};
@@ -17,6 +18,7 @@ namespace {
 constexpr char kMagic[4] = {'K', 'T', 'A', '\0'};
 constexpr char kDataMark[2] = {'D', 'B'};
 constexpr std::uint32_t kReadChunk = 4096;
+constexpr std::size_t kWritePiece = 64 * 1024;
 
 // A lying description length is read only as far as the file goes. A description longer than
 // kMaxDescription keeps that much, after a warning; the rest is skipped, so the samples open.
@@ -165,10 +167,11 @@ int writeCaptureFile(const std::string& path, int mode) {
     }
     lastFileHeader = {};
     CaptureFileHeader& header = lastFileHeader;
-    std::vector<std::uint8_t> remarkBlock;
     bool ok = true;
     if (mode == 1) {
-        if (theSettings.remarksEnabled) header.remarkBlockLength = encodeRemarks(remarkBlock);
+        // Counted first, written after the samples: the block never is in memory whole.
+        if (theSettings.remarksEnabled)
+            header.remarkBlockLength = encodeRemarks([](const std::uint8_t*, std::size_t) {});
         std::memcpy(header.magic, kMagic, sizeof kMagic);
         header.channelCount = static_cast<std::uint8_t>(theSettings.channelCount);
         if (theSettings.channelCount <= 4) {
@@ -206,13 +209,19 @@ int writeCaptureFile(const std::string& path, int mode) {
     if (header.bitsPerSample == 0) {
         ok = out.write(theSampleBuffer.samples.get(), n) && ok;
     } else {
-        SampleBuffer packed(theSampleBuffer.capacity);
-        std::uint32_t bytes =
-            theSampleBuffer.exportSamples(header.bitsPerSample, 0, n, packed.samples.get());
-        ok = out.write(packed.samples.get(), bytes) && ok;
+        // Packed a piece at a time.
+        std::array<std::uint8_t, kWritePiece> piece;
+        const std::uint32_t perPiece = kWritePiece * (8 / header.bitsPerSample);
+        for (std::uint32_t first = 0; first < n; first += perPiece) {
+            const std::uint32_t bytes = theSampleBuffer.pack(
+                header.bitsPerSample, first, std::min(perPiece, n - first), piece.data());
+            ok = out.write(piece.data(), bytes) && ok;
+        }
     }
     if (header.remarkBlockLength > 0)
-        ok = out.write(remarkBlock.data(), header.remarkBlockLength) && ok;
+        encodeRemarks([&](const std::uint8_t* bytes, std::size_t size) {
+            ok = out.write(bytes, size) && ok;
+        });
 
     if (!out.commit() || !ok) {
         ReportBox(box::Ok, "Error write file");
@@ -221,16 +230,26 @@ int writeCaptureFile(const std::string& path, int mode) {
     return 0;
 }
 
-std::uint32_t encodeRemarks(std::vector<std::uint8_t>& block) {
-    block.clear();
+std::uint32_t encodeRemarks(const std::function<void(const std::uint8_t*, std::size_t)>& put) {
+    std::array<std::uint8_t, kWritePiece> block;
+    std::size_t used = 0;
+    std::uint32_t length = 0;
+    auto push = [&](std::uint8_t b) {
+        if (used == block.size()) {
+            put(block.data(), used);
+            used = 0;
+        }
+        block[used++] = b;
+        ++length;
+    };
     const std::uint32_t end = theSampleBuffer.remarkEnd();
     unsigned zeros = 0;
     auto flush = [&] {
         if (zeros == 1) {
-            block.push_back(0);
+            push(0);
         } else if (zeros > 1) {
-            block.push_back(kRemarkEscape);
-            block.push_back(static_cast<std::uint8_t>(zeros));
+            push(kRemarkEscape);
+            push(static_cast<std::uint8_t>(zeros));
         }
         zeros = 0;
     };
@@ -241,11 +260,12 @@ std::uint32_t encodeRemarks(std::vector<std::uint8_t>& block) {
             continue;
         }
         flush();
-        block.push_back(b);
-        if (b == kRemarkEscape) block.push_back(0);
+        push(b);
+        if (b == kRemarkEscape) push(0);
     }
     flush();
-    return static_cast<std::uint32_t>(block.size());
+    if (used > 0) put(block.data(), used);
+    return length;
 }
 
 std::uint32_t decodeRemarks(SampleBuffer& buffer, std::uint32_t length, std::FILE* stream) {

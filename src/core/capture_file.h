@@ -7,8 +7,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
-#include <vector>
 
 #pragma pack(push, 1)
 struct CaptureFileHeader {
@@ -60,8 +60,9 @@ int readCaptureFile(const std::string& path, SampleBuffer& buffer, CaptureFileHe
 // Writes theSampleBuffer: mode 1 native, any other mode raw bytes. 0 on success, 1 on failure.
 int writeCaptureFile(const std::string& path, int mode);
 
-// Run-length codes the remark area of theSampleBuffer up to remarkEnd().
-std::uint32_t encodeRemarks(std::vector<std::uint8_t>& block);
+// Run-length codes the remark area of theSampleBuffer up to remarkEnd(), handing the block to
+// put a piece at a time; its length.
+std::uint32_t encodeRemarks(const std::function<void(const std::uint8_t*, std::size_t)>& put);
 // Reads up to length block bytes from stream into the buffer's remark area; returns the
 // number of positions written.
 std::uint32_t decodeRemarks(SampleBuffer& buffer, std::uint32_t length, std::FILE* stream);

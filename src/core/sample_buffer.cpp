@@ -8,8 +8,6 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
-#include <new>
-#include <vector>
 
 #include <unistd.h>
 
@@ -85,6 +83,24 @@ bool SampleBuffer::setCapacity(std::uint32_t newCapacity) {
 
 bool SampleBuffer::holdCapture(std::uint32_t n) {
     return setCapacity(std::max(kBaseCapacity, n));
+}
+
+bool SampleBuffer::adoptSamples(StoreArea area, std::uint32_t count) {
+    count = std::min(count, kLargestCapacity);
+    const std::uint32_t newCapacity = std::max(kBaseCapacity, count);
+    const std::size_t bytes = std::size_t{newCapacity} + kSlackBytes;
+    if (!area.resize(bytes) || !remarks.resize(bytes)) {
+        memoryError();
+        return false;
+    }
+    noteStoreReplaced();
+    samples = std::move(area);
+    capacity = newCapacity;
+    std::memset(samples.get() + count, kEmptySample, std::size_t{capacity} + kClearedSlack - count);
+    std::memset(samples.get() + capacity + kClearedSlack, 0, kSlackBytes - kClearedSlack);
+    remarks.zero(0, bytes);
+    remarkIndex.reset(bytes);
+    return true;
 }
 
 void SampleBuffer::clear() {
@@ -180,12 +196,13 @@ unsigned SampleBuffer::setChannels(unsigned n) {
     return n;
 }
 
-std::uint32_t SampleBuffer::pack(unsigned bits, std::uint32_t count, std::uint8_t* dst) const {
+std::uint32_t SampleBuffer::pack(unsigned bits, std::uint32_t first, std::uint32_t count,
+                                 std::uint8_t* dst) const {
     if (!packedWidth(bits)) return 0;
     const unsigned perByte = 8 / bits;
     const unsigned mask = (1u << bits) - 1;
     const std::uint32_t bytes = (count + perByte - 1) / perByte;
-    const std::uint8_t* src = samples.get();
+    const std::uint8_t* src = samples.get() + first;
     for (std::uint32_t k = 0; k < bytes; ++k, src += perByte) {
         unsigned packed = 0;
         for (unsigned j = 0; j < perByte; ++j) packed |= (src[j] & mask) << (bits * j);
@@ -205,7 +222,7 @@ std::uint32_t SampleBuffer::exportSamples(unsigned bits, unsigned mode, std::uin
         std::memcpy(dst, samples.get(), count);
         return count;
     }
-    return pack(bits, count, dst);
+    return pack(bits, 0, count, dst);
 }
 
 std::uint32_t SampleBuffer::unpack(unsigned bits, unsigned mode, std::uint32_t count) {
@@ -218,16 +235,15 @@ std::uint32_t SampleBuffer::unpack(unsigned bits, unsigned mode, std::uint32_t c
     const unsigned perByte = 8 / bits;
     const unsigned mask = (1u << bits) - 1;
     const std::uint32_t bytes = (count + perByte - 1) / perByte;
-    std::vector<std::uint8_t> packed;
-    try {
-        packed.assign(samples.get(), samples.get() + bytes);
-    } catch (const std::bad_alloc&) {
-        ReportBox(box::IconError, "Error Memory allocation!");
-        return 0;
+    // From the end: byte k spreads over samples k * perByte on, where no byte still to be read
+    // lies.
+    std::uint8_t* s = samples.get();
+    for (std::uint32_t k = bytes; k-- > 0;) {
+        const unsigned byte = s[k];
+        for (unsigned j = perByte; j-- > 0;)
+            s[std::size_t{k} * perByte + j] =
+                static_cast<std::uint8_t>((byte >> (bits * j)) & mask);
     }
-    std::uint8_t* out = samples.get();
-    for (std::uint8_t byte : packed)
-        for (unsigned j = 0; j < perByte; ++j) *out++ = (byte >> (bits * j)) & mask;
     fillTail(bytes * perByte);
     return count;
 }

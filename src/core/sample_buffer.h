@@ -35,6 +35,10 @@ public:
     bool setCapacity(std::uint32_t newCapacity);
     // The capacity for a capture of n samples: kBaseCapacity or n, the larger.
     bool holdCapture(std::uint32_t n);
+    // Makes area, whose first count bytes are samples, the store of a capture of count samples
+    // (holdCapture's capacity), without copying them; the remarks are cleared. On refused
+    // memory "Error Memory allocation!" is shown and the store is left as it was.
+    bool adoptSamples(StoreArea area, std::uint32_t count);
     void clear();
     void clearRemarks();
     void fillTail(std::uint32_t n);
@@ -57,9 +61,12 @@ public:
 
     unsigned setChannels(unsigned n);
 
-    std::uint32_t pack(unsigned bits, std::uint32_t count, std::uint8_t* dst) const;
+    // Packs samples [first, first + count) into dst; first is a multiple of 8 / bits.
+    std::uint32_t pack(unsigned bits, std::uint32_t first, std::uint32_t count,
+                       std::uint8_t* dst) const;
     std::uint32_t exportSamples(unsigned bits, unsigned mode, std::uint32_t count,
                                 std::uint8_t* dst) const;
+    // Spreads the packed bytes at the store's start out to count samples, in place.
     std::uint32_t unpack(unsigned bits, unsigned mode, std::uint32_t count);
 
     unsigned remarkByte(std::uint32_t pos) const;

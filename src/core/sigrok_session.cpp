@@ -44,14 +44,15 @@ std::string metadataText() {
     return text;
 }
 
-// The whole archive in memory, so that the file itself goes through the safe writer.
-bool buildArchive(const std::string& metadata, std::vector<std::uint8_t>& bytes) {
+// The archive goes straight into the safe writer's temporary file; the samples are deflated
+// from the store a piece at a time.
+bool writeArchive(const std::string& metadata, std::FILE* file) {
     static constexpr char version[] = "2";
-    return buildZip(
+    return writeZip(
         {{kVersionName, version, 1},
          {kMetadataName, metadata.data(), metadata.size()},
          {std::string(kCaptureName) + "-1", theSampleBuffer.samples.get(), theSampleBuffer.length}},
-        bytes);
+        file);
 }
 
 // ---- Reading ------------------------------------------------------------------------------
@@ -155,6 +156,39 @@ std::vector<std::uint64_t> sampleEntries(const ZipArchive& archive, const std::s
     return entries;
 }
 
+// The bytes of the sample entries into a sink: bit n of a unit's low byte is probe n + 1, and
+// the higher probes do not fit the capture. One byte units are inflated into the sink itself,
+// wider ones through a small piece.
+class SampleReader {
+public:
+    SampleReader(SampleSink& sink, unsigned unitSize) : sink_(sink), unitSize_(unitSize) {}
+
+    // The next count bytes of entry; false when fewer can be read.
+    bool take(ZipArchive::Reader& entry, std::uint64_t count) {
+        if (unitSize_ == 1) {
+            if (!entry.read(sink_.data() + sink_.count, count)) return false;
+            sink_.count += count;
+            return true;
+        }
+        while (count > 0) {
+            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count, kPiece));
+            if (!entry.read(piece_.data(), n)) return false;
+            for (std::size_t i = 0; i < n; ++i, phase_ = (phase_ + 1) % unitSize_)
+                if (phase_ == 0) sink_.data()[sink_.count++] = piece_[i];
+            count -= n;
+        }
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kPiece = 64 * 1024;
+
+    SampleSink& sink_;
+    unsigned unitSize_;
+    unsigned phase_ = 0; // of the next byte within its unit; units may span entries
+    std::vector<std::uint8_t> piece_ = std::vector<std::uint8_t>(kPiece);
+};
+
 CaptureRead failRead() {
     return failedRead(box::Ok, "Error read file");
 }
@@ -240,8 +274,7 @@ int writeSessionFile(const std::string& path) {
         ReportBox(box::IconError, "Error open file");
         return 1;
     }
-    std::vector<std::uint8_t> bytes;
-    bool ok = buildArchive(metadataText(), bytes) && out.write(bytes.data(), bytes.size());
+    const bool ok = writeArchive(metadataText(), out.stream());
     if (!out.commit() || !ok) {
         ReportBox(box::Ok, "Error write file");
         return 1;
@@ -280,19 +313,15 @@ CaptureRead readSession(const std::string& path, std::uint64_t limit) {
 
     // Only the bytes of the samples that are kept are inflated, whatever the entries claim.
     const std::uint64_t kept = std::min(read.totalSamples, limit);
+    if (!read.samples.reserve(kept)) return failRead();
+    SampleReader samples(read.samples, layout->unitSize);
     std::uint64_t wanted = kept * layout->unitSize;
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(wanted);
     for (std::size_t i = 0; i < entries.size() && wanted > 0; ++i) {
         const std::uint64_t count = std::min<std::uint64_t>(sizes[i], wanted);
-        if (!archive.read(entries[i], count, count == sizes[i], bytes)) return failRead();
+        ZipArchive::Reader entry(archive, entries[i]);
+        if (!samples.take(entry, count) || (count == sizes[i] && !entry.ended())) return failRead();
         wanted -= count;
     }
-
-    // Bit n of the low byte is probe n + 1; higher probes do not fit the capture.
-    read.samples.resize(kept);
-    for (std::uint64_t pos = 0; pos < kept; ++pos)
-        read.samples[pos] = bytes[pos * layout->unitSize];
     read.clockHz = layout->rate;
     read.channelCount = layout->probes;
     for (unsigned i = 0; i < std::min<std::uint64_t>(layout->probes, kChannelCount); ++i)

@@ -32,6 +32,7 @@ constexpr std::uint64_t kMaxWidth = 1u << 20;
 constexpr std::uint64_t kBeyond = std::uint64_t{1} << 62;
 
 struct ReadError {};
+struct MemoryError {};
 
 // Whitespace-separated words of a file, read in chunks.
 class Words {
@@ -123,12 +124,8 @@ struct Dump {
     std::uint64_t declaredBits = 0; // every channel declared, kept or not
     std::array<std::string, kChannelCount> names;
     std::unordered_map<std::string, std::vector<Wire>> wires;
-    // The state from each time on, at most one per sample the buffer can hold.
-    std::vector<std::pair<std::uint64_t, std::uint8_t>> states;
-    std::uint64_t timeGcd = 0;
     std::uint64_t lastTime = 0;
     bool changedAtLastTime = false;
-    std::uint64_t limit = 0; // the samples that are kept
 };
 
 void declareVar(Dump& dump, const std::vector<std::string>& parts) {
@@ -224,7 +221,88 @@ void change(Dump& dump, std::uint8_t& state, const std::string& code, std::strin
     dump.changedAtLastTime = true;
 }
 
-void readBody(Words& words, Dump& dump) {
+// Sample index of a time: by the named clock, else one per gcd of the times so far.
+class SampleIndex {
+public:
+    explicit SampleIndex(const Dump& dump) : unitFs_(dump.unitFs), rateHz_(dump.rateHz) {}
+
+    bool byClock() const { return rateHz_ != 0; }
+    std::uint64_t gcd() const { return gcd_; }
+    void takeTime(std::uint64_t time) { gcd_ = std::gcd(gcd_, time); }
+
+    std::uint64_t operator()(std::uint64_t time) const {
+        if (rateHz_ == 0) return gcd_ == 0 ? 0 : time / gcd_;
+        // time * unit * rate / 1 s, rounded; far past the buffer it is only "beyond".
+        const long double estimate =
+            static_cast<long double>(time) * unitFs_ * rateHz_ / kFsPerSecond;
+        if (estimate >= static_cast<long double>(kBeyond)) return kBeyond;
+        const u128 product = static_cast<u128>(time) * unitFs_ * rateHz_;
+        return static_cast<std::uint64_t>((product + kFsPerSecond / 2) / kFsPerSecond);
+    }
+
+    // None without a clock and without a step.
+    std::optional<std::uint32_t> clockHz() const {
+        if (rateHz_ != 0)
+            return static_cast<std::uint32_t>(std::min<std::uint64_t>(rateHz_, UINT32_MAX));
+        if (gcd_ == 0) return std::nullopt;
+        const u128 period = static_cast<u128>(unitFs_) * gcd_;
+        return static_cast<std::uint32_t>(
+            std::min<u128>((kFsPerSecond + period / 2) / period, UINT32_MAX));
+    }
+
+private:
+    std::uint64_t unitFs_;
+    std::uint64_t rateHz_;
+    std::uint64_t gcd_ = 0;
+};
+
+// The samples put down as the dump's times go by, at most limit of them. Without a named clock
+// a later time may make the step finer: the samples down so far are then spread out to it, in
+// place, from the end (each spreading at least doubles them, so all of it costs no more than
+// writing the samples once more).
+class Timeline {
+public:
+    Timeline(const Dump& dump, SampleSink& sink, std::uint64_t limit)
+        : index_(dump), sink_(sink), limit_(limit) {}
+
+    // The state held from the last time up to time, a later one.
+    void advance(std::uint64_t last, std::uint64_t time, std::uint8_t state) {
+        const std::uint64_t step = index_.gcd();
+        index_.takeTime(time);
+        if (!index_.byClock() && step != 0 && index_.gcd() != step) spread(step / index_.gcd());
+        fill(index_(last), index_(time), state);
+    }
+    void fill(std::uint64_t from, std::uint64_t to, std::uint8_t state) {
+        to = std::min(to, limit_);
+        if (from >= to) return;
+        reserve(to);
+        std::memset(sink_.data() + from, state, to - from);
+        sink_.count = to;
+    }
+    const SampleIndex& index() const { return index_; }
+
+private:
+    void spread(std::uint64_t factor) {
+        const std::uint64_t count = sink_.count;
+        const std::uint64_t spread = count > limit_ / factor ? limit_ : count * factor;
+        reserve(spread);
+        std::uint8_t* samples = sink_.data();
+        for (std::uint64_t i = count; i-- > 0;) {
+            const std::uint64_t at = i * factor;
+            if (at < spread) std::memset(samples + at, samples[i], std::min(factor, spread - at));
+        }
+        sink_.count = spread;
+    }
+    void reserve(std::uint64_t count) {
+        if (!sink_.reserve(count)) throw MemoryError{};
+    }
+
+    SampleIndex index_;
+    SampleSink& sink_;
+    std::uint64_t limit_;
+};
+
+void readBody(Words& words, Dump& dump, Timeline& timeline) {
     std::uint8_t state = 0;
     std::string word;
     while (words.next(word)) {
@@ -233,8 +311,7 @@ void readBody(Words& words, Dump& dump) {
             std::optional<std::uint64_t> time = parseNumber(std::string_view(word).substr(1));
             if (!time || *time < dump.lastTime) throw ReadError{};
             if (*time == dump.lastTime) continue;
-            if (dump.states.size() <= dump.limit) dump.states.emplace_back(dump.lastTime, state);
-            dump.timeGcd = std::gcd(dump.timeGcd, *time);
+            timeline.advance(dump.lastTime, *time, state);
             dump.lastTime = *time;
             dump.changedAtLastTime = false;
         } else if (kind == '$') {
@@ -253,39 +330,10 @@ void readBody(Words& words, Dump& dump) {
             throw ReadError{};
         }
     }
-    if (dump.states.size() <= dump.limit) dump.states.emplace_back(dump.lastTime, state);
+    // The state at the last time holds through its own sample when it changed there.
+    const std::uint64_t last = timeline.index()(dump.lastTime);
+    timeline.fill(last, last + (dump.changedAtLastTime ? 1 : 0), state);
 }
-
-// Sample index of a time: by the named clock, else one per gcd of the times.
-class SampleIndex {
-public:
-    explicit SampleIndex(const Dump& dump)
-        : unitFs_(dump.unitFs), rateHz_(dump.rateHz),
-          gcd_(std::max<std::uint64_t>(dump.timeGcd, 1)) {}
-
-    std::uint64_t operator()(std::uint64_t time) const {
-        if (rateHz_ == 0) return time / gcd_;
-        // time * unit * rate / 1 s, rounded; far past the buffer it is only "beyond".
-        const long double estimate =
-            static_cast<long double>(time) * unitFs_ * rateHz_ / kFsPerSecond;
-        if (estimate >= static_cast<long double>(kBeyond)) return kBeyond;
-        const u128 product = static_cast<u128>(time) * unitFs_ * rateHz_;
-        return static_cast<std::uint64_t>((product + kFsPerSecond / 2) / kFsPerSecond);
-    }
-
-    std::uint32_t clockHz() const {
-        if (rateHz_ != 0)
-            return static_cast<std::uint32_t>(std::min<std::uint64_t>(rateHz_, UINT32_MAX));
-        const u128 period = static_cast<u128>(unitFs_) * gcd_;
-        return static_cast<std::uint32_t>(
-            std::min<u128>((kFsPerSecond + period / 2) / period, UINT32_MAX));
-    }
-
-private:
-    std::uint64_t unitFs_;
-    std::uint64_t rateHz_;
-    std::uint64_t gcd_;
-};
 
 } // namespace
 
@@ -293,32 +341,23 @@ CaptureRead readVcd(const std::string& path, std::uint64_t limit) {
     InputFile in(path);
     if (!in.get()) return failedRead(box::IconError, "Error open file:\n" + path);
     Dump dump;
-    dump.limit = limit;
     Words words(in.get());
+    CaptureRead read;
     try {
         readHeader(words, dump);
-        readBody(words, dump);
+        Timeline timeline(dump, read.samples, limit);
+        readBody(words, dump, timeline);
+        if (words.failed()) throw ReadError{};
+        const SampleIndex& index = timeline.index();
+        read.totalSamples = index(dump.lastTime) + (dump.changedAtLastTime ? 1 : 0);
+        read.clockHz = index.clockHz();
     } catch (const ReadError&) {
         return failedRead(box::Ok, "Error read file");
-    }
-    if (words.failed()) return failedRead(box::Ok, "Error read file");
-
-    const SampleIndex index(dump);
-    CaptureRead read;
-    read.totalSamples = index(dump.lastTime) + (dump.changedAtLastTime ? 1 : 0);
-    const std::uint64_t count = std::min(read.totalSamples, limit);
-    read.samples.resize(count);
-    for (std::size_t i = 0; i < dump.states.size(); ++i) {
-        const std::uint64_t from = std::min<std::uint64_t>(index(dump.states[i].first), count);
-        const std::uint64_t to =
-            i + 1 < dump.states.size()
-                ? std::min<std::uint64_t>(index(dump.states[i + 1].first), count)
-                : count;
-        if (from < to) std::memset(read.samples.data() + from, dump.states[i].second, to - from);
+    } catch (const MemoryError&) {
+        return failedRead(box::IconError, "Error Memory allocation!");
     }
     read.channelCount = dump.declaredBits;
     const std::size_t named = std::min<std::uint64_t>(dump.declaredBits, kChannelCount);
     read.channelNames.assign(dump.names.begin(), dump.names.begin() + named);
-    if (dump.timeGcd != 0 || dump.rateHz != 0) read.clockHz = index.clockHz();
     return read;
 }

@@ -200,13 +200,17 @@ TEST_F(CaptureFileTest, RemarkCodingMatchesTheExamples) {
         {{'a', 'b', 0, 'c'}, {'a', 'b', 0, 'c'}},
         {threeHundred, {0x9F, 255, 0x9F, 45, 'x'}},
     };
+    Bytes block;
+    auto collect = [&block](const std::uint8_t* bytes, std::size_t size) {
+        block.insert(block.end(), bytes, bytes + size);
+    };
     for (const Case& c : cases) {
         theSampleBuffer.clearRemarks();
         std::copy(c.area.begin(), c.area.end(), theSampleBuffer.remarks.get());
         theSampleBuffer.remarksWritten(0, c.area.size());
-        std::vector<std::uint8_t> block;
-        EXPECT_EQ(encodeRemarks(block), c.block.size());
-        EXPECT_EQ(Bytes(block.begin(), block.end()), c.block);
+        EXPECT_EQ(encodeRemarks(collect), c.block.size());
+        EXPECT_EQ(block, c.block);
+        block.clear();
 
         writeBytes(dir.file("block"), c.block);
         theSampleBuffer.clearRemarks();
@@ -217,8 +221,8 @@ TEST_F(CaptureFileTest, RemarkCodingMatchesTheExamples) {
         EXPECT_TRUE(std::equal(c.area.begin(), c.area.end(), theSampleBuffer.remarks.get()));
     }
     theSampleBuffer.clearRemarks();
-    std::vector<std::uint8_t> block;
-    EXPECT_EQ(encodeRemarks(block), 0u);
+    EXPECT_EQ(encodeRemarks(collect), 0u);
+    EXPECT_TRUE(block.empty());
 }
 
 TEST_F(CaptureFileTest, DisabledRemarksAreNeitherWrittenNorRead) {

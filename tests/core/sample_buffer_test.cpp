@@ -151,7 +151,7 @@ TEST_F(SampleBufferTest, PackAndUnpackRoundTripEachWidth) {
         for (std::uint32_t i = 0; i < 10; ++i) theSampleBuffer.setSample(i, i * 7 + 3);
         std::uint8_t packed[16] = {};
         std::uint32_t perByte = 8 / bits;
-        std::uint32_t bytes = theSampleBuffer.pack(bits, 10, packed);
+        std::uint32_t bytes = theSampleBuffer.pack(bits, 0, 10, packed);
         EXPECT_EQ(bytes, (10 + perByte - 1) / perByte);
         std::copy_n(packed, bytes, theSampleBuffer.samples.get());
         EXPECT_EQ(theSampleBuffer.unpack(bits, 0, 10), 10u);
@@ -166,7 +166,7 @@ TEST_F(SampleBufferTest, PackAndUnpackRoundTripEachWidth) {
     theSampleBuffer.setSample(1, 0);
     theSampleBuffer.setSample(2, 1);
     std::uint8_t packed[2] = {};
-    theSampleBuffer.pack(2, 2, packed);
+    theSampleBuffer.pack(2, 0, 2, packed);
     EXPECT_EQ(packed[0], 0x01 | (0x01 << 4) | (0x00 << 6));
 }
 

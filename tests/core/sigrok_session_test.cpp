@@ -247,7 +247,9 @@ TEST_F(SigrokSessionTest, TheReaderReturnsWhatItReadAndTouchesNothing) {
     ScriptedBoxes boxes;
     const CaptureRead read = readSession(dir.file("r.sr"), 4);
     ASSERT_FALSE(read.failure);
-    EXPECT_EQ(read.samples, (std::vector<std::uint8_t>{0, 1, 2, 3}));
+    EXPECT_EQ(
+        std::vector<std::uint8_t>(read.samples.samples().begin(), read.samples.samples().end()),
+        (std::vector<std::uint8_t>{0, 1, 2, 3}));
     EXPECT_EQ(read.totalSamples, 10u);
     EXPECT_EQ(read.clockHz, 1000000u);
     EXPECT_EQ(read.channelCount, 8u);

@@ -243,7 +243,9 @@ TEST_F(VcdFileTest, TheReaderReturnsWhatItReadAndTouchesNothing) {
     ScriptedBoxes boxes;
     const CaptureRead read = readVcd(dir.file("in.vcd"), 4);
     ASSERT_FALSE(read.failure);
-    EXPECT_EQ(read.samples, (std::vector<std::uint8_t>{1, 1, 1, 2}));
+    EXPECT_EQ(
+        std::vector<std::uint8_t>(read.samples.samples().begin(), read.samples.samples().end()),
+        (std::vector<std::uint8_t>{1, 1, 1, 2}));
     EXPECT_EQ(read.totalSamples, 5u);
     EXPECT_EQ(read.clockHz, 1000000u);
     EXPECT_EQ(read.channelCount, 2u);
