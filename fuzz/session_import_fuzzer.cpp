@@ -81,8 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint32_t count = header.sampleCount;
     FUZZ_CHECK(count <= kBaseCapacity);
     FUZZ_CHECK(header.channelCount >= 1 && header.channelCount <= kChannelCount);
-    FUZZ_CHECK(std::memcmp(buffer.samples.get() + count, untouched().data(),
-                           untouched().size() - count) == 0);
+    // The read samples became the store: past them it holds what a fresh one does.
+    FUZZ_CHECK(std::all_of(buffer.samples.get() + count, buffer.samples.get() + buffer.capacity,
+                           [](std::uint8_t sample) { return sample == kEmptySample; }));
     for (const ChannelSettings& channel : theChannelSettings) {
         FUZZ_CHECK(!channel.name.empty() && channel.name.size() <= kMaxChannelName);
         for (char c : channel.name) FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20);
