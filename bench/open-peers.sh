@@ -10,12 +10,14 @@
 # from a fresh folder and profile, until their CPU time has not moved for 1 s (PulseView loads
 # and draws in threads; the same rule ends both): then their CPU time (utime + stime of all
 # threads, /proc/PID/stat), peak and current resident memory (VmHWM, VmRSS). The command-line
-# runs are timed by perf (task clock: CPU) and, apart, bare after a sync (wall):
-# scope-cli info beside `unzip -p FILE > /dev/null`, scope-cli convert to .kta beside
-# `unzip -p FILE > OUT` and a sync, scope-cli convert to .sr beside `sigrok-cli -i FILE -o
-# OUT.sr`. Everything takes turns, round after round; figures are medians over the rounds. The
-# 10^8 sample .sr conversion of sigrok-cli takes many minutes (it rewrites its archive with each
-# chunk): it runs in the first round only, unless PEER_SR_ROUNDS says otherwise.
+# runs are timed by perf (task clock: CPU) and, apart, bare after a sync (wall, and the peak
+# resident memory by GNU time): scope-cli info beside `unzip -p FILE > /dev/null`, scope-cli
+# convert to .kta beside `unzip -p FILE > OUT` and a sync, scope-cli convert to .sr beside
+# `sigrok-cli -i FILE -o OUT.sr`; and scope-cli info of a 40 MB value change dump made from the
+# random samples. Everything takes turns, round after round; figures are medians over the
+# rounds. The 10^8-sample .sr conversion of sigrok-cli takes many minutes (it rewrites its
+# archive with each chunk): it runs in the first round only, unless PEER_SR_ROUNDS says
+# otherwise (0: never).
 set -euo pipefail
 
 build=${1:-build-release}
@@ -54,16 +56,19 @@ if [[ ! -s $random ]]; then
     mv "$random.part.sr" "$random"
 fi
 
+# A dump of the first 2 * 10^6 random samples, about 40 MB: its read is to take the store and a
+# constant, not the file.
+dump=$cache/random-2e6.vcd
+if [[ ! -s $dump ]]; then
+    head -c 2000000 "$cache/random-1e7.bin" > "$cache/random-2e6.raw"
+    "$cli" convert "$cache/random-2e6.raw" "$dump" --clock 10000000 > /dev/null
+fi
+
 work=$(mktemp -d)
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb=$!
+# shellcheck source=bench/own-xvfb.sh
+source "$(dirname "$0")/own-xvfb.sh"
+start_xvfb "$work"
 trap 'kill $xvfb 2> /dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 50); do
-    [[ -s $work/display ]] && break
-    sleep 0.1
-done
-export DISPLAY=:$(head -1 "$work/display")
 hz=$(getconf CLK_TCK)
 
 median() { tr ' ' '\n' <<< "$1" | grep . | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
@@ -112,9 +117,10 @@ cli() {
     cpu[$name]+="$(awk -F, '/task-clock/ { print $1 }' "$work/stat") "
     sync
     start=$EPOCHREALTIME
-    bash -c "$command" > /dev/null 2>&1
+    /usr/bin/time -f %M -o "$work/peak" bash -c "$command" > /dev/null 2>&1
     end=$EPOCHREALTIME
     wall[$name]+="$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.1f", (e - s) * 1000 }') "
+    hwm[$name]+="$(tail -1 "$work/peak") "
 }
 
 for ((round = 0; round < rounds; ++round)); do
@@ -132,6 +138,7 @@ for ((round = 0; round < rounds; ++round)); do
         fi
         rm -f "$work"/out.* "$work/peer.sr"
     done
+    cli dump.info "$cli info $dump"
     echo "round $((round + 1)) of $rounds done" >&2
 done
 
@@ -150,11 +157,17 @@ for capture in demo random; do
         printf "  cpu %.2f x (goal <= 0.5), VmHWM %.2f x (goal <= 0.6)\n", c / pc, h / ph
         printf "  VmRSS %.1f MiB, goal 1.1 N + 80 MiB = %.1f MiB\n", r / 1024, (1.1 * n) / 1048576 + 80
     }'
-    printf '%-34s %10s %10s\n' "command line" "cpu ms" "wall ms"
+    printf '%-34s %10s %10s %10s\n' "command line" "cpu ms" "wall ms" "peak kB"
     for run in info unzip kta unzip_out sr sigrok_sr; do
-        printf '%-34s %10.1f %10.1f\n' "$run" "$(m "${cpu[$capture.$run]}")" "$(m "${wall[$capture.$run]}")"
+        [[ -n ${cpu[$capture.$run]:-} ]] || {
+            echo "$run: not run"
+            continue
+        }
+        printf '%-34s %10.1f %10.1f %10s\n' "$run" "$(m "${cpu[$capture.$run]}")" \
+            "$(m "${wall[$capture.$run]}")" "$(m "${hwm[$capture.$run]}")"
     done
     ratio() {
+        [[ -n ${cpu[$capture.$3]:-} ]] || return 0
         awk -v t="$1" -v a="$(m "${cpu[$capture.$2]}")" -v b="$(m "${cpu[$capture.$3]}")" \
             -v wa="$(m "${wall[$capture.$2]}")" -v wb="$(m "${wall[$capture.$3]}")" -v g="$4" \
             'BEGIN { printf "  %-30s cpu %.2f x, wall %.2f x (goal <= %s)\n", t, a / b, wa / wb, g }'
@@ -163,3 +176,5 @@ for capture in demo random; do
     ratio "convert .kta / unzip -p + sync" kta unzip_out 1.5
     ratio "convert .sr / sigrok-cli" sr sigrok_sr 1.1
 done
+printf '== dump of 2 * 10^6 samples, %s bytes: scope-cli info %.1f ms cpu, peak %s kB\n' \
+    "$(stat -c %s "$dump")" "$(m "${cpu[dump.info]}")" "$(m "${hwm[dump.info]}")"

@@ -39,9 +39,9 @@ for tool in Xvfb xdotool; do
 done
 
 work=$(mktemp -d)
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb=$!
+# shellcheck source=bench/own-xvfb.sh
+source "$(dirname "$0")/own-xvfb.sh"
+start_xvfb "$work"
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
@@ -49,11 +49,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-for _ in $(seq 50); do
-    [[ -s $work/display ]] && break
-    sleep 0.1
-done
-export DISPLAY=:$(head -1 "$work/display")
 hz=$(getconf CLK_TCK)
 
 # utime + stime of the process, in clock ticks.

@@ -29,15 +29,10 @@ command -v Xvfb > /dev/null || {
 }
 
 work=$(mktemp -d)
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb=$!
+# shellcheck source=bench/own-xvfb.sh
+source "$(dirname "$0")/own-xvfb.sh"
+start_xvfb "$work"
 trap 'kill $xvfb 2> /dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 50); do
-    [[ -s $work/display ]] && break
-    sleep 0.1
-done
-export DISPLAY=:$(head -1 "$work/display")
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
