@@ -63,10 +63,9 @@ AcquiredFrame takeFrame(AcquisitionSource& source, const AcquisitionRequest& req
             arrived.notify_one();
         },
         [&](AcquiredFrame frame) {
-            {
-                std::lock_guard lock(mutex);
-                end = std::move(frame);
-            }
+            // Under the lock: once the end is seen, this function returns and its locals go.
+            std::lock_guard lock(mutex);
+            end = std::move(frame);
             arrived.notify_one();
         });
     std::unique_lock lock(mutex);

@@ -103,7 +103,8 @@ TEST_F(DeviceSourceTest, ASlowFrameComesInPiecesAndCancelEndsItAndTheNextFrameIs
     source->requestFrame(
         request(8, 524288, 1000), [&came](FramePiece piece) { came += piece.samples.size(); },
         [&result](AcquiredFrame frame) { result.set_value(std::move(frame)); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int k = 0; k < 500 && came == 0; ++k)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_GT(came, 0u);
     const auto stoppedAt = std::chrono::steady_clock::now();
     source->cancel();
