@@ -135,9 +135,10 @@ int AcquisitionLoop::produceFrame(bool blend) {
     active_ = source;
     underWay_ = true;
     requesting_ = true;
-    const AcquisitionRequest request = settingsRequest();
-    requestedSamples_ = request.samples;
+    AcquisitionRequest request = settingsRequest();
     frame_.emplace(request.samples, average);
+    request.samples = std::min(request.samples, frame_->limit());
+    requestedSamples_ = request.samples;
     source->requestFrame(
         request,
         [this, generation = generation_](FramePiece piece) {

@@ -62,6 +62,8 @@ public:
     // Gives back what the store grew past the samples kept.
     void finish();
     std::uint32_t stored() const { return stored_; }
+    // The most samples it stores; a device is asked for no more.
+    std::uint32_t limit() const { return limit_; }
 
 private:
     std::uint32_t asked_;

@@ -235,11 +235,13 @@ TEST_F(DeviceLoopTest, AFrameInManyPiecesIsStoredAsTheSameFrameGivenWhole) {
     }
 }
 
-TEST_F(DeviceLoopTest, SamplesPastTheCaptureLimitAreCut) {
+TEST_F(DeviceLoopTest, TheFrameAskedForAndTheSamplesStoredStopAtTheCaptureLimit) {
     const std::uint32_t limit = kBaseCapacity + 100;
     fixCaptureLimit(limit);
-    theSettings.bufferSize = limit;
+    // Memory may have shrunk since Buffer setup took the size.
+    theSettings.bufferSize = limit + 1000;
     loop.produceFrame(false);
+    EXPECT_EQ(source.requests.back().samples, limit);
     deliverInPieces(std::vector<std::uint8_t>(limit + 5000, 3), {kBaseCapacity, 99, 4000});
     source.end();
     fixCaptureLimit(std::nullopt);
