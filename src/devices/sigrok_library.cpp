@@ -473,6 +473,8 @@ void SigrokSource::collect(const sr_datafeed_logic& logic) {
     if (unit == 0) return;
     if (unit != mappedUnit_) mapUnits(unit);
     const std::uint64_t count = std::min(logic.length / unit, wanted_ - taken_);
+    // Packets after a full frame, until the stop takes effect.
+    if (count == 0) return;
     const std::size_t first = collected_.size();
     collected_.resize(first + count);
     std::uint8_t* out = collected_.data() + first;
