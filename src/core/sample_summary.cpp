@@ -233,6 +233,7 @@ struct StoreSummary {
     std::uint64_t dirtyFrom = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t dirtyTo = 0;
     bool replaced = true;
+    std::uint64_t changes = 0;
 
     bool stale() const {
         return replaced || builtOver != theSampleBuffer.samples.get() ||
@@ -260,6 +261,7 @@ StoreSummary theStoreSummary;
 
 void noteStoreChange(std::uint64_t first, std::uint64_t count) {
     if (count == 0) return;
+    ++theStoreSummary.changes;
     theStoreSummary.dirtyFrom = std::min(theStoreSummary.dirtyFrom, first);
     const std::uint64_t end =
         first + std::min(count, std::numeric_limits<std::uint64_t>::max() - first);
@@ -268,6 +270,7 @@ void noteStoreChange(std::uint64_t first, std::uint64_t count) {
 
 void noteStoreReplaced() {
     theStoreSummary.replaced = true;
+    ++theStoreSummary.changes;
 }
 
 SampleSpan storeSpan(std::int64_t from, std::int64_t to) {
@@ -284,4 +287,8 @@ const SampleSummary& storeSummary() {
 
 bool storeSummaryPending() {
     return theStoreSummary.stale() || theStoreSummary.dirtyFrom < theStoreSummary.dirtyTo;
+}
+
+std::uint64_t storeChangeCount() {
+    return theStoreSummary.changes;
 }

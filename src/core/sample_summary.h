@@ -74,3 +74,5 @@ SampleSpan storeSpan(std::int64_t from, std::int64_t to);
 const SampleSummary& storeSummary();
 // Whether the next read of the store's summary has changes to summarise first.
 bool storeSummaryPending();
+// How many changes of the store have been noted: while it stays the same, so do the samples.
+std::uint64_t storeChangeCount();

@@ -8,6 +8,7 @@
 #include "qt_canvas.h"
 #include "restored_range.h"
 #include "sample_buffer.h"
+#include "sample_summary.h"
 #include "select_block_pointer.h"
 #include "settings_record.h"
 #include "trace_renderer.h"
@@ -123,13 +124,17 @@ void CScopeView::setAnnotations(std::shared_ptr<const AnnotationStore> store) {
     shown_ = ShownAnnotations{store_.get(), {}, false};
     if (store_) shown_.rows = annotationRows(*store_, hiddenRows_);
     decodedSamples_ = captureFingerprint();
+    fingerprintAt_ = storeChangeCount();
     // Print and Print Preview show the rows of the decode too.
     thePrintedAnnotations = store_ ? &shown_ : nullptr;
     refreshGeometry();
 }
 
 void CScopeView::checkAnnotations() {
-    if (!store_) return;
+    // Checked after every command and readout: the digest reads the whole capture, so only
+    // after the samples changed.
+    if (!store_ || storeChangeCount() == fingerprintAt_) return;
+    fingerprintAt_ = storeChangeCount();
     const bool outOfDate = captureFingerprint() != decodedSamples_;
     if (outOfDate == shown_.outOfDate) return;
     shown_.outOfDate = outOfDate;

@@ -188,6 +188,7 @@ private:
     ShownAnnotations shown_;
     std::set<AnnotationRowRef> hiddenRows_;
     std::uint64_t decodedSamples_ = 0; // captureFingerprint() at the decode
+    std::uint64_t fingerprintAt_ = 0;  // storeChangeCount() when the rows were last checked
     QFont systemFont_;                 // measures the digits that space the time scale
     QFont labelFont_;                  // every text of the view
     QImage window_;                    // the client area as last drawn

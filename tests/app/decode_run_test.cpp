@@ -309,6 +309,12 @@ TEST_F(DecodeRunTest, TheLanesShowTheDecodeInRowsThatClickThroughAndGoOutOfDate)
     EXPECT_TRUE(commands().execute(cmd::Invert));
     QCoreApplication::processEvents();
     EXPECT_TRUE(view.annotations().outOfDate);
+    EXPECT_TRUE(commands().execute(cmd::Undo));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view.annotations().outOfDate);
+    EXPECT_TRUE(commands().execute(cmd::Redo));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view.annotations().outOfDate);
     EXPECT_TRUE(commands().execute(cmd::Decode));
     EXPECT_FALSE(view.annotations().outOfDate);
 }
