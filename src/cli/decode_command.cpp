@@ -76,7 +76,11 @@ int runDecode(const CliArgs& args) {
             options.forms = {args.flag("--hex"), args.flag("--dec"), args.flag("--bin"),
                              args.flag("--ascii")};
         options.dump = args.flag("--dump");
-        const DecoderRun run = runDecoder("", *param, from.value_or(0), options, {});
+        // Nothing views the annotations after the listing, so the decode keeps only what it
+        // lists; the dump and the debug lines read them all.
+        AnnotationSelection keep;
+        keep.listedOnly = !options.dump && !options.debug;
+        const DecoderRun run = runDecoder("", *param, from.value_or(0), options, {}, keep);
         if (!run.ok) {
             std::fprintf(stderr, "scope-cli decode: %s\n", run.error.c_str());
             return kExitFailed;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include <strings.h>
+
 bool isErrorClass(std::string_view classId) {
     return classId.find("err") != std::string_view::npos;
 }
@@ -11,10 +13,45 @@ bool isWarningClass(std::string_view classId) {
     return classId.find("warn") != std::string_view::npos;
 }
 
+bool isByteClass(std::string_view classId) {
+    return classId.find("data") != std::string_view::npos ||
+           classId.find("address") != std::string_view::npos;
+}
+
+namespace {
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Annotations in sample order: by start, those that start together by decoder.
+bool beforeInSampleOrder(const Annotation& a, const Annotation& b) {
+    return a.start != b.start ? a.start < b.start : a.decoder < b.decoder;
+}
+} // namespace
+
+std::optional<std::uint8_t> shownByte(std::string_view longest, std::string_view shortest) {
+    if (shortest.size() != 2) return std::nullopt;
+    const int high = hexDigit(shortest[0]), low = hexDigit(shortest[1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    // A short name that happens to be hex, as CAN's "DB" for "Data byte 0: 0x11", is no byte:
+    // a byte's longest text ends with it too.
+    if (longest.size() < 2 ||
+        strncasecmp(longest.data() + longest.size() - 2, shortest.data(), 2) != 0)
+        return std::nullopt;
+    return static_cast<std::uint8_t>(high << 4 | low);
+}
+
 AnnotationStore::AnnotationStore(std::vector<StoreDecoder> decoders)
     : decoders_(std::move(decoders)) {
     for (StoreDecoder& decoder : decoders_) {
         const std::size_t classCount = decoder.classes.size();
+        std::vector<ClassTraits> traits;
+        for (const AnnotationClassInfo& c : decoder.classes)
+            traits.push_back({isErrorClass(c.id), isWarningClass(c.id), isByteClass(c.id)});
+        traits_.push_back(std::move(traits));
         std::vector<std::uint16_t> rows(classCount, std::numeric_limits<std::uint16_t>::max());
         for (std::size_t r = 0; r < decoder.rows.size(); ++r)
             for (std::uint16_t c : decoder.rows[r].classes)
@@ -74,6 +111,8 @@ bool AnnotationStore::select(const AnnotationSelection& selection, std::string& 
         }
     }
     kept_ = std::move(kept);
+    listedOnly_ = selection.listedOnly;
+    lastGaveByte_ = false;
     return true;
 }
 
@@ -94,6 +133,15 @@ void AnnotationStore::add(unsigned decoder, unsigned annotationClass, std::uint6
                           std::uint64_t end, std::span<const std::string_view> texts) {
     if (!kept(decoder, annotationClass)) return;
     const std::size_t count = std::min<std::size_t>(texts.size(), 255);
+    if (listedOnly_ && decoder + 1 == decoders_.size()) {
+        const ClassTraits& traits = traits_[decoder][annotationClass];
+        if (!traits.error && !traits.warning) {
+            if (traits.byte && count > 0 && shownByte(texts[0], texts[count - 1]))
+                lastGaveByte_ = true;
+            else if (lastGaveByte_)
+                return;
+        }
+    }
     annotations_.push_back({start, std::max(start, end),
                             static_cast<std::uint32_t>(textRefs_.size()),
                             static_cast<std::uint8_t>(count), static_cast<std::uint8_t>(decoder),
@@ -102,10 +150,9 @@ void AnnotationStore::add(unsigned decoder, unsigned annotationClass, std::uint6
 }
 
 void AnnotationStore::finish() {
-    std::stable_sort(annotations_.begin(), annotations_.end(),
-                     [](const Annotation& a, const Annotation& b) {
-                         return a.start != b.start ? a.start < b.start : a.decoder < b.decoder;
-                     });
+    // A single decoder mostly gives its annotations in order already.
+    if (!std::is_sorted(annotations_.begin(), annotations_.end(), beforeInSampleOrder))
+        std::stable_sort(annotations_.begin(), annotations_.end(), beforeInSampleOrder);
     for (auto& rows : rowIndex_)
         for (RowIndex& row : rows) row = {};
     for (std::size_t i = 0; i < annotations_.size(); ++i) {

@@ -17,12 +17,14 @@
 // - Texts are stored once in a table; an annotation has one or more, longest first as the
 //   decoders give them (`text(annotation, 0)` for a box that fits, the last for a narrow one).
 // - Only the annotations of the classes chosen with `select` are kept; `add` drops the others.
+// - `traits` says what a class's id makes of its annotations: error, warning, byte.
 //
 // Not thread-safe: the engine adds under its own lock, readers read a finished store.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -58,7 +60,10 @@ struct Annotation {
 
 // Which annotations a decode keeps, as sigrok-cli's -A names them: the last decoder's, every
 // decoder's, or those of named decoders (a decoder named without classes keeps all of its).
-// `problems` keeps the error and warning classes of every decoder besides.
+// `problems` keeps the error and warning classes of every decoder besides. `listedOnly` keeps of
+// the last decoder only what the text listing shows of it: once one of its annotations carries
+// a byte, only those that do and its error and warning classes, and none of its binary blocks
+// (`keepsBlocks`), as the listing then shows neither its other annotations nor its blocks.
 struct AnnotationSelection {
     enum class Scope { Last, All, Named };
     struct Named {
@@ -68,12 +73,26 @@ struct AnnotationSelection {
     Scope scope = Scope::Last;
     std::vector<Named> named;
     bool problems = false;
+    bool listedOnly = false;
 };
 
 // Error and warning classes, by their id: one that contains "err" is an error, one that
 // contains "warn" a warning (uart's frame and parity errors are "rx-warnings").
 bool isErrorClass(std::string_view classId);
 bool isWarningClass(std::string_view classId);
+// A class that may carry a byte: its id contains "data" or "address".
+bool isByteClass(std::string_view classId);
+
+// The byte the texts of an annotation of a byte class show: its shortest (last) text is two
+// hex digits that also end its longest, as the decoders show a byte.
+std::optional<std::uint8_t> shownByte(std::string_view longest, std::string_view shortest);
+
+// What a class's id makes of its annotations.
+struct ClassTraits {
+    bool error = false;
+    bool warning = false;
+    bool byte = false; // may carry one
+};
 
 class AnnotationStore {
 public:
@@ -90,6 +109,8 @@ public:
     // decoder that is not in the stack or a class the decoder does not have.
     bool select(const AnnotationSelection& selection, std::string& error);
     bool kept(unsigned decoder, unsigned annotationClass) const;
+    // Whether the last decoder's binary blocks are still wanted (see `listedOnly`).
+    bool keepsBlocks() const { return !(listedOnly_ && lastGaveByte_); }
 
     // One annotation as a decoder gives it; dropped when its class is not kept or out of range.
     void add(unsigned decoder, unsigned annotationClass, std::uint64_t start, std::uint64_t end,
@@ -107,6 +128,9 @@ public:
     std::string_view shortestText(const Annotation& annotation) const; // the same
     const std::string& classId(const Annotation& annotation) const;
     const std::string& decoderId(const Annotation& annotation) const;
+    const ClassTraits& traits(const Annotation& annotation) const {
+        return traits_[annotation.decoder][annotation.annotationClass];
+    }
 
     // The row of a decoder that shows a class.
     unsigned rowOf(unsigned decoder, unsigned annotationClass) const;
@@ -126,6 +150,9 @@ private:
 
     std::vector<StoreDecoder> decoders_;
     std::vector<std::vector<bool>> kept_;               // by decoder, class
+    std::vector<std::vector<ClassTraits>> traits_;      // by decoder, class
+    bool listedOnly_ = false;
+    bool lastGaveByte_ = false; // an annotation of the last decoder carried a byte
     std::vector<std::vector<std::uint16_t>> classRows_; // by decoder, class
     std::vector<std::vector<RowIndex>> rowIndex_;       // by decoder, row
     std::vector<Annotation> annotations_;

@@ -1,27 +1,16 @@
 #include "decode_listing.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <span>
-#include <strings.h>
 
 namespace {
 
-bool isHexDigit(char c) {
-    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-}
-
 std::uint8_t hexByte(std::string_view digits) {
     return static_cast<std::uint8_t>(std::stoul(std::string(digits), nullptr, 16));
-}
-
-bool namesByte(const std::string& className) {
-    return className.find("data") != std::string::npos ||
-           className.find("address") != std::string::npos;
 }
 
 // The blocks in sample order; those that start together keep the decoder's order.
@@ -70,10 +59,6 @@ struct ListedLine {
     std::string_view text;
 };
 
-bool isProblem(std::string_view classId) {
-    return isErrorClass(classId) || isWarningClass(classId);
-}
-
 // The lines in sample order: the bytes of the last decoder's annotations, or when none carries
 // a byte, those of its binary blocks of a byte class, or when they give none either, each of
 // its annotations with its text; and every decoder's errors and warnings.
@@ -92,7 +77,7 @@ std::vector<ListedLine> listedLines(const DecodeResult& result, const DecoderSta
     if (!anyByte) {
         const std::size_t wordBytes = stackWordBytes(stack);
         for (const DecodeBinary* block : inSampleOrder(result.binaries)) {
-            if (block->decoder != lastDecoder || !namesByte(block->className)) continue;
+            if (block->decoder != lastDecoder || !isByteClass(block->className)) continue;
             for (std::uint8_t byte : blockBytes(*block, wordBytes)) {
                 lines.push_back({block->startSample, block->className, byte, {}});
                 anyByte = true;
@@ -100,13 +85,13 @@ std::vector<ListedLine> listedLines(const DecodeResult& result, const DecoderSta
         }
     }
     for (const Annotation& annotation : store.annotations()) {
-        const std::string& classId = store.classId(annotation);
+        const ClassTraits& traits = store.traits(annotation);
         const bool listedAsByte =
             anyByte && annotation.decoder == lastDecoder && annotationByte(store, annotation);
         const bool asText = !anyByte && annotation.decoder == lastDecoder;
-        if (!listedAsByte && (asText || isProblem(classId)))
-            lines.push_back(
-                {annotation.start, classId, std::nullopt, store.longestText(annotation)});
+        if (!listedAsByte && (asText || traits.error || traits.warning))
+            lines.push_back({annotation.start, store.classId(annotation), std::nullopt,
+                             store.longestText(annotation)});
     }
     std::stable_sort(lines.begin(), lines.end(),
                      [](const ListedLine& a, const ListedLine& b) { return a.sample < b.sample; });
@@ -117,14 +102,8 @@ std::vector<ListedLine> listedLines(const DecodeResult& result, const DecoderSta
 
 std::optional<std::uint8_t> annotationByte(const AnnotationStore& store,
                                            const Annotation& annotation) {
-    if (!namesByte(store.classId(annotation))) return std::nullopt;
-    const std::string_view text = store.shortestText(annotation);
-    if (text.size() != 2 || !isHexDigit(text[0]) || !isHexDigit(text[1])) return std::nullopt;
-    // A short name that happens to be hex, as CAN's "DB" for "Data byte 0: 0x11", is no byte:
-    // a byte's longest text ends with it too.
-    const std::string_view longest = store.longestText(annotation);
-    if (strncasecmp(longest.data() + longest.size() - 2, text.data(), 2) != 0) return std::nullopt;
-    return hexByte(text);
+    if (!store.traits(annotation).byte) return std::nullopt;
+    return shownByte(store.longestText(annotation), store.shortestText(annotation));
 }
 
 std::string byteValues(std::uint8_t byte, const ByteForms& forms) {
@@ -242,10 +221,12 @@ std::string decodeListing(const DecodeResult& result, const DecoderStack& stack,
     } else {
         for (const ListedLine& line : listedLines(result, stack)) {
             std::snprintf(text, sizeof text, "%" PRIu64 " ", line.sample);
-            const std::string values =
-                line.byte ? byteValues(*line.byte, options.forms) : std::string(line.text);
-            listing +=
-                text + std::string(line.className) + (values.empty() ? "" : " " + values) + '\n';
+            const std::string forms = line.byte ? byteValues(*line.byte, options.forms) : "";
+            const std::string_view values = line.byte ? std::string_view(forms) : line.text;
+            listing += text;
+            listing += line.className;
+            if (!values.empty()) (listing += ' ') += values;
+            listing += '\n';
         }
     }
     if (result.stopped) {
@@ -268,10 +249,10 @@ std::string decodeListing(const DecodeResult& result, const DecoderStack& stack,
 std::string problemTotals(const AnnotationStore& annotations) {
     std::size_t errors = 0, warnings = 0;
     for (const Annotation& annotation : annotations.annotations()) {
-        const std::string& classId = annotations.classId(annotation);
-        if (isErrorClass(classId))
+        const ClassTraits& traits = annotations.traits(annotation);
+        if (traits.error)
             ++errors;
-        else if (isWarningClass(classId))
+        else if (traits.warning)
             ++warnings;
     }
     if (errors == 0 && warnings == 0) return {};

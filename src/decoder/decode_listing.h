@@ -12,9 +12,8 @@
 #include <string_view>
 #include <vector>
 
-// The byte an annotation carries: its class name contains "data" or "address" and its
-// shortest (last) text is two hex digits that also end its longest, as the decoders show a
-// byte.
+// The byte an annotation carries: its class is a byte class and its texts show one
+// (`shownByte`).
 std::optional<std::uint8_t> annotationByte(const AnnotationStore& store,
                                            const Annotation& annotation);
 

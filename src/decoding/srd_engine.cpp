@@ -277,6 +277,8 @@ private:
             const auto* annotation = static_cast<const srd_proto_data_annotation*>(data->data);
             const unsigned decoder = self->position(data->pdo->di);
             const auto annotationClass = static_cast<unsigned>(annotation->ann_class);
+            // The choice of classes is fixed while the decoders run, so it needs no lock.
+            if (!self->result->annotations.kept(decoder, annotationClass)) return;
             std::string_view texts[16];
             std::size_t count = 0;
             for (char** text = annotation->ann_text; text && *text && count < std::size(texts);
@@ -294,12 +296,13 @@ private:
             srd_decoder_inst* instance = data->pdo->di;
             // The listing reads only the last decoder's.
             if (instance != self->instances->back()) return;
+            std::lock_guard lock(self->mutex);
+            if (!self->result->annotations.keepsBlocks()) return;
             DecodeBinary entry{self->firstSample + data->start_sample,
                                self->firstSample + data->end_sample,
                                self->position(instance),
                                className(instance->decoder->binary, binary->bin_class),
                                {binary->data, binary->data + binary->size}};
-            std::lock_guard lock(self->mutex);
             self->result->binaries.push_back(std::move(entry));
         }
     };

@@ -135,6 +135,38 @@ TEST(AnnotationStoreTest, ARangeFindsALongAnnotationThatOverlapsLaterOnes) {
     EXPECT_TRUE(store.rowAnnotations(0, 0, 1000, 1100).empty());
 }
 
+TEST(AnnotationStoreTest, KeepingWhatIsListedDropsTheLastDecodersOtherOutputAfterItsFirstByte) {
+    AnnotationStore store({{"i2c", "I²C", {{"data-write", ""}, {"bit", ""}}, {}},
+                           {"uart",
+                            "UART",
+                            {{"rx-start", ""}, {"rx-data", ""}, {"rx-warnings", ""}},
+                            {}}});
+    std::string error;
+    ASSERT_TRUE(store.select({AnnotationSelection::Scope::All, {}, true, true}, error));
+    add(store, 1, 0, 0, 10, {"Start bit", "S"}); // before any byte: perhaps listed as text
+    add(store, 1, 1, 10, 90, {"RX: 1234", "1234"});
+    EXPECT_TRUE(store.keepsBlocks());
+    add(store, 1, 1, 10, 90, {"RX: 41", "41"});
+    EXPECT_FALSE(store.keepsBlocks());
+    add(store, 1, 0, 100, 110, {"Start bit", "S"});
+    add(store, 1, 1, 110, 190, {"RX: 4243", "4243"});
+    add(store, 1, 2, 190, 200, {"Frame error", "FE"});
+    add(store, 1, 1, 210, 290, {"RX: 42", "42"});
+    add(store, 0, 1, 300, 310, {"1"}); // a lower decoder keeps all that is chosen
+    store.finish();
+    std::vector<std::string> kept;
+    for (const Annotation& a : store.annotations())
+        kept.push_back(std::to_string(a.start) + " " + std::string(store.shortestText(a)));
+    EXPECT_EQ(kept, (std::vector<std::string>{"0 S", "10 1234", "10 41", "190 FE", "210 42",
+                                              "300 1"}));
+    // A new selection starts afresh.
+    ASSERT_TRUE(store.select({AnnotationSelection::Scope::All, {}, true, true}, error));
+    EXPECT_TRUE(store.keepsBlocks());
+    ASSERT_TRUE(store.select({AnnotationSelection::Scope::All, {}, true}, error));
+    add(store, 1, 1, 10, 90, {"RX: 41", "41"});
+    EXPECT_TRUE(store.keepsBlocks());
+}
+
 TEST(AnnotationStoreTest, ErrorAndWarningClassesByTheirIds) {
     EXPECT_TRUE(isErrorClass("rx-error"));
     EXPECT_TRUE(isErrorClass("err"));

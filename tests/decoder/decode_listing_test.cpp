@@ -46,6 +46,7 @@ TEST(DecodeListingTest, ByteOnlyFromDataOrAddressClassesShowingTwoHexDigits) {
         {annotation(0, 0, "data", {"1234"}), std::nullopt},
         {annotation(0, 0, "data", {"Data: 1212", "1212"}), std::nullopt},
         {annotation(0, 0, "data-write", {}), std::nullopt},
+        {annotation(0, 0, "data-write", {"", "3F"}), std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.annotation.texts.empty() ? c.annotation.classId : c.annotation.texts[0]);
@@ -261,6 +262,50 @@ TEST(DecodeListingTest, ALastDecoderWithoutBytesListsItsTexts) {
                                                   "500 data Data byte 0: 0x11\n"
                                                   "900 warnings Bit stuffing error\n"
                                                   "0 errors, 1 warnings\n");
+}
+
+TEST(DecodeListingTest, KeepingOnlyWhatIsListedListsTheSame) {
+    const DecoderStack uart = {{"uart", {}}};
+    const struct {
+        const char* name;
+        std::vector<GivenAnnotation> annotations;
+        const char* listing;
+    } cases[] = {
+        {"bytes, then a frame error",
+         {
+             annotation(0, 0, "rx-start", {"Start bit", "S"}),
+             annotation(10, 0, "rx-data-bits", {"1"}),
+             annotation(10, 0, "rx-data", {"RX: 41", "41"}),
+             annotation(100, 0, "rx-start", {"Start bit", "S"}),
+             annotation(110, 0, "rx-data-bits", {"0"}),
+             annotation(190, 0, "rx-warnings", {"Frame error", "FE"}),
+             annotation(110, 0, "rx-data", {"RX: 42", "42"}),
+         },
+         "10 rx-data 41\n"
+         "110 rx-data 42\n"
+         "190 rx-warnings Frame error\n"
+         "0 errors, 1 warnings\n"},
+        {"no byte: every annotation as text",
+         {
+             annotation(100, 0, "sof", {"Start of frame", "SOF", "S"}),
+             annotation(200, 0, "data", {"Data byte 0: 0x11", "DB 0: 0x11", "DB"}),
+             annotation(300, 0, "warnings", {"Bit stuffing error", "BSE"}),
+             annotation(400, 0, "eof", {"End of frame", "EOF", "E"}),
+         },
+         "100 sof Start of frame\n"
+         "200 data Data byte 0: 0x11\n"
+         "300 warnings Bit stuffing error\n"
+         "400 eof End of frame\n"
+         "0 errors, 1 warnings\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(decodeListing(resultOf(c.annotations, uart), uart, {}, {}), c.listing);
+        DecodeResult listed;
+        listed.annotations =
+            annotationStore(uart, c.annotations, {AnnotationSelection::Scope::Last, {}, true, true});
+        EXPECT_EQ(decodeListing(listed, uart, {}, {}), c.listing);
+    }
 }
 
 TEST(DecodeListingTest, DebugListsEveryAnnotationOfEveryDecoder) {
