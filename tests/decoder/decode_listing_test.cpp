@@ -302,8 +302,8 @@ TEST(DecodeListingTest, KeepingOnlyWhatIsListedListsTheSame) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(decodeListing(resultOf(c.annotations, uart), uart, {}, {}), c.listing);
         DecodeResult listed;
-        listed.annotations =
-            annotationStore(uart, c.annotations, {AnnotationSelection::Scope::Last, {}, true, true});
+        listed.annotations = annotationStore(uart, c.annotations,
+                                             {AnnotationSelection::Scope::Last, {}, true, true});
         EXPECT_EQ(decodeListing(listed, uart, {}, {}), c.listing);
     }
 }
