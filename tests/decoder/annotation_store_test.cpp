@@ -136,11 +136,9 @@ TEST(AnnotationStoreTest, ARangeFindsALongAnnotationThatOverlapsLaterOnes) {
 }
 
 TEST(AnnotationStoreTest, KeepingWhatIsListedDropsTheLastDecodersOtherOutputAfterItsFirstByte) {
-    AnnotationStore store({{"i2c", "I²C", {{"data-write", ""}, {"bit", ""}}, {}},
-                           {"uart",
-                            "UART",
-                            {{"rx-start", ""}, {"rx-data", ""}, {"rx-warnings", ""}},
-                            {}}});
+    AnnotationStore store(
+        {{"i2c", "I²C", {{"data-write", ""}, {"bit", ""}}, {}},
+         {"uart", "UART", {{"rx-start", ""}, {"rx-data", ""}, {"rx-warnings", ""}}, {}}});
     std::string error;
     ASSERT_TRUE(store.select({AnnotationSelection::Scope::All, {}, true, true}, error));
     add(store, 1, 0, 0, 10, {"Start bit", "S"}); // before any byte: perhaps listed as text
@@ -157,8 +155,8 @@ TEST(AnnotationStoreTest, KeepingWhatIsListedDropsTheLastDecodersOtherOutputAfte
     std::vector<std::string> kept;
     for (const Annotation& a : store.annotations())
         kept.push_back(std::to_string(a.start) + " " + std::string(store.shortestText(a)));
-    EXPECT_EQ(kept, (std::vector<std::string>{"0 S", "10 1234", "10 41", "190 FE", "210 42",
-                                              "300 1"}));
+    EXPECT_EQ(kept,
+              (std::vector<std::string>{"0 S", "10 1234", "10 41", "190 FE", "210 42", "300 1"}));
     // A new selection starts afresh.
     ASSERT_TRUE(store.select({AnnotationSelection::Scope::All, {}, true, true}, error));
     EXPECT_TRUE(store.keepsBlocks());
