@@ -51,12 +51,12 @@ std::span<const std::uint8_t> blockBytes(const DecodeBinary& block, std::size_t 
 }
 
 // One line of the listing: "SAMPLE CLASS VALUES" for a byte, "SAMPLE CLASS TEXT" for an
-// error, a warning or a text annotation.
+// error, a warning or a text annotation. Small, as a long capture lists a line for every byte.
 struct ListedLine {
     std::uint64_t sample;
-    std::string_view className;
-    std::optional<std::uint8_t> byte;
-    std::string_view text;
+    std::uint32_t source; // the index of the annotation, or of the block that holds the byte
+    std::int16_t byte;    // -1 for a text
+    bool fromBlock;
 };
 
 // The lines in sample order: the bytes of the last decoder's annotations, or when none carries
@@ -65,12 +65,13 @@ struct ListedLine {
 std::vector<ListedLine> listedLines(const DecodeResult& result, const DecoderStack& stack) {
     const unsigned lastDecoder = lastDecoderOf(stack);
     const AnnotationStore& store = result.annotations;
+    const std::span<const Annotation> annotations = store.annotations();
     std::vector<ListedLine> lines;
     bool anyByte = false;
-    for (const Annotation& annotation : store.annotations()) {
-        if (annotation.decoder != lastDecoder) continue;
-        if (const std::optional<std::uint8_t> byte = annotationByte(store, annotation)) {
-            lines.push_back({annotation.start, store.classId(annotation), byte, {}});
+    for (std::size_t i = 0; i < annotations.size(); ++i) {
+        if (annotations[i].decoder != lastDecoder) continue;
+        if (const std::optional<std::uint8_t> byte = annotationByte(store, annotations[i])) {
+            lines.push_back({annotations[i].start, static_cast<std::uint32_t>(i), *byte, false});
             anyByte = true;
         }
     }
@@ -78,20 +79,21 @@ std::vector<ListedLine> listedLines(const DecodeResult& result, const DecoderSta
         const std::size_t wordBytes = stackWordBytes(stack);
         for (const DecodeBinary* block : inSampleOrder(result.binaries)) {
             if (block->decoder != lastDecoder || !isByteClass(block->className)) continue;
+            const auto index = static_cast<std::uint32_t>(block - result.binaries.data());
             for (std::uint8_t byte : blockBytes(*block, wordBytes)) {
-                lines.push_back({block->startSample, block->className, byte, {}});
+                lines.push_back({block->startSample, index, byte, true});
                 anyByte = true;
             }
         }
     }
-    for (const Annotation& annotation : store.annotations()) {
+    for (std::size_t i = 0; i < annotations.size(); ++i) {
+        const Annotation& annotation = annotations[i];
         const ClassTraits& traits = store.traits(annotation);
         const bool listedAsByte =
             anyByte && annotation.decoder == lastDecoder && annotationByte(store, annotation);
         const bool asText = !anyByte && annotation.decoder == lastDecoder;
         if (!listedAsByte && (asText || traits.error || traits.warning))
-            lines.push_back({annotation.start, store.classId(annotation), std::nullopt,
-                             store.longestText(annotation)});
+            lines.push_back({annotation.start, static_cast<std::uint32_t>(i), -1, false});
     }
     std::stable_sort(lines.begin(), lines.end(),
                      [](const ListedLine& a, const ListedLine& b) { return a.sample < b.sample; });
@@ -219,12 +221,20 @@ std::string decodeListing(const DecodeResult& result, const DecoderStack& stack,
                        std::string(store.longestText(annotation)) + '\n';
         }
     } else {
+        const AnnotationStore& store = result.annotations;
         for (const ListedLine& line : listedLines(result, stack)) {
             std::snprintf(text, sizeof text, "%" PRIu64 " ", line.sample);
-            const std::string forms = line.byte ? byteValues(*line.byte, options.forms) : "";
-            const std::string_view values = line.byte ? std::string_view(forms) : line.text;
             listing += text;
-            listing += line.className;
+            if (line.fromBlock)
+                listing += result.binaries[line.source].className;
+            else
+                listing += store.classId(store.annotations()[line.source]);
+            const std::string forms =
+                line.byte >= 0 ? byteValues(static_cast<std::uint8_t>(line.byte), options.forms)
+                               : "";
+            const std::string_view values =
+                line.byte >= 0 ? std::string_view(forms)
+                               : store.longestText(store.annotations()[line.source]);
             if (!values.empty()) (listing += ' ') += values;
             listing += '\n';
         }
