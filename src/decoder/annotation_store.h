@@ -149,8 +149,8 @@ private:
     };
 
     std::vector<StoreDecoder> decoders_;
-    std::vector<std::vector<bool>> kept_;               // by decoder, class
-    std::vector<std::vector<ClassTraits>> traits_;      // by decoder, class
+    std::vector<std::vector<bool>> kept_;          // by decoder, class
+    std::vector<std::vector<ClassTraits>> traits_; // by decoder, class
     bool listedOnly_ = false;
     bool lastGaveByte_ = false; // an annotation of the last decoder carried a byte
     std::vector<std::vector<std::uint16_t>> classRows_; // by decoder, class
