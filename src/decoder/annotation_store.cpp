@@ -116,11 +116,6 @@ bool AnnotationStore::select(const AnnotationSelection& selection, std::string& 
     return true;
 }
 
-bool AnnotationStore::kept(unsigned decoder, unsigned annotationClass) const {
-    return decoder < kept_.size() && annotationClass < kept_[decoder].size() &&
-           kept_[decoder][annotationClass];
-}
-
 std::uint32_t AnnotationStore::intern(std::string_view text) {
     if (const auto at = textIndex_.find(text); at != textIndex_.end()) return at->second;
     const auto index = static_cast<std::uint32_t>(texts_.size());

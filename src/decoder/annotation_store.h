@@ -108,7 +108,10 @@ public:
     // Keeps the classes the selection names; false with the reason in error when it names a
     // decoder that is not in the stack or a class the decoder does not have.
     bool select(const AnnotationSelection& selection, std::string& error);
-    bool kept(unsigned decoder, unsigned annotationClass) const;
+    bool kept(unsigned decoder, unsigned annotationClass) const {
+        return decoder < kept_.size() && annotationClass < kept_[decoder].size() &&
+               kept_[decoder][annotationClass];
+    }
     // Whether the last decoder's binary blocks are still wanted (see `listedOnly`).
     bool keepsBlocks() const { return !(listedOnly_ && lastGaveByte_); }
 
