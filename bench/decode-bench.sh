@@ -3,8 +3,9 @@
 # and with sigrok-cli -P on the same raw file, each asked for the same annotations, and reports
 # the CPU time (user + system, all threads) and the peak resident memory of each. Both run the
 # same decoders of the same library, so the difference is the start-up and the handling of the
-# annotations. The two run in turn, round after round, so that the load of a shared machine
-# falls on both alike; each figure is the median.
+# annotations. The two run in turn, round after round, the one that goes first changing each
+# round, so that the load of a shared machine and the order fall on both alike; each figure is
+# the median.
 # Usage: bench/decode-bench.sh [BUILD_DIR] [ROUNDS] [SAMPLES]   (default build-release 5 524288)
 set -euo pipefail
 
@@ -104,11 +105,16 @@ for entry in "${cases[@]}"; do
   IFS='|' read -r name file ours decoders shown <<<"$entry"
   read -ra ourArgs <<<"$ours"
   oursCpu=() oursRss=() peerCpu=() peerRss=()
-  for ((r = 0; r < rounds; ++r)); do
+  ours() {
     read -r cpu rss < <(measure "$cli" decode "$work/$file" "${ourArgs[@]}")
     oursCpu+=("$cpu") oursRss+=("$rss")
+  }
+  peer() {
     read -r cpu rss < <(measure "${sigrok[@]}" -i "$work/$file" -P "$decoders" -A "$shown")
     peerCpu+=("$cpu") peerRss+=("$rss")
+  }
+  for ((r = 0; r < rounds; ++r)); do
+    if ((r % 2 == 0)); then ours && peer; else peer && ours; fi
   done
   oc=$(printf '%s\n' "${oursCpu[@]}" | median) pc=$(printf '%s\n' "${peerCpu[@]}" | median)
   orss=$(printf '%s\n' "${oursRss[@]}" | median) prss=$(printf '%s\n' "${peerRss[@]}" | median)
