@@ -2,10 +2,8 @@
 // Fit with a hundred remarks spread over the capture, the pulse under the pointer on a channel
 // held over the whole capture, and a state search that finds nothing; each for a capture of
 // 0x80000 and of 10^8 samples; and the digest of the capture that tells decoded rows out of date,
-// which the view now takes only after the samples changed, no longer after every command and
-// readout. The remark row is drawn on a canvas that keeps nothing, so the
+// after one sample changed. The remark row is drawn on a canvas that keeps nothing, so the
 // figure is the search for the remarks alone.
-#include "annotation_rows.h"
 #include "pulse_measure.h"
 #include "sample_buffer.h"
 #include "sample_summary.h"
@@ -89,9 +87,15 @@ void stateSearchMiss(benchmark::State& state) {
     }
 }
 
+// After a change of one sample, as each stroke of a drawing makes.
 void captureDigest(benchmark::State& state) {
-    flatCapture(static_cast<std::uint32_t>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(captureFingerprint());
+    const auto length = static_cast<std::uint32_t>(state.range(0));
+    flatCapture(length);
+    storeDigest();
+    for (auto _ : state) {
+        noteStoreChange(length / 2, 1);
+        benchmark::DoNotOptimize(storeDigest());
+    }
 }
 
 BENCHMARK(remarkRow)->Arg(0x80000)->Arg(100000000)->Unit(benchmark::kMicrosecond);

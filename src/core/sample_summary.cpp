@@ -3,6 +3,7 @@
 #include "sample_buffer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -227,16 +228,30 @@ std::size_t SampleSummary::bytes() const {
 }
 
 namespace {
+// The changes noted since a reader of the store last brought itself up to date: one range
+// covering them all, or the whole store.
+struct PendingChange {
+    std::uint64_t from = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t to = 0;
+    bool replaced = true;
+
+    void note(std::uint64_t first, std::uint64_t count) {
+        from = std::min(from, first);
+        to = std::max(to,
+                      first + std::min(count, std::numeric_limits<std::uint64_t>::max() - first));
+    }
+    bool any() const { return replaced || from < to; }
+    void clear() { *this = PendingChange{false}; }
+    explicit PendingChange(bool whole = true) : replaced(whole) {}
+};
+
 struct StoreSummary {
     SampleSummary summary;
     const std::uint8_t* builtOver = nullptr; // the store's sample area the summary describes
-    std::uint64_t dirtyFrom = std::numeric_limits<std::uint64_t>::max();
-    std::uint64_t dirtyTo = 0;
-    bool replaced = true;
-    std::uint64_t changes = 0;
+    PendingChange pending;
 
     bool stale() const {
-        return replaced || builtOver != theSampleBuffer.samples.get() ||
+        return pending.replaced || builtOver != theSampleBuffer.samples.get() ||
                summary.count() != theSampleBuffer.capacity;
     }
 
@@ -246,31 +261,75 @@ struct StoreSummary {
         if (stale()) {
             summary.build(samples, samples ? buffer.capacity : 0);
             builtOver = samples;
-        } else if (dirtyFrom < dirtyTo) {
-            summary.update(samples, dirtyFrom, dirtyTo);
+        } else if (pending.any()) {
+            summary.update(samples, pending.from, pending.to);
         }
-        replaced = false;
-        dirtyFrom = std::numeric_limits<std::uint64_t>::max();
-        dirtyTo = 0;
+        pending.clear();
         return summary;
     }
 };
 
+constexpr unsigned kDigestShift = 12; // 4096 samples a block
+
+// FNV-1a of samples[from, to), eight at a time, from a start that names the block.
+std::uint64_t digestOf(const std::uint8_t* samples, std::uint64_t from, std::uint64_t to) {
+    std::uint64_t hash = 0xCBF29CE484222325ull ^ (from * 0x9E3779B97F4A7C15ull);
+    std::uint64_t i = from;
+    for (std::uint64_t word; i + 8 <= to; i += 8) {
+        std::memcpy(&word, samples + i, sizeof word);
+        hash = (hash ^ word) * 0x100000001B3ull;
+    }
+    for (; i < to; ++i) hash = (hash ^ samples[i]) * 0x100000001B3ull;
+    return hash;
+}
+
+// One digest per whole block of the capacity, brought up to date for the changed blocks only.
+struct StoreDigest {
+    std::vector<std::uint64_t> blocks;
+    const std::uint8_t* builtOver = nullptr;
+    PendingChange pending;
+
+    std::uint64_t current() {
+        const SampleBuffer& buffer = theSampleBuffer;
+        const std::uint8_t* samples = buffer.samples.get();
+        if (!samples) return 0;
+        const std::uint64_t whole = std::uint64_t{buffer.capacity} >> kDigestShift;
+        std::uint64_t first = pending.from >> kDigestShift;
+        std::uint64_t last = pending.to == 0 ? 0 : ((pending.to - 1) >> kDigestShift) + 1;
+        if (pending.replaced || samples != builtOver || blocks.size() != whole) {
+            blocks.resize(whole);
+            builtOver = samples;
+            first = 0;
+            last = whole;
+        }
+        for (std::uint64_t b = first; b < std::min(last, whole); ++b)
+            blocks[b] = digestOf(samples, b << kDigestShift, (b + 1) << kDigestShift);
+        pending.clear();
+        // The whole blocks below the length, then the samples of the part block, then the length.
+        const std::uint64_t length = std::min(buffer.length, buffer.capacity);
+        const std::uint64_t full = length >> kDigestShift;
+        std::uint64_t digest = length;
+        for (std::uint64_t b = 0; b < full; ++b) digest += blocks[b];
+        return digest + digestOf(samples, full << kDigestShift, length);
+    }
+};
+
 StoreSummary theStoreSummary;
+StoreDigest theStoreDigest;
+std::uint64_t theChangeCount = 0;
 } // namespace
 
 void noteStoreChange(std::uint64_t first, std::uint64_t count) {
     if (count == 0) return;
-    ++theStoreSummary.changes;
-    theStoreSummary.dirtyFrom = std::min(theStoreSummary.dirtyFrom, first);
-    const std::uint64_t end =
-        first + std::min(count, std::numeric_limits<std::uint64_t>::max() - first);
-    theStoreSummary.dirtyTo = std::max(theStoreSummary.dirtyTo, end);
+    ++theChangeCount;
+    theStoreSummary.pending.note(first, count);
+    theStoreDigest.pending.note(first, count);
 }
 
 void noteStoreReplaced() {
-    theStoreSummary.replaced = true;
-    ++theStoreSummary.changes;
+    ++theChangeCount;
+    theStoreSummary.pending.replaced = true;
+    theStoreDigest.pending.replaced = true;
 }
 
 SampleSpan storeSpan(std::int64_t from, std::int64_t to) {
@@ -286,9 +345,13 @@ const SampleSummary& storeSummary() {
 }
 
 bool storeSummaryPending() {
-    return theStoreSummary.stale() || theStoreSummary.dirtyFrom < theStoreSummary.dirtyTo;
+    return theStoreSummary.stale() || theStoreSummary.pending.any();
 }
 
 std::uint64_t storeChangeCount() {
-    return theStoreSummary.changes;
+    return theChangeCount;
+}
+
+std::uint64_t storeDigest() {
+    return theStoreDigest.current();
 }

@@ -76,3 +76,7 @@ const SampleSummary& storeSummary();
 bool storeSummaryPending();
 // How many changes of the store have been noted: while it stays the same, so do the samples.
 std::uint64_t storeChangeCount();
+// A digest of theSampleBuffer's length and of its samples below it: equal samples give equal
+// digests. It is kept per block of 4096 samples through the same notes as the summary, so after
+// a change only the changed blocks are read again.
+std::uint64_t storeDigest();

@@ -2,10 +2,8 @@
 
 #include "lane_layout.h"
 #include "measure_text.h"
-#include "sample_buffer.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -127,21 +125,6 @@ std::optional<std::uint32_t> annotationAt(const ShownAnnotations& shown, std::si
         if (box && x >= box->left && x < box->right) return i;
     }
     return std::nullopt;
-}
-
-std::uint64_t captureFingerprint() {
-    // FNV-1a over the length and the samples, eight at a time.
-    const SampleBuffer& buffer = theSampleBuffer;
-    std::uint64_t hash = 0xCBF29CE484222325ull ^ buffer.length;
-    const std::size_t length = std::min<std::size_t>(buffer.length, buffer.capacity);
-    const std::uint8_t* samples = buffer.samples.get();
-    std::size_t i = 0;
-    for (std::uint64_t word; i + 8 <= length; i += 8) {
-        std::memcpy(&word, samples + i, sizeof word);
-        hash = (hash ^ word) * 0x100000001B3ull;
-    }
-    for (; i < length; ++i) hash = (hash ^ samples[i]) * 0x100000001B3ull;
-    return hash;
 }
 
 std::string annotationTip(const AnnotationStore& store, const Annotation& a) {

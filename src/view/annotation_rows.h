@@ -68,10 +68,6 @@ void drawAnnotationRow(Canvas& canvas, const ShownAnnotations& shown, std::size_
 std::optional<std::uint32_t> annotationAt(const ShownAnnotations& shown, std::size_t index,
                                           std::int32_t x, const RowPlacement& placement);
 
-// A digest of the capture's length and samples: the rows of a decode are out of date while it
-// differs from the one taken at the decode.
-std::uint64_t captureFingerprint();
-
 // Every text of an annotation and its times: "Address write: 50 | AW: 50 | 50\n10.00 us to 30.00 us
 // (20.00 us)".
 std::string annotationTip(const AnnotationStore& store, const Annotation& annotation);

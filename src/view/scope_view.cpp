@@ -123,7 +123,7 @@ void CScopeView::setAnnotations(std::shared_ptr<const AnnotationStore> store) {
     store_ = std::move(store);
     shown_ = ShownAnnotations{store_.get(), {}, false};
     if (store_) shown_.rows = annotationRows(*store_, hiddenRows_);
-    decodedSamples_ = captureFingerprint();
+    decodedSamples_ = storeDigest();
     fingerprintAt_ = storeChangeCount();
     // Print and Print Preview show the rows of the decode too.
     thePrintedAnnotations = store_ ? &shown_ : nullptr;
@@ -131,11 +131,11 @@ void CScopeView::setAnnotations(std::shared_ptr<const AnnotationStore> store) {
 }
 
 void CScopeView::checkAnnotations() {
-    // Checked after every command and readout: the digest reads the whole capture, so only
-    // after the samples changed.
+    // Checked after every command and readout, and each stroke of a drawing: the digest reads
+    // only the blocks changed since, and nothing when no change was noted.
     if (!store_ || storeChangeCount() == fingerprintAt_) return;
     fingerprintAt_ = storeChangeCount();
-    const bool outOfDate = captureFingerprint() != decodedSamples_;
+    const bool outOfDate = storeDigest() != decodedSamples_;
     if (outOfDate == shown_.outOfDate) return;
     shown_.outOfDate = outOfDate;
     invalidateView();

@@ -187,7 +187,7 @@ private:
     std::shared_ptr<const AnnotationStore> store_;
     ShownAnnotations shown_;
     std::set<AnnotationRowRef> hiddenRows_;
-    std::uint64_t decodedSamples_ = 0; // captureFingerprint() at the decode
+    std::uint64_t decodedSamples_ = 0; // storeDigest() at the decode
     std::uint64_t fingerprintAt_ = 0;  // storeChangeCount() when the rows were last checked
     QFont systemFont_;                 // measures the digits that space the time scale
     QFont labelFont_;                  // every text of the view

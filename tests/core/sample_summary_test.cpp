@@ -188,6 +188,38 @@ TEST_F(StoreSummaryTest, EditsUndoAndRedoKeepTheStoreSummaryCurrent) {
     expectSameSpan(storeSpan(0, n), scanStore(0, n), 0, n);
 }
 
+// The digest of the capture follows every noted change, comes back with the samples, and sees
+// neither the remarks nor the samples past the length.
+TEST_F(StoreSummaryTest, TheDigestFollowsTheSamplesBelowTheLength) {
+    ASSERT_TRUE(theSampleBuffer.setCapacity(10'000'000));
+    theSampleBuffer.clear();
+    theSampleBuffer.length = 10'000'000 - 100;
+    for (std::uint32_t i = 0; i < theSampleBuffer.length; i += 7) theSampleBuffer.setSample(i, i);
+    theEditHistory.reset();
+    const std::uint64_t start = storeDigest();
+    for (std::uint32_t at : {0u, 4095u, 4096u, 5'000'000u, 10'000'000u - 101}) {
+        SCOPED_TRACE(at);
+        {
+            const EditScope step("Invert", {at, 1});
+            theSampleBuffer.setSample(at, 255 - theSampleBuffer.sample(at));
+        }
+        EXPECT_NE(storeDigest(), start);
+        theEditHistory.undo();
+        EXPECT_EQ(storeDigest(), start);
+    }
+    {
+        const EditScope step("Fill", {10'000'000u - 100, 50});
+        theSampleBuffer.setSample(10'000'000u - 90, 3); // past the length
+    }
+    EXPECT_EQ(storeDigest(), start);
+    theSampleBuffer.length -= 1;
+    EXPECT_NE(storeDigest(), start);
+    theSampleBuffer.length += 1;
+    // The same samples digested afresh.
+    noteStoreReplaced();
+    EXPECT_EQ(storeDigest(), start);
+}
+
 // A capture read, made new or acquired ends in the history's reset or forget: the summary is
 // built there, so the first repaint finds it ready.
 TEST_F(StoreSummaryTest, ACaptureReadOrAcquiredIsSummarisedAtOnce) {
