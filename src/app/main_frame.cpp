@@ -5,11 +5,13 @@
 #include "decoder_commands.h"
 #include "decoder_menu.h"
 #include "decoder_run.h"
+#include "edit_history.h"
 #include "log_link.h"
 #include "log_view.h"
 #include "marker_text.h"
 #include "menu_layout.h"
 #include "mode_bar_panel.h"
+#include "progress_window.h"
 #include "remark_dialog.h"
 #include "report_box.h"
 #include "sample_buffer.h"
@@ -29,6 +31,8 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+
+#include <memory>
 
 namespace {
 constexpr const char* kIdleText = "For Help, press F1";
@@ -84,6 +88,15 @@ CMainFrame::CMainFrame(CScopeDoc& doc, QWidget* parent)
     arrivalTimer_.setInterval(kArrivalRedrawMs);
     connect(&arrivalTimer_, &QTimer::timeout, this, &CMainFrame::showArrived);
     connectView();
+    // Every change of the capture that reports its progress shows it here, named after its
+    // undo step; Stop rolls the step back.
+    theEditHistory.setProgressWindow([this](const std::string& name) -> WorkProgress {
+        auto window = std::make_shared<ProgressWindow>(this, QString::fromStdString(name),
+                                                       QStringLiteral("Changing the capture..."));
+        return [window, report = window->progress()](std::uint64_t done, std::uint64_t total) {
+            return report(done, total);
+        };
+    });
     connect(view_, &CScopeView::firstSampleChanged, this, [this] { updateBeginPane(); });
     connect(view_, &CScopeView::pulseTextChanged, pulsePane_, &QLabel::setText);
     connect(view_, &CScopeView::readoutsChanged, this, [this] {
@@ -109,6 +122,7 @@ CMainFrame::CMainFrame(CScopeDoc& doc, QWidget* parent)
 
 CMainFrame::~CMainFrame() {
     acquisition_.stopAcquisition();
+    theEditHistory.setProgressWindow({});
     // The base class destroys the bars and menus after this body, and hiding them emits
     // signals; none may reach a slot of this half-destroyed frame.
     for (QObject* child : findChildren<QObject*>()) child->disconnect(this);

@@ -140,20 +140,14 @@ void CScopeDoc::fileExport() {
 void CScopeDoc::joinFile() {
     auto choice = prompt_->openFile(dialogParent_, dialogFilter(openDialogFilter), dialogFolder());
     if (!choice) return;
-    {
-        const EditScope step("Join file", wholeStore());
-        if (step) joinCapture(choice->path.toStdString());
-    }
+    joinCapture(choice->path.toStdString());
     emit captureChanged();
 }
 
 void CScopeDoc::appendFile() {
     auto choice = prompt_->openFile(dialogParent_, dialogFilter(openDialogFilter), dialogFolder());
     if (!choice) return;
-    {
-        const EditScope step("Append File", wholeStore());
-        if (step) appendCapture(choice->path.toStdString());
-    }
+    appendCapture(choice->path.toStdString());
     emit captureChanged();
 }
 

@@ -1,5 +1,6 @@
 #include "buffer_edits.h"
 
+#include "edit_history.h"
 #include "report_box.h"
 #include "sample_buffer.h"
 #include "settings_record.h"
@@ -35,22 +36,67 @@ void expandRemarks(std::uint32_t n) {
     }
 }
 
+// Each position from..to - 1 (32-bit: chunks never pass the capacity).
+template <typename Each>
+auto positions(Each each) {
+    return [each](std::uint64_t from, std::uint64_t to) {
+        for (auto i = static_cast<std::uint32_t>(from); i < to; ++i) each(i);
+    };
+}
+template <typename Each>
+auto positionsDown(Each each) {
+    return [each](std::uint64_t from, std::uint64_t to) {
+        for (auto i = static_cast<std::uint32_t>(to); i-- > from;) each(i);
+    };
+}
+
+void invertSamples(std::uint64_t from, std::uint64_t to) {
+    std::uint8_t* samples = theSampleBuffer.samples.get();
+    std::transform(samples + from, samples + to, samples + from,
+                   [](std::uint8_t s) { return static_cast<std::uint8_t>(255 - s); });
+}
+
 } // namespace
+
+bool moveInChunks(std::uint32_t dst, std::uint32_t src, std::uint32_t count) {
+    SampleBuffer& buffer = theSampleBuffer;
+    // moveSamples' own bounds, taken once for the whole move.
+    if (dst >= buffer.capacity || src >= buffer.areaSize()) return true;
+    count = std::min({count, buffer.capacity - dst, buffer.areaSize() - src});
+    // Moving down the chunks go from the start, moving up from the end, so that no chunk
+    // overwrites positions a later one still reads.
+    return inChunks(count, dst < src ? ChunkOrder::Upward : ChunkOrder::Downward,
+                    [dst, src](std::uint64_t from, std::uint64_t to) {
+                        theSampleBuffer.moveSamples(static_cast<std::uint32_t>(dst + from),
+                                                    static_cast<std::uint32_t>(src + from),
+                                                    static_cast<std::uint32_t>(to - from));
+                    });
+}
 
 Redraw lowPass() {
     SampleBuffer& buffer = theSampleBuffer;
     const std::uint32_t span = editSpan();
     // In place: sample i - 1 is already smoothed; the last step reads one past the span.
-    for (std::uint32_t i = 1; i < span; ++i)
-        buffer.setSample(i, (buffer.sample(i - 1) + buffer.sample(i) + buffer.sample(i + 1)) / 3);
-    return Redraw::Repaint;
+    const bool done = inChunks(span, ChunkOrder::Upward, positions([&buffer](std::uint32_t i) {
+                                   if (i > 0)
+                                       buffer.setSample(i, (buffer.sample(i - 1) + buffer.sample(i) +
+                                                            buffer.sample(i + 1)) /
+                                                               3);
+                               }));
+    return done ? Redraw::Repaint : Redraw::RefreshAll;
 }
 
 Redraw invert() {
-    SampleBuffer& buffer = theSampleBuffer;
-    const std::uint32_t span = editSpan();
-    for (std::uint32_t i = 0; i < span; ++i) buffer.setSample(i, 255 - buffer.sample(i));
-    return Redraw::Repaint;
+    std::uint64_t inverted = 0;
+    const bool done =
+        inChunks(editSpan(), ChunkOrder::Upward, [&inverted](std::uint64_t from, std::uint64_t to) {
+            invertSamples(from, to);
+            inverted = to;
+        });
+    // Edit > Invert's step keeps no bytes to put back: a stopped one inverts its part again.
+    if (done) return Redraw::Repaint;
+    invertSamples(0, inverted);
+    return Redraw::RefreshAll;
 }
 
 Redraw expand() {
@@ -63,11 +109,13 @@ Redraw expand() {
         if (!confirmed(kExpandTooBig)) return Redraw::Nothing;
         n = limit;
     }
-    for (std::uint32_t k = n + 1; k-- > 0;) {
-        const unsigned b = buffer.sample(k);
-        buffer.setSample(2 * k, b);
-        buffer.setSample(2 * k + 1, b);
-    }
+    if (!inChunks(std::uint64_t{n} + 1, ChunkOrder::Downward,
+                  positionsDown([&buffer](std::uint32_t k) {
+                      const unsigned b = buffer.sample(k);
+                      buffer.setSample(2 * k, b);
+                      buffer.setSample(2 * k + 1, b);
+                  })))
+        return Redraw::RefreshAll;
     if (theSettings.remarksEnabled) expandRemarks(n);
     buffer.length = 2 * n + 2;
     return Redraw::RefreshAll;
@@ -76,7 +124,10 @@ Redraw expand() {
 Redraw compress() {
     SampleBuffer& buffer = theSampleBuffer;
     const std::uint32_t end = std::min(buffer.length, (buffer.areaSize() + 1) / 2);
-    for (std::uint32_t i = 1; i < end; ++i) buffer.setSample(i, buffer.sample(2 * i));
+    if (!inChunks(end, ChunkOrder::Upward, positions([&buffer](std::uint32_t i) {
+                      buffer.setSample(i, buffer.sample(2 * i));
+                  })))
+        return Redraw::RefreshAll;
     buffer.length /= 2;
     return Redraw::RefreshAll;
 }
@@ -103,11 +154,11 @@ Redraw resample(std::uint32_t newRate) {
         return buffer.sample(pos >= capacity ? capacity - 1 : static_cast<std::uint32_t>(pos));
     };
     // Reading ahead when shrinking and behind when growing keeps every source sample until read.
-    if (e < 1) {
-        for (std::uint32_t i = 0; i <= f; ++i) buffer.setSample(i, source(i));
-    } else {
-        for (std::uint32_t i = f + 1; i-- > 0;) buffer.setSample(i, source(i));
-    }
+    auto write = [&buffer, &source](std::uint32_t i) { buffer.setSample(i, source(i)); };
+    const bool done = e < 1 ? inChunks(std::uint64_t{f} + 1, ChunkOrder::Upward, positions(write))
+                            : inChunks(std::uint64_t{f} + 1, ChunkOrder::Downward,
+                                       positionsDown(write));
+    if (!done) return Redraw::RefreshAll;
     buffer.fillTail(f + 1);
     buffer.length = f + 1;
     return Redraw::RefreshAll;
@@ -125,7 +176,7 @@ Redraw crop(SampleSelection& selection) {
     const auto begin = static_cast<std::uint32_t>(selection.begin);
     const std::uint32_t n =
         std::min(static_cast<std::uint32_t>(selection.end) - begin, buffer.capacity - begin);
-    buffer.moveSamples(0, begin, n);
+    if (!moveInChunks(0, begin, n)) return Redraw::RefreshAll;
     buffer.fillTail(n);
     selection = {};
     buffer.length = n;

@@ -1,5 +1,6 @@
 // The Edit menu's in-place edits of theSampleBuffer: smoothing, inversion, time stretch and
-// squeeze, resampling and cropping.
+// squeeze, resampling and cropping. Each works a chunk at a time (inChunks) and stops when the
+// user stops it, returning RefreshAll: its undo step then puts the capture back as it was.
 #pragma once
 
 #include "redraw.h"
@@ -16,6 +17,9 @@ struct SampleSelection {
 
 inline constexpr const char* kExpandTooBig = "Buffer too small for expand.\nContinue anyway?";
 inline constexpr const char* kResampleTooBig = "Buffer too small for resample.\nContinue anyway?";
+
+// moveSamples in chunks; false when stopped part way.
+bool moveInChunks(std::uint32_t dst, std::uint32_t src, std::uint32_t count);
 
 // Three-point moving average, in place, over positions 1 to bufferSize - 1.
 Redraw lowPass();

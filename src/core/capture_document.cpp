@@ -1,6 +1,7 @@
 #include "capture_document.h"
 
 #include "capture_file.h"
+#include "edit_history.h"
 #include "file_formats.h"
 #include "measure_text.h"
 #include "path_text.h"
@@ -133,41 +134,65 @@ int exportCapture(const std::string& name, int filterIndex) {
 namespace {
 // Reads a second file into a temporary buffer for Join and Append, as Open would read it.
 bool readSecondFile(const std::string& path, SampleBuffer& other, CaptureFileHeader& header) {
-    return other.samples && readFile(path, other, header, kBaseCapacity) == 0;
+    return other.samples && readFile(path, other, header, captureLimit()) == 0;
 }
 } // namespace
 
 int joinCapture(const std::string& path) {
+    // The step opens before the read, which replaces the description and channel names.
+    const EditScope step("Join file", wholeStore());
+    if (!step) return 1;
     SampleBuffer other(kBaseCapacity);
     CaptureFileHeader header{};
     if (!readSecondFile(path, other, header)) return 1;
     const std::uint32_t stored = lastFileHeader.sampleCount;
     const std::uint32_t joined = header.sampleCount;
-    std::uint32_t n = std::min(std::max(stored, joined), kBaseCapacity);
+    const std::uint32_t n = std::min(std::max(stored, joined),
+                                     std::max(theSampleBuffer.capacity, other.capacity));
+    if (!theSampleBuffer.holdCapture(n)) return 1;
+    // The store may have grown: its new positions are part of the step too.
+    theEditHistory.include(wholeStore());
+    // Past the other file's store every sample reads as its fill.
+    const std::uint32_t otherEnd = other.capacity;
+    if (!inChunks(n, ChunkOrder::Upward, [&other, otherEnd](std::uint64_t from, std::uint64_t to) {
+            for (auto pos = static_cast<std::uint32_t>(from); pos < to; ++pos)
+                theSampleBuffer.setSample(pos, theSampleBuffer.sample(pos) |
+                                                   (pos < otherEnd ? other.sample(pos)
+                                                                   : unsigned{kEmptySample}));
+        }))
+        return 1;
     theSampleBuffer.length = n;
-    for (std::uint32_t pos = 0; pos < n; ++pos)
-        theSampleBuffer.setSample(pos, theSampleBuffer.sample(pos) | other.sample(pos));
     theSampleBuffer.fillTail(n);
     return 0;
 }
 
 int appendCapture(const std::string& path) {
+    const EditScope step("Append File", wholeStore());
+    if (!step) return 1;
     SampleBuffer other(kBaseCapacity);
     CaptureFileHeader header{};
     if (!readSecondFile(path, other, header)) return 1;
     std::uint64_t a = lastFileHeader.sampleCount;
     std::uint64_t total = a + header.sampleCount;
-    if (total > kBaseCapacity) {
+    const std::uint32_t limit = captureLimit();
+    if (total > limit) {
         ReportBox(box::Ok, "File size too large for append!");
-        total = kBaseCapacity;
+        total = limit;
     }
-    theSampleBuffer.length = static_cast<std::uint32_t>(total);
+    if (!theSampleBuffer.holdCapture(static_cast<std::uint32_t>(total))) return 1;
+    theEditHistory.include(wholeStore());
     // The stored count is one more than the data, so the first appended sample replaces the
     // capture's trailing fill sample.
     if (a > 0 && a <= total) {
-        std::uint32_t count = static_cast<std::uint32_t>(total - (a - 1));
-        std::copy_n(other.samples.get(), count, theSampleBuffer.samples.get() + (a - 1));
+        std::uint8_t* to = theSampleBuffer.samples.get() + (a - 1);
+        const std::uint8_t* from = other.samples.get();
+        if (!inChunks(total - (a - 1), ChunkOrder::Upward,
+                      [to, from](std::uint64_t first, std::uint64_t end) {
+                          std::copy(from + first, from + end, to + first);
+                      }))
+            return 1;
     }
+    theSampleBuffer.length = static_cast<std::uint32_t>(total);
     if (total >= 2) theSampleBuffer.fillTail(static_cast<std::uint32_t>(total - 2));
     return 0;
 }

@@ -42,7 +42,10 @@ int exportCaptureAs(const std::string& name, const FileFormat& format);
 // type!".
 int exportCapture(const std::string& name, int filterIndex);
 
+// Join and Append read the second file up to captureLimit(), grow the store to the result and
+// are each one undo step, stopped (1, the capture as it was) through the step's progress.
 // ORs the file's samples into the capture; the length becomes the longer of the two.
 int joinCapture(const std::string& path);
-// Appends the file's samples after the capture (over its trailing fill sample), cut at 0x80000.
+// Appends the file's samples after the capture (over its trailing fill sample), cut at the
+// capture limit.
 int appendCapture(const std::string& path);

@@ -3,6 +3,7 @@
 #include "capture_file.h"
 #include "report_box.h"
 #include "sample_summary.h"
+#include "settings_record.h"
 
 #include <algorithm>
 #include <limits>
@@ -12,9 +13,6 @@ EditHistory theEditHistory;
 
 namespace {
 constexpr std::uint64_t kMinBudget = std::uint64_t{64} << 20;
-// Positions undo and redo exchange between two reports of progress: a few milliseconds' work.
-constexpr std::uint64_t kExchangeChunk = 0x80000;
-
 std::uint64_t storeSize() {
     return theSampleBuffer.areaSize();
 }
@@ -25,9 +23,14 @@ StoreRange clampToStore(StoreRange range) {
     return {first, std::min(range.count, size - first)};
 }
 
-// Two areas, samples and remarks, for every position.
-std::uint64_t rangeBytes(StoreRange range) {
-    return 2 * range.count;
+// A change can write remark bytes only while remarks are on (the store's writers ask): only
+// then does a step keep them beside the samples.
+bool remarksWritable() {
+    return theSettings.remarksEnabled != 0;
+}
+
+std::uint64_t rangeBytes(StoreRange range, bool withRemarks) {
+    return (withRemarks ? 2 : 1) * range.count;
 }
 
 std::uint64_t systemBudget() {
@@ -73,6 +76,21 @@ StoreRange wholeStore() {
     return {0, storeSize()};
 }
 
+bool inChunks(std::uint64_t total, ChunkOrder order,
+              const std::function<void(std::uint64_t from, std::uint64_t to)>& work) {
+    for (std::uint64_t done = 0; done < total;) {
+        const std::uint64_t count = std::min(kEditChunk, total - done);
+        if (order == ChunkOrder::Upward)
+            work(done, done + count);
+        else
+            work(total - done - count, total - done);
+        done += count;
+        // Work of one chunk reports nothing: it is over before a window could show.
+        if (done < total && !theEditHistory.report(done, total)) return false;
+    }
+    return true;
+}
+
 std::uint64_t EditHistory::Step::bytes() const {
     // The name and the bookkeeping are small beside the bytes; they count too, so that a
     // history of many tiny steps stays bounded.
@@ -95,12 +113,15 @@ EditHistory::Opened EditHistory::begin(std::string name, StoreRange range) {
         return Opened::Recording;
     }
     const std::uint64_t budget = this->budget();
-    if (rangeBytes(range) + captureDescription.size() > budget) return Opened::TooLarge;
+    const bool withRemarks = remarksWritable();
+    if (rangeBytes(range, withRemarks) + captureDescription.size() > budget)
+        return Opened::TooLarge;
     OpenStep open;
     open.budget = budget;
     Step& step = open.step;
     step.name = std::move(name);
     step.range = range;
+    step.remarksKept = withRemarks;
     step.length = theSampleBuffer.length;
     step.channels = theChannelSettings;
     step.description = captureDescription;
@@ -108,7 +129,7 @@ EditHistory::Opened EditHistory::begin(std::string name, StoreRange range) {
         const std::uint8_t* samples = theSampleBuffer.samples.get() + range.first;
         const std::uint8_t* remarks = theSampleBuffer.remarks.get() + range.first;
         step.samples.assign(samples, samples + range.count);
-        step.remarks.assign(remarks, remarks + range.count);
+        if (withRemarks) step.remarks.assign(remarks, remarks + range.count);
     } catch (const std::bad_alloc&) {
         return Opened::TooLarge;
     }
@@ -144,7 +165,7 @@ void EditHistory::include(StoreRange range) {
     const std::uint64_t end =
         std::max(step.range.first + step.range.count, range.first + range.count);
     if (first == step.range.first && end == step.range.first + step.range.count) return;
-    if (rangeBytes({first, end - first}) > open_->budget) {
+    if (rangeBytes({first, end - first}, step.remarksKept) > open_->budget) {
         open_->unrecordable = true;
         step.samples = {};
         step.remarks = {};
@@ -159,7 +180,7 @@ void EditHistory::include(StoreRange range) {
     };
     try {
         widen(step.samples, theSampleBuffer.samples.get());
-        widen(step.remarks, theSampleBuffer.remarks.get());
+        if (step.remarksKept) widen(step.remarks, theSampleBuffer.remarks.get());
     } catch (const std::bad_alloc&) {
         open_->unrecordable = true;
         step.samples = {};
@@ -180,25 +201,31 @@ void EditHistory::commit() {
         return;
     }
     Step& step = open.step;
+    if (open.stopped) {
+        rollBack(step);
+        return;
+    }
     if (!step.inverse) {
         // Keep only the part between the first and the last position that changed.
-        const std::uint64_t lo =
-            std::min(firstChange(step.samples, theSampleBuffer.samples.get(), step.range.first),
-                     firstChange(step.remarks, theSampleBuffer.remarks.get(), step.range.first));
-        const std::uint64_t hi =
-            lo == step.range.count
-                ? lo
-                : std::max(
-                      endOfChange(step.samples, theSampleBuffer.samples.get(), step.range.first),
-                      endOfChange(step.remarks, theSampleBuffer.remarks.get(), step.range.first));
+        const std::uint8_t* samples = theSampleBuffer.samples.get();
+        const std::uint8_t* remarks = theSampleBuffer.remarks.get();
+        const std::uint64_t first = step.range.first;
+        std::uint64_t lo = firstChange(step.samples, samples, first);
+        if (step.remarksKept) lo = std::min(lo, firstChange(step.remarks, remarks, first));
+        std::uint64_t hi = lo;
+        if (lo < step.range.count) {
+            hi = endOfChange(step.samples, samples, first);
+            if (step.remarksKept) hi = std::max(hi, endOfChange(step.remarks, remarks, first));
+        }
         if (lo > 0 || hi < step.range.count) {
             try {
                 const auto from = static_cast<std::ptrdiff_t>(lo);
                 const auto to = static_cast<std::ptrdiff_t>(hi);
                 step.samples = std::vector<std::uint8_t>(step.samples.begin() + from,
                                                          step.samples.begin() + to);
-                step.remarks = std::vector<std::uint8_t>(step.remarks.begin() + from,
-                                                         step.remarks.begin() + to);
+                if (step.remarksKept)
+                    step.remarks = std::vector<std::uint8_t>(step.remarks.begin() + from,
+                                                             step.remarks.begin() + to);
             } catch (const std::bad_alloc&) {
                 forget();
                 return;
@@ -286,14 +313,16 @@ bool EditHistory::exchange(Step& step, const WorkProgress& progress) {
         const auto to = static_cast<std::ptrdiff_t>(offset + count);
         std::swap_ranges(step.samples.begin() + from, step.samples.begin() + to,
                          theSampleBuffer.samples.get() + at);
-        std::swap_ranges(step.remarks.begin() + from, step.remarks.begin() + to,
-                         theSampleBuffer.remarks.get() + at);
-        theSampleBuffer.remarksWritten(at, count);
+        if (step.remarksKept) {
+            std::swap_ranges(step.remarks.begin() + from, step.remarks.begin() + to,
+                             theSampleBuffer.remarks.get() + at);
+            theSampleBuffer.remarksWritten(at, count);
+        }
     };
     const std::uint64_t total = step.range.count;
     bool stopped = false;
     for (std::uint64_t done = 0; done < total && !stopped;) {
-        const std::uint64_t count = std::min(kExchangeChunk, total - done);
+        const std::uint64_t count = std::min(kEditChunk, total - done);
         exchangePart(done, count);
         done += count;
         if (progress && !progress(done, total)) {
@@ -310,6 +339,31 @@ bool EditHistory::exchange(Step& step, const WorkProgress& progress) {
     if (step.channels) std::swap(*step.channels, theChannelSettings);
     if (step.description) std::swap(*step.description, captureDescription);
     return true;
+}
+
+bool EditHistory::report(std::uint64_t done, std::uint64_t total) {
+    if (!open_) return true;
+    OpenStep& open = *open_;
+    if (open.stopped) return false;
+    if (!open.window && window_) open.window = window_(open.step.name);
+    if (open.window && !open.window(done, total) && !open.unrecordable) open.stopped = true;
+    return !open.stopped;
+}
+
+void EditHistory::rollBack(const Step& step) {
+    // The step still holds its whole range as it was opened: the change never got to its trim.
+    if (!step.inverse) {
+        std::copy(step.samples.begin(), step.samples.end(),
+                  theSampleBuffer.samples.get() + step.range.first);
+        if (step.remarksKept) {
+            std::copy(step.remarks.begin(), step.remarks.end(),
+                      theSampleBuffer.remarks.get() + step.range.first);
+            theSampleBuffer.remarksWritten(step.range.first, step.remarks.size());
+        }
+    }
+    theSampleBuffer.length = static_cast<decltype(theSampleBuffer.length)>(step.length);
+    if (step.channels) theChannelSettings = *step.channels;
+    if (step.description) captureDescription = *step.description;
 }
 
 std::optional<StoreRange> EditHistory::undo(const WorkProgress& progress) {

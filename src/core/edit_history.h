@@ -5,7 +5,9 @@
 // can be redone.
 //
 // A command opens a step over the positions it may touch (EditScope, or begin/include/commit
-// for a drag); at commit the step keeps only the part that really changed. The history holds
+// for a drag); at commit the step keeps only the part that really changed. A long change
+// reports its progress to the open step, a chunk at a time (inChunks); when the user stops it,
+// the step's commit puts everything back as the step found it. The history holds
 // at most its budget of bytes: the oldest steps go first. A clean point marks the saved state,
 // so the document's modified flag follows undo and redo.
 #pragma once
@@ -51,6 +53,16 @@ public:
     void commit();
     bool recording() const { return open_.has_value(); }
 
+    // The open step's change has done done of total units. The first report opens the progress
+    // window (setProgressWindow), which the step keeps until it ends. False once the user asked
+    // to stop: the change returns at once and commit rolls the step back. A change without an
+    // open step, or one past the budget, cannot be put back and goes on.
+    bool report(std::uint64_t done, std::uint64_t total);
+    // How a step shows its progress, made for the step of that name; none: it shows nothing.
+    void setProgressWindow(std::function<WorkProgress(const std::string& stepName)> open) {
+        window_ = std::move(open);
+    }
+
     // A change that could not be recorded: every step goes, and the saved state is out of reach.
     // The store, read, made or acquired anew or changed unrecorded, is summarised here.
     void forget();
@@ -83,7 +95,8 @@ private:
         StoreRange range;
         bool inverse = false;
         std::vector<std::uint8_t> samples; // range.count bytes, empty for an inverse step
-        std::vector<std::uint8_t> remarks;
+        std::vector<std::uint8_t> remarks; // kept only while remarks are on: else no change
+        bool remarksKept = false;           // can write them
         std::uint64_t length = 0;
         std::optional<std::array<ChannelSettings, kChannelCount>> channels;
         std::optional<std::string> description;
@@ -93,10 +106,13 @@ private:
         Step step;
         std::uint64_t budget = 0;
         bool unrecordable = false;
+        bool stopped = false;
+        WorkProgress window;
     };
 
     std::uint64_t budget() const;
     bool exchange(Step& step, const WorkProgress& progress);
+    void rollBack(const Step& step);
     void push(Step step);
     void dropOldest();
 
@@ -106,6 +122,7 @@ private:
     std::uint64_t held_ = 0;
     std::optional<OpenStep> open_;
     std::function<std::uint64_t()> budget_;
+    std::function<WorkProgress(const std::string&)> window_;
 };
 
 extern EditHistory theEditHistory;
@@ -131,3 +148,11 @@ private:
 
 // Every position of the store.
 StoreRange wholeStore();
+
+// Positions a long change does between two reports of its progress: a few milliseconds' work.
+inline constexpr std::uint64_t kEditChunk = 0x80000;
+enum class ChunkOrder { Upward, Downward };
+// Runs work over [0, total) a chunk [from, to) at a time, from the start or from the end, and
+// reports each to theEditHistory; false when the user stopped it (the rest is left undone).
+bool inChunks(std::uint64_t total, ChunkOrder order,
+              const std::function<void(std::uint64_t from, std::uint64_t to)>& work);

@@ -1,5 +1,6 @@
 #include "waveform_generators.h"
 
+#include "edit_history.h"
 #include "report_box.h"
 #include "sample_buffer.h"
 #include "settings_record.h"
@@ -34,6 +35,15 @@ unsigned extendedSineSample(std::uint32_t i, float w, std::uint32_t amplitudePer
     return static_cast<unsigned>(v);
 }
 
+// Writes value(i) at every position of the edit span, a chunk at a time; false when stopped.
+template <typename Value>
+bool fillSpan(std::uint32_t span, Value value) {
+    return inChunks(span, ChunkOrder::Upward, [&value](std::uint64_t from, std::uint64_t to) {
+        for (auto i = static_cast<std::uint32_t>(from); i < to; ++i)
+            theSampleBuffer.setSample(i, value(i));
+    });
+}
+
 } // namespace
 
 SignalParams signalPreset(SignalKind kind, std::uint32_t clockHz) {
@@ -60,8 +70,12 @@ std::optional<std::uint32_t> parseSignalNumber(std::string_view text) {
 
 std::uint32_t editSpan() {
     const std::uint32_t size = theSettings.bufferSize;
+    const SampleBuffer& buffer = theSampleBuffer;
     if (size == 0) return kBaseCapacity;
-    return std::min(size, theSampleBuffer.capacity);
+    // A store grown past the base holds a long capture: its edits reach the capture's end,
+    // also where the buffer size is shorter (a file was opened).
+    if (buffer.capacity > kBaseCapacity) return std::min(std::max(size, buffer.length), buffer.capacity);
+    return std::min(size, buffer.capacity);
 }
 
 float sineStep(std::uint32_t frequency, std::uint32_t clockHz) {
@@ -81,7 +95,11 @@ unsigned sineSample(std::uint32_t i, float w, std::uint32_t amplitudePercent) {
 
 Redraw fillZero() {
     const std::uint32_t span = editSpan();
-    std::fill_n(theSampleBuffer.samples.get(), span, kEmptySample);
+    if (!inChunks(span, ChunkOrder::Upward, [](std::uint64_t from, std::uint64_t to) {
+            std::fill(theSampleBuffer.samples.get() + from, theSampleBuffer.samples.get() + to,
+                      kEmptySample);
+        }))
+        return Redraw::RefreshAll;
     theSampleBuffer.length = span;
     return Redraw::RefreshAll;
 }
@@ -90,11 +108,11 @@ Redraw fillSinus(const SignalParams& params) {
     if (!frequencyAccepted(SignalKind::Sinus, params)) return Redraw::Nothing;
     const std::uint32_t span = editSpan();
     const float w = sineStep(params.frequency, theSettings.clockHz);
-    for (std::uint32_t i = 0; i < span; ++i) {
-        unsigned v = extendedSineSample(i, w, params.amplitude);
-        if (params.mode == kSignalModeAdd) v = blendSamples(theSampleBuffer.sample(i), v);
-        theSampleBuffer.setSample(i, v);
-    }
+    if (!fillSpan(span, [&params, w](std::uint32_t i) {
+            const unsigned v = extendedSineSample(i, w, params.amplitude);
+            return params.mode == kSignalModeAdd ? blendSamples(theSampleBuffer.sample(i), v) : v;
+        }))
+        return Redraw::RefreshAll;
     theSampleBuffer.length = span;
     theSampleBuffer.fillTail(span);
     return Redraw::RefreshAll;
@@ -107,7 +125,8 @@ Redraw fillMeander(const SignalParams& params) {
     const unsigned high = clampByte(127 + std::int64_t{h});
     const unsigned low = clampByte(127 - std::int64_t{h});
     const std::uint32_t span = editSpan();
-    for (std::uint32_t i = 0; i < span; ++i) theSampleBuffer.setSample(i, i % 2 ? low : high);
+    if (!fillSpan(span, [high, low](std::uint32_t i) { return i % 2 ? low : high; }))
+        return Redraw::RefreshAll;
     theSampleBuffer.length = theSampleBuffer.usedLength();
     return Redraw::RefreshAll;
 }
@@ -116,7 +135,7 @@ Redraw fillTriangle(const SignalParams& params) {
     if (!frequencyAccepted(SignalKind::Triangle, params)) return Redraw::Nothing;
     // A rising ramp restarting every 256 samples, whatever the dialog asked for.
     const std::uint32_t span = editSpan();
-    for (std::uint32_t i = 0; i < span; ++i) theSampleBuffer.setSample(i, i & 0xFF);
+    if (!fillSpan(span, [](std::uint32_t i) { return i & 0xFF; })) return Redraw::RefreshAll;
     theSampleBuffer.length = span;
     theSampleBuffer.fillTail(span);
     return Redraw::RefreshAll;
@@ -124,7 +143,12 @@ Redraw fillTriangle(const SignalParams& params) {
 
 Redraw fillNoise() {
     const std::uint32_t span = editSpan();
-    for (std::uint32_t i = 0; i < span; ++i) theSampleBuffer.setSample(i, theProgramRandom.next());
+    // A stopped fill leaves the generator where it was, so the noise to come stays the same.
+    const ProgramRandom before = theProgramRandom;
+    if (!fillSpan(span, [](std::uint32_t) { return theProgramRandom.next(); })) {
+        theProgramRandom = before;
+        return Redraw::RefreshAll;
+    }
     theSampleBuffer.length = span;
     theSampleBuffer.fillTail(span);
     return Redraw::RefreshAll;

@@ -33,7 +33,7 @@ std::uint32_t signalFrequencyLimit(SignalKind kind, std::uint32_t clockHz);
 std::optional<std::uint32_t> parseSignalNumber(std::string_view text);
 
 // Number of positions the fills and filters work on: bufferSize (0 read as kBaseCapacity),
-// never past the capacity.
+// never past the capacity; in a store grown past kBaseCapacity at least the capture's length.
 std::uint32_t editSpan();
 
 // The sine step per sample, frequency x 6.2832 / clockHz rounded to single precision.
@@ -63,7 +63,8 @@ private:
 // Seeded once at program start and never again, so the noise after start-up repeats per run.
 extern ProgramRandom theProgramRandom;
 
-// Each returns Redraw::Nothing when it refused ("Freq too high!") and changed nothing.
+// Each returns Redraw::Nothing when it refused ("Freq too high!") and changed nothing. They fill
+// a chunk at a time; a stopped fill returns RefreshAll and its undo step puts the capture back.
 Redraw fillZero();
 Redraw fillSinus(const SignalParams& params);
 Redraw fillMeander(const SignalParams& params);

@@ -1,5 +1,6 @@
 #include "clipboard_block.h"
 
+#include "buffer_edits.h"
 #include "edit_history.h"
 #include "sample_buffer.h"
 #include "settings_record.h"
@@ -73,7 +74,7 @@ Redraw cutSelection() {
     const std::uint32_t end = static_cast<std::uint32_t>(view.selEnd);
     const EditScope step("Cut", {begin, theSampleBuffer.areaSize() - std::uint64_t{begin}});
     if (!step) return Redraw::Nothing;
-    theSampleBuffer.moveSamples(begin, end, length - end);
+    if (!moveInChunks(begin, end, length - end)) return Redraw::RefreshAll;
     theSampleBuffer.fillTail(length - (end - begin));
     theSampleBuffer.length = length - (end - begin);
     clearSelection();
@@ -93,9 +94,12 @@ void pasteBlock(const DecodedBlock& block) {
                                    : 0;
     const EditScope step("Paste", {std::uint64_t{p} * b, std::uint64_t{n} * b});
     if (!step) return;
-    if (n > 0)
-        std::memcpy(theSampleBuffer.samples.get() + std::size_t{p} * b, block.samples.data(),
-                    std::size_t{n} * b);
+    std::uint8_t* to = theSampleBuffer.samples.get() + std::size_t{p} * b;
+    if (!inChunks(std::uint64_t{n} * b, ChunkOrder::Upward,
+                  [to, from = block.samples.data()](std::uint64_t first, std::uint64_t end) {
+                      std::memcpy(to + first, from + first, end - first);
+                  }))
+        return;
     view.selBegin = view.cursorSample;
     view.cursorSample = view.selEnd = cursor + n;
     view.selActive = 1;

@@ -1,5 +1,7 @@
 #include "view_interaction.h"
 
+#include "buffer_edits.h"
+
 #include "edit_history.h"
 #include "report_box.h"
 #include "sample_buffer.h"
@@ -51,6 +53,16 @@ StoreRange changedRange(EditRange r, bool wholeSamples) {
     const std::uint32_t end =
         theViewState.selActive || !wholeSamples ? r.end : theSampleBuffer.areaSize();
     return {r.start, end > r.start ? end - r.start : 0};
+}
+
+// change at every position start..end - 1, a chunk at a time; false when the user stopped it.
+template <typename Change>
+bool changeSamples(std::uint32_t start, std::uint32_t end, Change change) {
+    return inChunks(end > start ? end - start : 0, ChunkOrder::Upward,
+                    [start, &change](std::uint64_t from, std::uint64_t to) {
+                        for (auto i = static_cast<std::uint32_t>(start + from); i < start + to; ++i)
+                            change(i);
+                    });
 }
 
 bool samePoint(Point a, Point b) {
@@ -235,11 +247,12 @@ void ViewInteraction::editChannelBit(std::uint32_t start, std::uint32_t end, boo
     // Only the menu's channel changes: the other bits, the tail and the length stay.
     SampleBuffer& buffer = theSampleBuffer;
     const auto mask = static_cast<std::uint8_t>(1u << menuChannel_);
-    for (std::uint32_t i = start; i < end; ++i) {
+    const bool done = changeSamples(start, end, [&buffer, mask, invert](std::uint32_t i) {
         const unsigned value = buffer.sample(i);
         buffer.setSample(i, invert ? value ^ mask : value & ~mask);
-    }
+    });
     host_.invalidate();
+    if (!done) return;
     host_.samplesEdited();
 }
 
@@ -391,7 +404,11 @@ void ViewInteraction::fillZero() {
         editChannelBit(r.start, r.end, false);
         return;
     }
-    for (std::uint32_t i = r.start; i < r.end; ++i) buffer.setSample(i, kEmptySample);
+    if (!changeSamples(r.start, r.end,
+                       [&buffer](std::uint32_t i) { buffer.setSample(i, kEmptySample); })) {
+        host_.invalidate();
+        return;
+    }
     if (!theViewState.selActive) buffer.fillTail(r.end);
     buffer.length = buffer.usedLength();
     host_.updateGeometryAndScrollBar();
@@ -409,7 +426,12 @@ void ViewInteraction::invert() {
         editChannelBit(r.start, r.end, true);
         return;
     }
-    for (std::uint32_t i = r.start; i < r.end; ++i) buffer.setSample(i, 255 - buffer.sample(i));
+    if (!changeSamples(r.start, r.end, [&buffer](std::uint32_t i) {
+            buffer.setSample(i, 255 - buffer.sample(i));
+        })) {
+        host_.invalidate();
+        return;
+    }
     if (!theViewState.selActive) buffer.fillTail(r.end);
     host_.updateGeometryAndScrollBar();
     host_.invalidate();
@@ -517,7 +539,10 @@ void ViewInteraction::insertSample() {
     const auto p = static_cast<std::uint32_t>(cursor);
     const EditScope step("Insert", {p, std::uint64_t{last} - p + 1});
     if (!step) return;
-    buffer.moveSamples(p + 1, p, last - p);
+    if (!moveInChunks(p + 1, p, last - p)) {
+        host_.invalidate();
+        return;
+    }
     buffer.length = std::min(buffer.length + 1, buffer.capacity);
     buffer.setRemarkByte(p + 1, 0);
     host_.updateGeometryAndScrollBar();

@@ -534,13 +534,17 @@ TEST_F(CaptureFileTest, JoinOrsAndAppendContinuesAfterTheStoredData) {
     EXPECT_EQ(theSampleBuffer.sample(300), kEmptySample);
 }
 
-TEST_F(CaptureFileTest, AppendBeyondTheCapacityIsCut) {
+TEST_F(CaptureFileTest, AppendBeyondTheLimitIsCut) {
     writeBytes(dir.file("big.raw"), Bytes(kBaseCapacity - 10, 1));
     ASSERT_EQ(openCapture(dir.file("big.raw")), 0);
+    fixCaptureLimit(kBaseCapacity + 1000);
     ScriptedBoxes boxes;
-    ASSERT_EQ(appendCapture(dir.file("big.raw")), 0);
+    const int appended = appendCapture(dir.file("big.raw"));
+    fixCaptureLimit(std::nullopt);
+    ASSERT_EQ(appended, 0);
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"File size too large for append!"});
-    EXPECT_EQ(theSampleBuffer.length, kBaseCapacity);
+    EXPECT_EQ(theSampleBuffer.length, kBaseCapacity + 1000);
+    EXPECT_EQ(theSampleBuffer.sample(kBaseCapacity + 500), 1u);
 }
 
 TEST_F(CaptureFileTest, NewKeepsNamesAndEnablesEveryChannel) {
