@@ -37,14 +37,12 @@ void expandRemarks(std::uint32_t n) {
 }
 
 // Each position from..to - 1 (32-bit: chunks never pass the capacity).
-template <typename Each>
-auto positions(Each each) {
+template <typename Each> auto positions(Each each) {
     return [each](std::uint64_t from, std::uint64_t to) {
         for (auto i = static_cast<std::uint32_t>(from); i < to; ++i) each(i);
     };
 }
-template <typename Each>
-auto positionsDown(Each each) {
+template <typename Each> auto positionsDown(Each each) {
     return [each](std::uint64_t from, std::uint64_t to) {
         for (auto i = static_cast<std::uint32_t>(to); i-- > from;) each(i);
     };
@@ -77,12 +75,12 @@ Redraw lowPass() {
     SampleBuffer& buffer = theSampleBuffer;
     const std::uint32_t span = editSpan();
     // In place: sample i - 1 is already smoothed; the last step reads one past the span.
-    const bool done = inChunks(span, ChunkOrder::Upward, positions([&buffer](std::uint32_t i) {
-                                   if (i > 0)
-                                       buffer.setSample(i, (buffer.sample(i - 1) + buffer.sample(i) +
-                                                            buffer.sample(i + 1)) /
-                                                               3);
-                               }));
+    const bool done = inChunks(
+        span, ChunkOrder::Upward, positions([&buffer](std::uint32_t i) {
+            if (i > 0)
+                buffer.setSample(
+                    i, (buffer.sample(i - 1) + buffer.sample(i) + buffer.sample(i + 1)) / 3);
+        }));
     return done ? Redraw::Repaint : Redraw::RefreshAll;
 }
 
@@ -155,9 +153,9 @@ Redraw resample(std::uint32_t newRate) {
     };
     // Reading ahead when shrinking and behind when growing keeps every source sample until read.
     auto write = [&buffer, &source](std::uint32_t i) { buffer.setSample(i, source(i)); };
-    const bool done = e < 1 ? inChunks(std::uint64_t{f} + 1, ChunkOrder::Upward, positions(write))
-                            : inChunks(std::uint64_t{f} + 1, ChunkOrder::Downward,
-                                       positionsDown(write));
+    const bool done =
+        e < 1 ? inChunks(std::uint64_t{f} + 1, ChunkOrder::Upward, positions(write))
+              : inChunks(std::uint64_t{f} + 1, ChunkOrder::Downward, positionsDown(write));
     if (!done) return Redraw::RefreshAll;
     buffer.fillTail(f + 1);
     buffer.length = f + 1;

@@ -147,8 +147,8 @@ int joinCapture(const std::string& path) {
     if (!readSecondFile(path, other, header)) return 1;
     const std::uint32_t stored = lastFileHeader.sampleCount;
     const std::uint32_t joined = header.sampleCount;
-    const std::uint32_t n = std::min(std::max(stored, joined),
-                                     std::max(theSampleBuffer.capacity, other.capacity));
+    const std::uint32_t n =
+        std::min(std::max(stored, joined), std::max(theSampleBuffer.capacity, other.capacity));
     if (!theSampleBuffer.holdCapture(n)) return 1;
     // The store may have grown: its new positions are part of the step too.
     theEditHistory.include(wholeStore());
@@ -156,9 +156,9 @@ int joinCapture(const std::string& path) {
     const std::uint32_t otherEnd = other.capacity;
     if (!inChunks(n, ChunkOrder::Upward, [&other, otherEnd](std::uint64_t from, std::uint64_t to) {
             for (auto pos = static_cast<std::uint32_t>(from); pos < to; ++pos)
-                theSampleBuffer.setSample(pos, theSampleBuffer.sample(pos) |
-                                                   (pos < otherEnd ? other.sample(pos)
-                                                                   : unsigned{kEmptySample}));
+                theSampleBuffer.setSample(
+                    pos, theSampleBuffer.sample(pos) |
+                             (pos < otherEnd ? other.sample(pos) : unsigned{kEmptySample}));
         }))
         return 1;
     theSampleBuffer.length = n;

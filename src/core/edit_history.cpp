@@ -118,6 +118,7 @@ EditHistory::Opened EditHistory::begin(std::string name, StoreRange range) {
         return Opened::TooLarge;
     OpenStep open;
     open.budget = budget;
+    open.capacity = theSampleBuffer.capacity;
     Step& step = open.step;
     step.name = std::move(name);
     step.range = range;
@@ -141,6 +142,7 @@ void EditHistory::beginInverse(std::string name, StoreRange range) {
     noteStoreChange(range.first, range.count);
     OpenStep open;
     open.budget = budget();
+    open.capacity = theSampleBuffer.capacity;
     open.step.name = std::move(name);
     open.step.range = clampToStore(range);
     open.step.inverse = true;
@@ -202,7 +204,7 @@ void EditHistory::commit() {
     }
     Step& step = open.step;
     if (open.stopped) {
-        rollBack(step);
+        rollBack(open);
         return;
     }
     if (!step.inverse) {
@@ -350,8 +352,9 @@ bool EditHistory::report(std::uint64_t done, std::uint64_t total) {
     return !open.stopped;
 }
 
-void EditHistory::rollBack(const Step& step) {
+void EditHistory::rollBack(const OpenStep& open) {
     // The step still holds its whole range as it was opened: the change never got to its trim.
+    const Step& step = open.step;
     if (!step.inverse) {
         std::copy(step.samples.begin(), step.samples.end(),
                   theSampleBuffer.samples.get() + step.range.first);
@@ -364,6 +367,8 @@ void EditHistory::rollBack(const Step& step) {
     theSampleBuffer.length = static_cast<decltype(theSampleBuffer.length)>(step.length);
     if (step.channels) theChannelSettings = *step.channels;
     if (step.description) captureDescription = *step.description;
+    // A store the change grew (Join, Append) shrinks back: no earlier step reaches past it.
+    if (theSampleBuffer.capacity > open.capacity) theSampleBuffer.setCapacity(open.capacity);
 }
 
 std::optional<StoreRange> EditHistory::undo(const WorkProgress& progress) {

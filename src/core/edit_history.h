@@ -96,7 +96,7 @@ private:
         bool inverse = false;
         std::vector<std::uint8_t> samples; // range.count bytes, empty for an inverse step
         std::vector<std::uint8_t> remarks; // kept only while remarks are on: else no change
-        bool remarksKept = false;           // can write them
+        bool remarksKept = false;          // can write them
         std::uint64_t length = 0;
         std::optional<std::array<ChannelSettings, kChannelCount>> channels;
         std::optional<std::string> description;
@@ -107,12 +107,13 @@ private:
         std::uint64_t budget = 0;
         bool unrecordable = false;
         bool stopped = false;
+        std::uint32_t capacity = 0; // the store's when the step opened
         WorkProgress window;
     };
 
     std::uint64_t budget() const;
     bool exchange(Step& step, const WorkProgress& progress);
-    void rollBack(const Step& step);
+    void rollBack(const OpenStep& open);
     void push(Step step);
     void dropOldest();
 

@@ -36,8 +36,7 @@ unsigned extendedSineSample(std::uint32_t i, float w, std::uint32_t amplitudePer
 }
 
 // Writes value(i) at every position of the edit span, a chunk at a time; false when stopped.
-template <typename Value>
-bool fillSpan(std::uint32_t span, Value value) {
+template <typename Value> bool fillSpan(std::uint32_t span, Value value) {
     return inChunks(span, ChunkOrder::Upward, [&value](std::uint64_t from, std::uint64_t to) {
         for (auto i = static_cast<std::uint32_t>(from); i < to; ++i)
             theSampleBuffer.setSample(i, value(i));
@@ -74,7 +73,8 @@ std::uint32_t editSpan() {
     if (size == 0) return kBaseCapacity;
     // A store grown past the base holds a long capture: its edits reach the capture's end,
     // also where the buffer size is shorter (a file was opened).
-    if (buffer.capacity > kBaseCapacity) return std::min(std::max(size, buffer.length), buffer.capacity);
+    if (buffer.capacity > kBaseCapacity)
+        return std::min(std::max(size, buffer.length), buffer.capacity);
     return std::min(size, buffer.capacity);
 }
 

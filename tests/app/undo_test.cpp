@@ -326,4 +326,30 @@ TEST_F(UndoTest, ALongUndoOrRedoShowsTheProgressWindowAndStopLeavesTheCaptureAsI
               (QStringList{"Undo: Undoing...", "Undo: Undoing...", "Redo: Redoing..."}));
 }
 
+TEST_F(UndoTest, ALongEditShowsTheProgressWindowAndStopLeavesTheCaptureAsItWas) {
+    ASSERT_TRUE(theSampleBuffer.setCapacity(0x300000));
+    randomCapture(3, 0x300000);
+    theEditHistory.reset();
+    const CaptureState before = captureState();
+    ProgressWatch watch;
+    for (int id : {cmd::Invert, cmd::Fill0}) {
+        SCOPED_TRACE(id);
+        watch.shown.clear();
+        watch.stop = true;
+        ASSERT_TRUE(commands().execute(id));
+        const QString name = id == cmd::Invert ? "Invert" : "Fill 0";
+        EXPECT_EQ(watch.shown, QStringList{name + ": Changing the capture..."});
+        EXPECT_TRUE(captureState() == before);
+        EXPECT_FALSE(theEditHistory.canUndo());
+
+        watch.stop = false;
+        ASSERT_TRUE(commands().execute(id));
+        EXPECT_NE(theSampleBuffer.sample(0x2FFFFF), before.samples[0x2FFFFF]);
+        EXPECT_EQ(caption(cmd::Undo), "&Undo " + name + "\tCtrl+Z");
+        ASSERT_TRUE(commands().execute(cmd::Undo));
+        EXPECT_TRUE(captureState() == before);
+        theEditHistory.reset();
+    }
+}
+
 } // namespace

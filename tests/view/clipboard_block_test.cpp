@@ -3,6 +3,9 @@
 #include "view_geometry.h"
 #include "view_globals.h"
 
+#include "capture_state.h"
+#include "stopping_progress.h"
+
 #include <vector>
 
 namespace {
@@ -231,6 +234,47 @@ TEST_F(ClipboardBlockTest, PasteEndPastTheRightEdgeScrollsItIntoView) {
     const std::int32_t shown = theViewState.cursorSample - theViewState.firstSample;
     EXPECT_LE(shown, 1000 + 17);
     EXPECT_GE(shown, 1000);
+}
+
+TEST_F(ClipboardBlockTest, CutAndPasteReachTheEndOfALongStoreAndAStopLeavesItAsItWas) {
+    constexpr std::uint32_t n = 10'000'000;
+    ASSERT_TRUE(theSampleBuffer.holdCapture(n));
+    randomCapture(3, n); // remarks off: only the samples
+    StoppingProgress progress;
+    const CaptureState before = captureState();
+
+    select(1000, 2000);
+    const std::optional<std::vector<std::uint8_t>> copied = copySelection();
+    ASSERT_TRUE(copied);
+    progress.stopAt(2);
+    EXPECT_EQ(cutSelection(), Redraw::RefreshAll);
+    EXPECT_EQ(progress.windows, std::vector<std::string>{"Cut"});
+    EXPECT_TRUE(captureState() == before);
+    EXPECT_FALSE(theEditHistory.canUndo());
+    progress.stopAt(0);
+    select(1000, 2000);
+    EXPECT_EQ(cutSelection(), Redraw::RefreshAll);
+    EXPECT_EQ(theSampleBuffer.length, n - 1000);
+    EXPECT_EQ(theSampleBuffer.sample(1000), before.samples[2000]);
+    EXPECT_EQ(theSampleBuffer.sample(n - 1001), before.samples[n - 1]);
+    ASSERT_TRUE(theEditHistory.undo());
+    ASSERT_TRUE(captureState() == before);
+
+    // A block longer than a few chunks, pasted to end just before the capture's end.
+    const std::uint32_t count = 3 * kEditChunk;
+    std::vector<std::uint8_t> samples(count, 0x5A);
+    samples.back() = 0xA5;
+    const std::uint32_t at = n - count - 10;
+    progress.stopAt(2);
+    paste(block(count, samples), at);
+    EXPECT_TRUE(captureState() == before);
+    EXPECT_EQ(theEditHistory.redoName(), "Cut");
+    progress.stopAt(0);
+    paste(block(count, samples), at);
+    EXPECT_EQ(theSampleBuffer.sample(at), 0x5Au);
+    EXPECT_EQ(theSampleBuffer.sample(n - 11), 0xA5u);
+    EXPECT_EQ(theSampleBuffer.sample(n - 10), before.samples[n - 10]);
+    EXPECT_EQ(theViewState.selEnd, n - 10);
 }
 
 } // namespace

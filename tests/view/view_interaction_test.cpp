@@ -1,7 +1,9 @@
 #include "view_interaction.h"
 
+#include "capture_state.h"
 #include "sample_summary.h"
 #include "scripted_boxes.h"
+#include "stopping_progress.h"
 #include "view_globals.h"
 
 #include <vector>
@@ -611,6 +613,26 @@ TEST_F(ViewInteractionTest, InsertOneSample) {
     EXPECT_EQ(theSampleBuffer.sample(1), 1u);
     EXPECT_EQ(theSampleBuffer.length, 101u);
     EXPECT_EQ(host.edits, 1);
+}
+
+TEST_F(ViewInteractionTest, InsertShiftsALongStoreToItsEndAndAStopLeavesItAsItWas) {
+    constexpr std::uint32_t n = 10'000'000;
+    ASSERT_TRUE(theSampleBuffer.holdCapture(n));
+    theSettings.bufferSize = n;
+    randomCapture(4, n - 10);
+    StoppingProgress progress;
+    const CaptureState before = captureState();
+    theViewState.cursorSample = 5;
+    progress.stopAt(2);
+    view.insertSample();
+    EXPECT_EQ(progress.windows, std::vector<std::string>{"Insert"});
+    EXPECT_TRUE(captureState() == before);
+    EXPECT_FALSE(theEditHistory.canUndo());
+    progress.stopAt(0);
+    view.insertSample();
+    EXPECT_EQ(theSampleBuffer.sample(6), before.samples[5]);
+    EXPECT_EQ(theSampleBuffer.sample(n - 10), before.samples[n - 11]);
+    EXPECT_EQ(theSampleBuffer.length, n - 9);
 }
 
 TEST_F(ViewInteractionTest, KeyTSelectsThePulseUnderTheCursor) {
