@@ -1,14 +1,20 @@
 // What the undo history adds to an edit of the full 0x80000-sample store: the copy of the range
 // a command names and the trim to what changed, for a change of the whole store and of one
-// sample; and one undo with its redo of a whole-store step.
+// sample; and one undo with its redo of a whole-store step. Then Edit > Invert and Fill 0 of a
+// capture of 10^8 samples as the window runs them, the step and the summary's update included,
+// beside a memset of the same bytes.
+#include "buffer_edits.h"
 #include "edit_history.h"
 #include "report_box.h"
 #include "sample_buffer.h"
+#include "sample_summary.h"
 #include "settings_record.h"
 #include "waveform_generators.h"
 
 #include <benchmark/benchmark.h>
+#include <cstring>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -56,9 +62,76 @@ void BM_UndoRedoOfAWholeStoreStep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kBaseCapacity);
 }
 
+constexpr std::uint32_t kLong = 100'000'000;
+
+// A random capture of kLong samples, remarks off, its summary built; kept for the next run.
+const std::vector<std::uint8_t>& longCapture() {
+    static const std::vector<std::uint8_t> samples = [] {
+        std::vector<std::uint8_t> bytes(kLong);
+        std::mt19937 random(11);
+        for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(random());
+        return bytes;
+    }();
+    setDefaultSettings(theSettings);
+    theSettings.bufferSize = kLong;
+    theSettings.remarksEnabled = 0;
+    setBoxSink([](const BoxRequest&) { return box::IdOk; });
+    theSampleBuffer.holdCapture(kLong);
+    std::memcpy(theSampleBuffer.samples.get(), samples.data(), kLong);
+    theSampleBuffer.length = kLong;
+    theEditHistory.reset();
+    storeSummary();
+    return samples;
+}
+
+void BM_MemsetOfTheLongStore(benchmark::State& state) {
+    longCapture();
+    int value = 0;
+    for (auto _ : state) {
+        std::memset(theSampleBuffer.samples.get(), value ^= 1, kLong);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kLong);
+}
+
+// Edit > Invert: a self-inverse step (no bytes kept), the inversion, and the summary brought up
+// to date as the next repaint does.
+void BM_InvertOfTheLongStore(benchmark::State& state) {
+    longCapture();
+    for (auto _ : state) {
+        {
+            const EditScope step("Invert", {0, editSpan()}, EditScope::SelfInverse);
+            invert();
+        }
+        benchmark::DoNotOptimize(storeSummary().count());
+    }
+    state.SetBytesProcessed(state.iterations() * kLong);
+}
+
+// Edit > Fill 0 of random samples: the step keeps what the fill overwrites.
+void BM_Fill0OfTheLongStore(benchmark::State& state) {
+    const std::vector<std::uint8_t>& samples = longCapture();
+    for (auto _ : state) {
+        {
+            const EditScope step("Fill 0", wholeStore());
+            fillZero();
+        }
+        benchmark::DoNotOptimize(storeSummary().count());
+        state.PauseTiming();
+        std::memcpy(theSampleBuffer.samples.get(), samples.data(), kLong);
+        theEditHistory.reset();
+        storeSummary();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * kLong);
+}
+
 } // namespace
 
 BENCHMARK(BM_StepOfAWholeStoreEdit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepOfOneSample)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoRedoOfAWholeStoreStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemsetOfTheLongStore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InvertOfTheLongStore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fill0OfTheLongStore)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

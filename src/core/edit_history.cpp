@@ -45,16 +45,30 @@ void invertSamples(StoreRange range) {
 
 // Where kept, the bytes of the area from first on as they were, first differs from the area as
 // it is now: the index of the first difference (kept.size() when none), and one past the last.
-std::uint64_t firstChange(const std::vector<std::uint8_t>& kept, const std::uint8_t* area,
+std::uint64_t firstChange(const EditHistory::StoreBytes& kept, const std::uint8_t* area,
                           std::uint64_t first) {
     return static_cast<std::uint64_t>(std::mismatch(kept.begin(), kept.end(), area + first).first -
                                       kept.begin());
 }
-std::uint64_t endOfChange(const std::vector<std::uint8_t>& kept, const std::uint8_t* area,
+std::uint64_t endOfChange(const EditHistory::StoreBytes& kept, const std::uint8_t* area,
                           std::uint64_t first) {
     const auto now = std::make_reverse_iterator(area + first + kept.size());
     return static_cast<std::uint64_t>(kept.rend() -
                                       std::mismatch(kept.rbegin(), kept.rend(), now).first);
+}
+
+// Cuts kept to its part [lo, hi). When that is most of it, in place: no second copy of a long
+// range (the spare room counts with the step); else into a block of its own size, so a small
+// change keeps no large one.
+void keepPart(EditHistory::StoreBytes& kept, std::uint64_t lo, std::uint64_t hi) {
+    const auto from = static_cast<std::ptrdiff_t>(lo);
+    const auto to = static_cast<std::ptrdiff_t>(hi);
+    if (2 * (hi - lo) < kept.size()) {
+        kept = EditHistory::StoreBytes(kept.begin() + from, kept.begin() + to);
+        return;
+    }
+    kept.erase(kept.begin() + to, kept.end());
+    kept.erase(kept.begin(), kept.begin() + from);
 }
 
 bool sameChannels(const std::array<ChannelSettings, kChannelCount>& a) {
@@ -94,7 +108,7 @@ bool inChunks(std::uint64_t total, ChunkOrder order,
 std::uint64_t EditHistory::Step::bytes() const {
     // The name and the bookkeeping are small beside the bytes; they count too, so that a
     // history of many tiny steps stays bounded.
-    std::uint64_t total = sizeof(Step) + name.size() + samples.size() + remarks.size();
+    std::uint64_t total = sizeof(Step) + name.size() + samples.capacity() + remarks.capacity();
     if (channels)
         for (const ChannelSettings& channel : *channels) total += channel.name.size();
     if (description) total += description->size();
@@ -174,8 +188,8 @@ void EditHistory::include(StoreRange range) {
         return;
     }
     // Only the positions outside the step's range are new, and nothing has changed them yet.
-    auto widen = [&](std::vector<std::uint8_t>& kept, const std::uint8_t* area) {
-        std::vector<std::uint8_t> wider(area + first, area + step.range.first);
+    auto widen = [&](EditHistory::StoreBytes& kept, const std::uint8_t* area) {
+        StoreBytes wider(area + first, area + step.range.first);
         wider.insert(wider.end(), kept.begin(), kept.end());
         wider.insert(wider.end(), area + step.range.first + step.range.count, area + end);
         kept.swap(wider);
@@ -221,13 +235,8 @@ void EditHistory::commit() {
         }
         if (lo > 0 || hi < step.range.count) {
             try {
-                const auto from = static_cast<std::ptrdiff_t>(lo);
-                const auto to = static_cast<std::ptrdiff_t>(hi);
-                step.samples = std::vector<std::uint8_t>(step.samples.begin() + from,
-                                                         step.samples.begin() + to);
-                if (step.remarksKept)
-                    step.remarks = std::vector<std::uint8_t>(step.remarks.begin() + from,
-                                                             step.remarks.begin() + to);
+                keepPart(step.samples, lo, hi);
+                if (step.remarksKept) keepPart(step.remarks, lo, hi);
             } catch (const std::bad_alloc&) {
                 forget();
                 return;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "sample_buffer.h"
+#include "store_area.h"
 #include "work_progress.h"
 
 #include <array>
@@ -37,6 +38,8 @@ std::uint64_t historyBudget(std::uint64_t storeBytes, std::uint64_t availableByt
 
 class EditHistory {
 public:
+    using StoreBytes = std::vector<std::uint8_t, BulkAllocator<std::uint8_t>>;
+
     enum class Opened { Recording, TooLarge };
     // Opens a step named name over range (cut to the store): its bytes are kept as they are
     // now. TooLarge opens nothing: the range would not fit the budget. While a step is open,
@@ -94,9 +97,9 @@ private:
         std::string name;
         StoreRange range;
         bool inverse = false;
-        std::vector<std::uint8_t> samples; // range.count bytes, empty for an inverse step
-        std::vector<std::uint8_t> remarks; // kept only while remarks are on: else no change
-        bool remarksKept = false;          // can write them
+        StoreBytes samples;       // range.count bytes, empty for an inverse step
+        StoreBytes remarks;       // kept only while remarks are on: else no change
+        bool remarksKept = false; // can write them
         std::uint64_t length = 0;
         std::optional<std::array<ChannelSettings, kChannelCount>> channels;
         std::optional<std::string> description;

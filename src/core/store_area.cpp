@@ -60,3 +60,24 @@ void StoreArea::zero(std::size_t first, std::size_t count) {
         std::memset(data_ + inner, 0, innerEnd - inner);
     std::memset(data_ + innerEnd, 0, first + count - innerEnd);
 }
+
+namespace {
+constexpr std::size_t kBulkBytes = std::size_t{2} << 20;
+} // namespace
+
+void* bulkAllocate(std::size_t bytes) {
+    if (bytes < kBulkBytes) return ::operator new(bytes);
+    void* data =
+        mmap(nullptr, pagesOf(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (data == MAP_FAILED) throw std::bad_alloc();
+    // Only a wish: without huge pages the copy still works, a page at a time.
+    madvise(data, pagesOf(bytes), MADV_HUGEPAGE);
+    return data;
+}
+
+void bulkFree(void* data, std::size_t bytes) {
+    if (bytes < kBulkBytes)
+        ::operator delete(data);
+    else
+        munmap(data, pagesOf(bytes));
+}

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <utility>
 
 class StoreArea {
@@ -39,4 +40,19 @@ public:
 private:
     std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
+};
+
+// Memory for long copies of store bytes (the undo steps'): runs of 2 MiB and more come straight
+// from the system with huge pages asked for, so that copying a long capture takes a few dozen
+// page faults rather than one every 4 KiB; shorter ones come from the heap.
+void* bulkAllocate(std::size_t bytes);
+void bulkFree(void* data, std::size_t bytes);
+
+template <typename T> struct BulkAllocator {
+    using value_type = T;
+    BulkAllocator() = default;
+    template <typename U> BulkAllocator(const BulkAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(bulkAllocate(n * sizeof(T))); }
+    void deallocate(T* data, std::size_t n) { bulkFree(data, n * sizeof(T)); }
+    template <typename U> bool operator==(const BulkAllocator<U>&) const { return true; }
 };
