@@ -2,6 +2,7 @@
 
 #include "buffer_edits.h"
 #include "edit_history.h"
+#include "report_box.h"
 #include "sample_buffer.h"
 #include "settings_record.h"
 #include "view_geometry.h"
@@ -17,14 +18,22 @@ std::uint32_t blockBytesPerSample() {
     return (channels + 7) / 8;
 }
 
-std::vector<std::uint8_t> encodeBlock(std::uint32_t first, std::uint32_t count) {
+std::uint64_t blockBytes(std::uint32_t count) {
+    return kBlockHeaderBytes + std::uint64_t{count} * blockBytesPerSample();
+}
+
+void writeBlock(std::uint32_t first, std::uint32_t count, std::uint8_t* out) {
     const std::uint32_t b = blockBytesPerSample();
-    std::vector<std::uint8_t> block(kBlockHeaderBytes + std::size_t{count} * b);
     for (std::uint32_t i = 0; i < kBlockHeaderBytes; ++i)
-        block[i] = static_cast<std::uint8_t>(count >> (8 * i));
+        out[i] = static_cast<std::uint8_t>(count >> (8 * i));
     if (count > 0)
-        std::memcpy(block.data() + kBlockHeaderBytes,
-                    theSampleBuffer.samples.get() + std::size_t{first} * b, std::size_t{count} * b);
+        std::memcpy(out + kBlockHeaderBytes, theSampleBuffer.samples.get() + std::size_t{first} * b,
+                    std::size_t{count} * b);
+}
+
+std::vector<std::uint8_t> encodeBlock(std::uint32_t first, std::uint32_t count) {
+    std::vector<std::uint8_t> block(blockBytes(count));
+    writeBlock(first, count, block.data());
     return block;
 }
 
@@ -35,17 +44,40 @@ std::optional<DecodedBlock> decodeBlock(std::span<const std::uint8_t> bytes) {
         count |= std::uint32_t{bytes[i]} << (8 * i);
     const std::uint32_t b = blockBytesPerSample();
     const std::size_t present = (bytes.size() - kBlockHeaderBytes) / b;
+    const std::uint32_t stored = count;
     count = static_cast<std::uint32_t>(std::min<std::size_t>(count, present));
-    return DecodedBlock{count, bytes.subspan(kBlockHeaderBytes, std::size_t{count} * b)};
+    return DecodedBlock{count, bytes.subspan(kBlockHeaderBytes, std::size_t{count} * b), stored};
 }
 
-std::optional<std::vector<std::uint8_t>> copySelection() {
+std::optional<DecodedBlock> readBlock(std::span<const std::uint8_t> bytes) {
+    const std::optional<DecodedBlock> block = decodeBlock(bytes);
+    if (!block)
+        ReportBox(box::IconWarning, "%s", kDamagedBlock);
+    else if (block->count < block->stored)
+        ReportBox(box::IconWarning, kShortBlock, block->count, block->stored);
+    return block;
+}
+
+std::optional<BlockSpan> selectionBlock() {
     const ViewState& view = theViewState;
     if (!view.selActive || view.selBegin < 0 || view.selEnd < view.selBegin) return std::nullopt;
     const std::uint32_t storage = theSampleBuffer.capacity;
     const auto begin = static_cast<std::uint32_t>(std::min<std::int64_t>(view.selBegin, storage));
     const auto end = static_cast<std::uint32_t>(std::min<std::int64_t>(view.selEnd, storage));
-    return encodeBlock(begin, end - begin);
+    return BlockSpan{begin, end - begin};
+}
+
+bool largeBlockAccepted(std::uint32_t count) {
+    const std::uint64_t bytes = blockBytes(count);
+    if (bytes <= kLargeBlockBytes) return true;
+    return ReportBox(box::YesNo | box::IconQuestion, kLargeBlockQuestion,
+                     static_cast<unsigned long long>((bytes + (1 << 20) - 1) >> 20)) == box::IdYes;
+}
+
+std::optional<std::vector<std::uint8_t>> copySelection() {
+    const std::optional<BlockSpan> span = selectionBlock();
+    if (!span) return std::nullopt;
+    return encodeBlock(span->first, span->count);
 }
 
 namespace {

@@ -9,8 +9,9 @@
 inline constexpr const char* kBlockMimeType = "application/x-ktbdata";
 
 // Replaces the clipboard's contents with the block of the selection; places nothing when Copy
-// gives no block.
-void copySelectionToClipboard();
+// gives no block. False when nothing was placed because the user declined a block above 256
+// MiB or the memory for it was refused ("Error Memory allocation!"): Cut then removes nothing.
+bool copySelectionToClipboard();
 // Paste's enable rule.
 bool clipboardHasBlock();
 // The block bytes as the clipboard holds them, still to be decoded.

@@ -332,7 +332,7 @@ void CScopeView::copy() {
 
 void CScopeView::cut() {
     if (!theViewState.selActive) return;
-    copySelectionToClipboard();
+    if (!copySelectionToClipboard()) return;
     const Redraw redraw = cutSelection();
     if (redraw == Redraw::Nothing) return;
     if (redraw == Redraw::RefreshAll) {
@@ -348,7 +348,7 @@ void CScopeView::cut() {
 void CScopeView::paste() {
     const std::optional<QByteArray> bytes = clipboardBlock();
     if (!bytes) return;
-    const std::optional<DecodedBlock> block = decodeBlock(std::span(
+    const std::optional<DecodedBlock> block = readBlock(std::span(
         reinterpret_cast<const std::uint8_t*>(bytes->constData()), std::size_t(bytes->size())));
     if (!block) return;
     pasteBlock(*block);

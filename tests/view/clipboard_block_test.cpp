@@ -4,6 +4,7 @@
 #include "view_globals.h"
 
 #include "capture_state.h"
+#include "scripted_boxes.h"
 #include "stopping_progress.h"
 
 #include <vector>
@@ -275,6 +276,47 @@ TEST_F(ClipboardBlockTest, CutAndPasteReachTheEndOfALongStoreAndAStopLeavesItAsI
     EXPECT_EQ(theSampleBuffer.sample(n - 11), 0xA5u);
     EXPECT_EQ(theSampleBuffer.sample(n - 10), before.samples[n - 10]);
     EXPECT_EQ(theViewState.selEnd, n - 10);
+}
+
+TEST_F(ClipboardBlockTest, ABlockAbove256MiBIsCopiedOnlyWhenTheUserSaysYes) {
+    const std::uint32_t largest = (256u << 20) - kBlockHeaderBytes; // exactly 256 MiB
+    {
+        ScriptedBoxes boxes;
+        EXPECT_TRUE(largeBlockAccepted(largest));
+        EXPECT_TRUE(boxes.shown.empty());
+    }
+    for (const int answer : {box::IdYes, box::IdNo}) {
+        ScriptedBoxes boxes;
+        boxes.answer(answer);
+        EXPECT_EQ(largeBlockAccepted(largest + 1), answer == box::IdYes);
+        ASSERT_EQ(boxes.texts(), std::vector<std::string>{
+                                     "The selection takes 257 MiB on the clipboard. Copy it?"});
+        EXPECT_EQ(boxes.shown[0].type, box::YesNo | box::IconQuestion);
+    }
+}
+
+TEST_F(ClipboardBlockTest, ADamagedOrShortBlockFromAnotherProgramSaysSo) {
+    const struct {
+        std::vector<std::uint8_t> bytes;
+        std::vector<std::string> said;
+        std::uint32_t count;
+    } cases[] = {
+        {{7, 0, 0}, {kDamagedBlock}, 0},
+        {block(10, {1, 2, 3}),
+         {"The clipboard's block of samples is cut short: 3 of its 10 samples were pasted."},
+         3},
+        {block(0xFFFFFFFF, {}),
+         {"The clipboard's block of samples is cut short: 0 of its 4294967295 samples were "
+          "pasted."},
+         0},
+        {block(2, {1, 2, 3}), {}, 2},
+    };
+    for (const auto& c : cases) {
+        ScriptedBoxes boxes;
+        const std::optional<DecodedBlock> read = readBlock(c.bytes);
+        EXPECT_EQ(boxes.texts(), c.said);
+        EXPECT_EQ(read ? read->count : 0u, c.count);
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "clipboard_block.h"
 #include "view_globals.h"
 
+#include "scripted_boxes.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -43,6 +45,29 @@ TEST_F(ClipboardTransferTest, NoBlockLeavesTheClipboardAlone) {
     copySelectionToClipboard();
     EXPECT_FALSE(clipboardHasBlock());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "foreign");
+}
+
+TEST_F(ClipboardTransferTest, ALongSelectionGoesWholeAndOneAbove256MiBOnlyAfterYes) {
+    constexpr std::uint32_t n = 10'000'000;
+    ASSERT_TRUE(theSampleBuffer.holdCapture(n));
+    theSampleBuffer.setSample(n - 1, 0x5A);
+    theViewState.selBegin = 0;
+    theViewState.selEnd = n;
+    theViewState.selActive = 1;
+    EXPECT_TRUE(copySelectionToClipboard());
+    const std::optional<QByteArray> block = clipboardBlock();
+    ASSERT_TRUE(block);
+    ASSERT_EQ(block->size(), n + 4);
+    EXPECT_EQ(block->back(), 0x5A);
+
+    // Declined: nothing is placed, and the false tells Cut to remove nothing.
+    ASSERT_TRUE(theSampleBuffer.holdCapture(256u << 20));
+    theViewState.selEnd = 256 << 20;
+    ScriptedBoxes boxes;
+    boxes.answer(box::IdNo);
+    EXPECT_FALSE(copySelectionToClipboard());
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(clipboardBlock()->size(), n + 4);
 }
 
 } // namespace
