@@ -2,23 +2,27 @@
 
 #include "print_page.h"
 #include "print_pages.h"
+#include "print_preview.h"
 
 #include <QPageSetupDialog>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 #include <algorithm>
+#include <limits>
 
-namespace {
-// Lays the printer out at the resolution scope-cli prints at (a printer's highest would halve
-// the lanes, which are sized in device pixels) and counts the pages. Done at every count, since
-// a printer chosen in the dialog brings its own resolution.
-int pageCount(QPrinter& printer) {
+QSize printArea(QPrinter& printer) {
+    // A printer's highest resolution would halve the lanes, which are sized in device pixels. Set
+    // at every use, since a printer chosen in the dialog brings its own resolution.
     printer.setResolution(kPrintDpi);
-    return static_cast<int>(capturePrintLayout(printer.width(), printer.height()).pages);
+    return {printer.width(), printer.height()};
 }
-} // namespace
+
+int printPageCount(QPrinter& printer) {
+    const QSize area = printArea(printer);
+    const std::uint32_t pages = capturePrintLayout(area.width(), area.height()).pages;
+    return static_cast<int>(std::min<std::uint32_t>(pages, std::numeric_limits<int>::max()));
+}
 
 void printSetup(QWidget* parent, QPrinter& printer) {
     QPageSetupDialog dialog(&printer, parent);
@@ -27,7 +31,7 @@ void printSetup(QWidget* parent, QPrinter& printer) {
 
 bool printCapture(QWidget* parent, QPrinter& printer, bool withDialog) {
     if (withDialog) {
-        const int pages = pageCount(printer);
+        const int pages = printPageCount(printer);
         QPrintDialog dialog(&printer, parent);
         dialog.setMinMax(1, pages);
         dialog.setFromTo(1, pages);
@@ -39,16 +43,13 @@ bool printCapture(QWidget* parent, QPrinter& printer, bool withDialog) {
 }
 
 void printPreview(QWidget* parent, QPrinter& printer) {
-    printer.setPrintRange(QPrinter::AllPages);
-    QPrintPreviewDialog dialog(&printer, parent);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
-                     [](QPrinter* target) { printJob(*target); });
-    dialog.exec();
+    PrintPreviewWindow window(parent, printer);
+    window.exec();
 }
 
 int printJob(QPrinter& printer) {
     // The dialog may have changed the printer or the paper: count again for what it chose.
-    const int pages = pageCount(printer);
+    const int pages = printPageCount(printer);
     int from = 1;
     int to = pages;
     if (printer.printRange() == QPrinter::PageRange) {

@@ -2,8 +2,16 @@
 // Setup chose holds for every later Print and Print Preview.
 #pragma once
 
+#include <QSize>
+
 class QPrinter;
 class QWidget;
+
+// The printer laid out at the resolution every way of printing uses (kPrintDpi): its printable
+// area in pixels, and how many pages the capture takes on it (at most INT_MAX, for the dialogs'
+// page boxes).
+QSize printArea(QPrinter& printer);
+int printPageCount(QPrinter& printer);
 
 // Print Setup: the page set-up dialog of printer.
 void printSetup(QWidget* parent, QPrinter& printer);
@@ -12,7 +20,8 @@ void printSetup(QWidget* parent, QPrinter& printer);
 // dialog, every page. Returns whether anything was printed.
 bool printCapture(QWidget* parent, QPrinter& printer, bool withDialog);
 
-// Print Preview of every page; its own Print button prints the pages chosen there.
+// Print Preview (PrintPreviewWindow): one page at a time, of any number; its Print... button
+// prints as Print does.
 void printPreview(QWidget* parent, QPrinter& printer);
 
 // One job on printer: its page count from the printable area, the printer's range cut to it

@@ -1,5 +1,6 @@
 #include "command_ids.h"
 #include "main_frame.h"
+#include "print_preview.h"
 #include "scope_app.h"
 
 #include "dialog_driver.h"
@@ -7,7 +8,6 @@
 
 #include <QPageSetupDialog>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace {
@@ -31,9 +31,9 @@ TEST_F(PrintCommandsTest, PrintAndPreviewUseThePrinterOfPrintSetup) {
 
     QPrinter* previewed = nullptr;
     whenModal([&previewed](QWidget& dialog) {
-        auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog);
+        auto* preview = dynamic_cast<PrintPreviewWindow*>(&dialog);
         ASSERT_NE(preview, nullptr);
-        previewed = preview->printer();
+        previewed = &preview->printer();
         preview->close();
     });
     EXPECT_TRUE(commands().execute(cmd::PrintPreview));

@@ -40,6 +40,9 @@ TEST(PrintLayoutTest, PageArithmetic) {
         {4800, 6600, 128, 1, 0x80000, 4, 36, 1071, 38556, 14},
         // A4 at 600 dpi without margins.
         {4958, 7017, 128, 8, 0x80000, 4, 8, 1110, 8880, 60},
+        // 10^8 samples: thousands of pages.
+        {4800, 6600, 128, 8, 100000000, 4, 8, 1071, 8568, 11672},
+        {4800, 6600, 1, 8, 100000000, 1, 8, 4284, 34272, 2918},
         // A count near the 32-bit limit is rounded up without wrapping.
         {4800, 800, 128, 8, 0xFFFFFFFF, 4, 0, 1071, 1, 0xFFFFFFFF},
         // No row fits: one page per sample.

@@ -1,6 +1,7 @@
 #include "view_printing.h"
 
 #include "print_page.h"
+#include "print_preview.h"
 #include "qt_canvas.h"
 #include "test_canvas.h"
 #include "view_globals.h"
@@ -10,9 +11,9 @@
 
 #include <QAbstractPrintDialog>
 #include <QFile>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QSpinBox>
 
 namespace {
 
@@ -132,19 +133,69 @@ TEST_F(ViewPrintingTest, PrintDialogOffersOneToPagesAndCancelPrintsNothing) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
 }
 
-TEST_F(ViewPrintingTest, PreviewShowsEveryPage) {
+TEST_F(ViewPrintingTest, PreviewCountsEveryPageAndDrawsOnlyThoseShown) {
     QPrinter printer(QPrinter::HighResolution);
     const int pages = static_cast<int>(expectedPages(printer));
+    ASSERT_GT(pages, 2);
     // A range left from an earlier print does not shorten the preview.
     printer.setPrintRange(QPrinter::PageRange);
     printer.setFromTo(1, 1);
     whenModal([pages](QWidget& dialog) {
-        auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+        auto* preview = dynamic_cast<PrintPreviewWindow*>(&dialog);
         ASSERT_NE(preview, nullptr);
         EXPECT_EQ(preview->pageCount(), pages);
+        EXPECT_EQ(preview->shownPage(), 1);
+        EXPECT_EQ(dialog.findChild<QSpinBox*>("PageBox")->maximum(), pages);
+        preview->showPage(pages + 5);
+        EXPECT_EQ(preview->shownPage(), pages);
+        dialogButton(dialog, "Previous")->click();
+        EXPECT_EQ(preview->shownPage(), pages - 1);
+        EXPECT_EQ(preview->pagesDrawn(), 3);
         dialog.close();
     });
     printPreview(nullptr, printer);
+}
+
+// 10^8 samples at zoom 1: many thousands of pages in the print dialog's range and the preview,
+// which draws the last one as it draws the first.
+TEST_F(ViewPrintingTest, ALongCaptureTakesThousandsOfPages) {
+    constexpr std::uint32_t n = 100'000'000;
+    ASSERT_TRUE(theSampleBuffer.holdCapture(n));
+    for (std::uint32_t i = n - 5000; i < n; ++i) theSampleBuffer.setSample(i, i & 0xFF);
+    theSampleBuffer.length = n;
+    theSettings.zoom = 128;
+    QPrinter printer(QPrinter::HighResolution);
+    pdfPrinter(printer);
+    const int pages = static_cast<int>(expectedPages(printer));
+    EXPECT_GT(pages, 5000);
+
+    whenModal([pages](QWidget& dialog) {
+        auto* print = qobject_cast<QAbstractPrintDialog*>(&dialog);
+        ASSERT_NE(print, nullptr);
+        EXPECT_EQ(print->maxPage(), pages);
+        EXPECT_EQ(print->toPage(), pages);
+        print->reject();
+    });
+    EXPECT_FALSE(printCapture(nullptr, printer, true));
+
+    QImage last;
+    whenModal([pages, &last](QWidget& dialog) {
+        auto* preview = dynamic_cast<PrintPreviewWindow*>(&dialog);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->pageCount(), pages);
+        dialog.findChild<QSpinBox*>("PageBox")->setValue(pages);
+        EXPECT_EQ(preview->shownPage(), pages);
+        EXPECT_EQ(preview->pagesDrawn(), 2);
+        last = dialog.findChild<QWidget*>("PreviewPage")->grab().toImage();
+        dialog.close();
+    });
+    printPreview(nullptr, printer);
+    // The last page shows the capture's end: dark trace pixels on the white page.
+    ASSERT_FALSE(last.isNull());
+    int dark = 0;
+    for (int y = 0; y < last.height(); ++y)
+        for (int x = 0; x < last.width(); ++x) dark += qGray(last.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 100);
 }
 
 } // namespace
