@@ -153,8 +153,11 @@ EditHistory::Opened EditHistory::begin(std::string name, StoreRange range) {
 }
 
 void EditHistory::beginInverse(std::string name, StoreRange range) {
-    noteStoreChange(range.first, range.count);
+    // Not noted as changed: the summary follows the inversion at commit without a second pass
+    // over the samples, if nothing else is noted meanwhile (a drawing while the change runs
+    // shows the samples before it where it reads the summary).
     OpenStep open;
+    open.summaryMark = storeSummaryMark();
     open.budget = budget();
     open.capacity = theSampleBuffer.capacity;
     open.step.name = std::move(name);
@@ -211,7 +214,11 @@ void EditHistory::commit() {
     OpenStep open = std::move(*open_);
     open_.reset();
     // The range was noted when it opened; a drawing on screen may have read it since.
-    noteStoreChange(open.step.range.first, open.step.range.count);
+    const StoreRange range = open.step.range;
+    if (open.step.inverse && !open.stopped && !open.unrecordable)
+        noteStoreInverted(open.summaryMark, range.first, range.count);
+    else
+        noteStoreChange(range.first, range.count);
     if (open.unrecordable) {
         forget();
         return;
@@ -331,6 +338,7 @@ bool EditHistory::exchange(Step& step, const WorkProgress& progress) {
         }
     };
     const std::uint64_t total = step.range.count;
+    const std::optional<std::uint64_t> mark = step.inverse ? storeSummaryMark() : std::nullopt;
     bool stopped = false;
     for (std::uint64_t done = 0; done < total && !stopped;) {
         const std::uint64_t count = std::min(kEditChunk, total - done);
@@ -342,7 +350,10 @@ bool EditHistory::exchange(Step& step, const WorkProgress& progress) {
         }
     }
     // Noted once the range is whole: a drawing while progress showed may have read it half done.
-    noteStoreChange(step.range.first, step.range.count);
+    if (step.inverse && !stopped)
+        noteStoreInverted(mark, step.range.first, step.range.count);
+    else
+        noteStoreChange(step.range.first, step.range.count);
     if (stopped) return false;
     const std::uint64_t length = theSampleBuffer.length;
     theSampleBuffer.length = static_cast<decltype(theSampleBuffer.length)>(step.length);

@@ -110,7 +110,8 @@ private:
         std::uint64_t budget = 0;
         bool unrecordable = false;
         bool stopped = false;
-        std::uint32_t capacity = 0; // the store's when the step opened
+        std::uint32_t capacity = 0;               // the store's when the step opened
+        std::optional<std::uint64_t> summaryMark; // an inverse step's, for noteStoreInverted
         WorkProgress window;
     };
 

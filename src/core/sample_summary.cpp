@@ -43,6 +43,45 @@ void SampleSpan::add(const SampleSpan& other) {
     allOnes &= other.allOnes;
 }
 
+SampleSpan SampleSpan::inverted() const {
+    return {static_cast<std::uint8_t>(255 - max), static_cast<std::uint8_t>(255 - min),
+            static_cast<std::uint8_t>(~allOnes), static_cast<std::uint8_t>(~ones)};
+}
+
+void SampleSummary::invert(const std::uint8_t* samples, std::uint64_t from, std::uint64_t to) {
+    to = std::min(to, count_);
+    if (from >= to) return;
+    for (std::size_t level = 0; level < levels_.size(); ++level) {
+        std::vector<SampleSpan>& blocks = levels_[level];
+        const unsigned shift = blockShift(level);
+        // The blocks holding a changed sample; the inner ones hold nothing else.
+        const std::uint64_t first = from >> shift;
+        const std::uint64_t last = std::min<std::uint64_t>((to - 1) >> shift, blocks.size() - 1);
+        if (first > last) break;
+        // The inner blocks in one tight pass, then the (at most two) end blocks.
+        const std::uint64_t innerFirst = (from + (std::uint64_t{1} << shift) - 1) >> shift;
+        const std::uint64_t innerEnd = std::min<std::uint64_t>(to >> shift, last + 1);
+        if (innerFirst < innerEnd)
+            std::transform(blocks.begin() + static_cast<std::ptrdiff_t>(innerFirst),
+                           blocks.begin() + static_cast<std::ptrdiff_t>(innerEnd),
+                           blocks.begin() + static_cast<std::ptrdiff_t>(innerFirst),
+                           [](const SampleSpan& span) { return span.inverted(); });
+        for (const std::uint64_t b : {first, last}) {
+            if (b >= innerFirst && b < innerEnd) continue;
+            if (level == 0) {
+                blocks[b] = scan(samples, b << shift, (b + 1) << shift);
+                continue;
+            }
+            // The level below is already up to date.
+            const std::vector<SampleSpan>& below = levels_[level - 1];
+            SampleSpan span;
+            for (std::uint64_t k = b << kLevelShift; k < (b + 1) << kLevelShift; ++k)
+                span.add(below[k]);
+            blocks[b] = span;
+        }
+    }
+}
+
 void SampleSummary::build(const std::uint8_t* samples, std::uint64_t count) {
     count_ = count;
     levels_.clear();
@@ -330,6 +369,25 @@ void noteStoreReplaced() {
     ++theChangeCount;
     theStoreSummary.pending.replaced = true;
     theStoreDigest.pending.replaced = true;
+}
+
+std::optional<std::uint64_t> storeSummaryMark() {
+    if (storeSummaryPending()) return std::nullopt;
+    return theChangeCount;
+}
+
+void noteStoreInverted(std::optional<std::uint64_t> mark, std::uint64_t first,
+                       std::uint64_t count) {
+    if (!mark || *mark != theChangeCount || storeSummaryPending()) {
+        noteStoreChange(first, count);
+        return;
+    }
+    const std::uint64_t end =
+        first + std::min(count, std::numeric_limits<std::uint64_t>::max() - first);
+    theStoreSummary.summary.invert(theSampleBuffer.samples.get(), first, end);
+    // The samples did change: the digest takes them as any change.
+    ++theChangeCount;
+    theStoreDigest.pending.note(first, count);
 }
 
 SampleSpan storeSpan(std::int64_t from, std::int64_t to) {

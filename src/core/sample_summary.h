@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // What a stretch of samples holds. An empty stretch holds nothing: min above max.
@@ -21,6 +22,8 @@ struct SampleSpan {
     std::uint8_t zeros() const { return empty() ? 0 : static_cast<std::uint8_t>(~allOnes); }
     void add(std::uint8_t value);
     void add(const SampleSpan& other);
+    // The span of the same samples, each inverted (255 - v).
+    SampleSpan inverted() const;
 };
 
 class SampleSummary {
@@ -29,6 +32,9 @@ public:
     void build(const std::uint8_t* samples, std::uint64_t count);
     // Brings the blocks over samples[from, to) up to date after those samples changed.
     void update(const std::uint8_t* samples, std::uint64_t from, std::uint64_t to);
+    // After every sample of [from, to) was inverted: the blocks wholly inside are inverted
+    // without reading a sample, the few at its ends summarised again.
+    void invert(const std::uint8_t* samples, std::uint64_t from, std::uint64_t to);
     // The span of samples[from, to), cut to the summarised count; the same samples as built.
     SampleSpan span(const std::uint8_t* samples, std::uint64_t from, std::uint64_t to) const;
 
@@ -67,6 +73,13 @@ private:
 void noteStoreChange(std::uint64_t first, std::uint64_t count);
 // The store was replaced or changed throughout.
 void noteStoreReplaced();
+// A mark of the store's summary while it holds every change noted (nothing pending), else none;
+// any later note moves it.
+std::optional<std::uint64_t> storeSummaryMark();
+// Every sample of [first, first + count) was inverted and nothing else changed since mark was
+// taken: the summary follows without reading the samples (an inversion of 10^8 samples costs
+// no second pass over them). Without a mark, or one that moved, the range is noted changed.
+void noteStoreInverted(std::optional<std::uint64_t> mark, std::uint64_t first, std::uint64_t count);
 // The span of theSampleBuffer's samples [from, to), cut to the capacity; reading it first
 // summarises what changed since it was last read.
 SampleSpan storeSpan(std::int64_t from, std::int64_t to);

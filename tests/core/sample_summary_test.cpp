@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -242,4 +243,51 @@ TEST_F(StoreSummaryTest, ACaptureReadOrAcquiredIsSummarisedAtOnce) {
     EXPECT_TRUE(storeSummaryPending());
     EXPECT_EQ(storeSpan(0, 64).min, 0x01);
     EXPECT_FALSE(storeSummaryPending());
+}
+
+// Edit > Invert and its undo and redo: the summary follows the inversion without reading the
+// samples, and a change noted and read while it ran makes it read them after all.
+TEST_F(StoreSummaryTest, AnInversionKeepsTheStoreSummaryCurrentWithoutASecondPass) {
+    std::mt19937 random(3);
+    const std::vector<std::uint8_t> start = sparseSamples(theSampleBuffer.capacity, random);
+    std::copy(start.begin(), start.end(), theSampleBuffer.samples.get());
+    theEditHistory.reset();
+    const std::uint32_t n = theSampleBuffer.capacity;
+    auto expectCurrent = [n, &random] {
+        const std::vector<std::uint8_t> now(theSampleBuffer.samples.get(),
+                                            theSampleBuffer.samples.get() + n);
+        expectSpansMatch(storeSummary(), now, random);
+    };
+    expectCurrent();
+    for (const StoreRange range : {StoreRange{1000, 300001}, StoreRange{0, n}, StoreRange{77, 5}}) {
+        SCOPED_TRACE(range.first);
+        const std::uint64_t digest = storeDigest();
+        {
+            const EditScope step("Invert", range, EditScope::SelfInverse);
+            std::transform(theSampleBuffer.samples.get() + range.first,
+                           theSampleBuffer.samples.get() + range.first + range.count,
+                           theSampleBuffer.samples.get() + range.first,
+                           [](std::uint8_t v) { return static_cast<std::uint8_t>(255 - v); });
+        }
+        expectCurrent();
+        EXPECT_NE(storeDigest(), digest) << "the digest follows the inversion too";
+        ASSERT_TRUE(theEditHistory.undo());
+        expectCurrent();
+        EXPECT_EQ(storeDigest(), digest);
+        ASSERT_TRUE(theEditHistory.redo());
+        expectCurrent();
+    }
+
+    for (std::uint32_t i = 64; i < 128; ++i) theSampleBuffer.setSample(i, 0x10);
+    noteStoreChange(64, 64);
+    storeSummary();
+    const std::optional<std::uint64_t> mark = storeSummaryMark();
+    ASSERT_TRUE(mark);
+    for (std::uint32_t i = 0; i < 4096; ++i)
+        theSampleBuffer.setSample(i, 255 - theSampleBuffer.sample(i));
+    noteStoreChange(100, 1);
+    storeSummary(); // the block of 100 read as it is now, inverted
+    noteStoreInverted(mark, 0, 4096);
+    expectSameSpan(storeSpan(64, 128), scanStore(64, 128), 64, 128);
+    expectCurrent();
 }
