@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include <memory>
@@ -89,10 +90,16 @@ CMainFrame::CMainFrame(CScopeDoc& doc, QWidget* parent)
     connect(&arrivalTimer_, &QTimer::timeout, this, &CMainFrame::showArrived);
     connectView();
     // Every change of the capture that reports its progress shows it here, named after its
-    // undo step; Stop rolls the step back.
+    // undo step; Stop rolls the step back. The window goes when the step ends, and then all is
+    // drawn again: the command drew the capture before a stop put it back.
     theEditHistory.setProgressWindow([this](const std::string& name) -> WorkProgress {
-        auto window = std::make_shared<ProgressWindow>(this, QString::fromStdString(name),
-                                                       QStringLiteral("Changing the capture..."));
+        std::shared_ptr<ProgressWindow> window(
+            new ProgressWindow(this, QString::fromStdString(name),
+                               QStringLiteral("Changing the capture...")),
+            [this](ProgressWindow* ended) {
+                delete ended;
+                QTimer::singleShot(0, this, [this] { refreshAll(); });
+            });
         return [window, report = window->progress()](std::uint64_t done, std::uint64_t total) {
             return report(done, total);
         };

@@ -8,6 +8,8 @@
 #include "main_frame.h"
 #include "scope_view.h"
 #include "settings_record.h"
+#include "spectrum.h"
+#include "spectrum_bar.h"
 #include "view_state.h"
 
 #include "capture_state.h"
@@ -341,6 +343,11 @@ TEST_F(UndoTest, ALongEditShowsTheProgressWindowAndStopLeavesTheCaptureAsItWas) 
         EXPECT_EQ(watch.shown, QStringList{name + ": Changing the capture..."});
         EXPECT_TRUE(captureState() == before);
         EXPECT_FALSE(theEditHistory.canUndo());
+        // The command drew the capture before the stop put it back: it is drawn again.
+        QTest::qWait(1);
+        const std::array<float, kSpectrumBins> spectrum = captureSpectrum(theSampleBuffer);
+        EXPECT_TRUE(std::equal(spectrum.begin(), spectrum.end(),
+                               frame().spectrumBar()->plot()->spectrum().values.begin()));
 
         watch.stop = false;
         ASSERT_TRUE(commands().execute(id));
