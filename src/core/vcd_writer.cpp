@@ -71,29 +71,31 @@ private:
     Timescale scale_;
 };
 
-std::string headerText(unsigned channels, const SampleTimes& times, const Timescale& scale,
-                       std::uint32_t clockHz, std::uint32_t length) {
-    std::string text = "$timescale ";
-    text += kMantissas[scale.exponent % 3];
-    text += ' ';
-    text += kUnitNames[scale.exponent / 3];
-    text += " $end\n$comment samplerate " + std::to_string(clockHz) + " $end\n";
+// The definitions, written a line at a time: a remark comment each, however many there are.
+bool writeHeader(SafeFileWriter& out, unsigned channels, const SampleTimes& times,
+                 const Timescale& scale, std::uint32_t clockHz, std::uint32_t length) {
+    auto put = [&out](const std::string& text) { return out.write(text.data(), text.size()); };
+    bool ok = put(std::string("$timescale ") + kMantissas[scale.exponent % 3] + ' ' +
+                  kUnitNames[scale.exponent / 3] + " $end\n$comment samplerate " +
+                  std::to_string(clockHz) + " $end\n");
     if (theSettings.remarksEnabled) {
         const std::uint32_t end = std::min(theSampleBuffer.remarkEnd(), length);
-        for (std::uint32_t pos = 0; pos < end; ++pos) {
-            if (theSampleBuffer.remarkByte(pos) == 0 ||
-                (pos > 0 && theSampleBuffer.remarkByte(pos - 1) != 0))
+        for (std::uint64_t pos = theSampleBuffer.nextRemarkByte(0, end); pos < end;
+             pos = theSampleBuffer.nextRemarkByte(pos + 1, end)) {
+            if (pos > 0 && theSampleBuffer.remarkByte(static_cast<std::uint32_t>(pos - 1)) != 0)
                 continue;
-            text += "$comment remark at #" + std::to_string(times.at(pos)) + ": " +
-                    commentText(theSampleBuffer.remarkText(pos)) + " $end\n";
+            const auto at = static_cast<std::uint32_t>(pos);
+            ok = put("$comment remark at #" + std::to_string(times.at(at)) + ": " +
+                     commentText(theSampleBuffer.remarkText(at)) + " $end\n") &&
+                 ok;
         }
     }
-    text += "$scope module logic $end\n";
+    std::string text = "$scope module logic $end\n";
     for (unsigned i = 0; i < channels; ++i)
         text += "$var wire 1 " + std::string(1, static_cast<char>(kFirstCode + i)) + ' ' +
                 wireName(i) + " $end\n";
     text += "$upscope $end\n$enddefinitions $end\n";
-    return text;
+    return put(text) && ok;
 }
 
 char* putTime(char* at, std::uint64_t time) {
@@ -131,8 +133,7 @@ int writeVcdFile(const std::string& path) {
         ReportBox(box::IconError, "Error open file");
         return 1;
     }
-    const std::string header = headerText(channels, times, scale, clock, length);
-    bool ok = out.write(header.data(), header.size());
+    bool ok = writeHeader(out, channels, times, scale, clock, length);
 
     // The body goes through one small reused buffer: a full capture's ten megabytes in one
     // piece would cost more in page faults than the formatting does.
