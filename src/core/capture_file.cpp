@@ -242,28 +242,29 @@ std::uint32_t encodeRemarks(const std::function<void(const std::uint8_t*, std::s
         block[used++] = b;
         ++length;
     };
-    const std::uint32_t end = theSampleBuffer.remarkEnd();
-    unsigned zeros = 0;
-    auto flush = [&] {
-        if (zeros == 1) {
-            push(0);
-        } else if (zeros > 1) {
+    // Runs of zeros between remark bytes are measured through the remark index, not read.
+    auto zeros = [&](std::uint64_t n) {
+        for (; n >= 255; n -= 255) {
             push(kRemarkEscape);
-            push(static_cast<std::uint8_t>(zeros));
+            push(255);
         }
-        zeros = 0;
+        if (n == 1) {
+            push(0);
+        } else if (n > 1) {
+            push(kRemarkEscape);
+            push(static_cast<std::uint8_t>(n));
+        }
     };
-    for (std::uint32_t pos = 0; pos < end; ++pos) {
-        std::uint8_t b = theSampleBuffer.remarks[pos];
-        if (b == 0) {
-            if (++zeros == 255) flush();
-            continue;
-        }
-        flush();
+    const std::uint32_t end = theSampleBuffer.remarkEnd();
+    for (std::uint64_t pos = 0; pos < end;) {
+        const std::uint64_t next = theSampleBuffer.nextRemarkByte(pos, end);
+        zeros(next - pos);
+        if (next == end) break;
+        const std::uint8_t b = theSampleBuffer.remarks[next];
         push(b);
         if (b == kRemarkEscape) push(0);
+        pos = next + 1;
     }
-    flush();
     if (used > 0) put(block.data(), used);
     return length;
 }

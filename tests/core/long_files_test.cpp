@@ -88,6 +88,27 @@ TEST_F(LongFilesTest, EveryFormatWritesAndReadsLongCapturesWhole) {
     }
 }
 
+// The remark block codes the long runs of zeros between remarks far apart.
+TEST_F(LongFilesTest, RemarksFarApartRoundTripInANativeFile) {
+    theSettings.remarksEnabled = 1;
+    for (std::uint32_t n : kLengths) {
+        SCOPED_TRACE(n);
+        const std::vector<std::uint8_t> samples = pattern(n, 8);
+        setCapture(samples, 8);
+        theSampleBuffer.clearRemarks();
+        theSampleBuffer.writeRemark(5, "start");
+        theSampleBuffer.writeRemark(n - 10, "end");
+        ASSERT_EQ(saveCapture(dir.file("remarks.kta")), 0);
+        theSampleBuffer.clearRemarks();
+        ASSERT_EQ(openCapture(dir.file("remarks.kta")), 0);
+        EXPECT_TRUE(storeHolds(samples));
+        EXPECT_EQ(theSampleBuffer.remarkText(5), "start");
+        EXPECT_EQ(theSampleBuffer.remarkText(n - 10), "end");
+        EXPECT_EQ(theSampleBuffer.nextRemarkByte(6 + 5, n), n - 10);
+        EXPECT_EQ(theSampleBuffer.remarkEnd(), n - 10 + 3);
+    }
+}
+
 // A session of unitsize-byte units in chunks of chunk bytes, stored as they are: fast to write,
 // and a byte of them can be damaged in the file.
 void writeStoredSession(const std::string& path, const std::string& units, unsigned unitSize = 1,
