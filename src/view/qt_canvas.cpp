@@ -9,7 +9,12 @@
 #include <QStaticText>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <numeric>
+#include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -59,7 +64,81 @@ void QtCanvas::fillRect(const Rect& rect, Rgb color) {
 void QtCanvas::patternBlock(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                             Rgb color) {
     if (width <= 0 || height <= 0) return;
-    painter_->fillRect(QRect(x, y, width, height), toQColor(color));
+    if (pixels_)
+        storeBlock(QRect(x, y, width, height), toQColor(color).rgb());
+    else
+        painter_->fillRect(QRect(x, y, width, height), toQColor(color));
+}
+
+void QtCanvas::storeBlock(const QRect& block, QRgb value) {
+    const QRect r = block.translated(origin_) & clip_;
+    if (r.isEmpty()) return;
+    QRgb* row = pixels_ + r.top() * stride_ + r.left();
+    for (int y = r.top(); y <= r.bottom(); ++y, row += stride_) std::fill_n(row, r.width(), value);
+}
+
+namespace {
+// What a toggle of a row costs, in stores down a column.
+constexpr std::int64_t kStoresPerToggle = 4;
+} // namespace
+
+void QtCanvas::storeBars(std::span<const Rect> bars, QRgb value) {
+    // A row's pixels change from one column to the next only on the rows where the two bars
+    // differ, the two ends of the sorted tops and bottoms of both; so each row gets the columns
+    // where it toggles, in order, and is filled between pairs of them. The work follows the
+    // run's outline and its row spans, not a store per pixel down every column.
+    const int left = bars.front().left + origin_.x();
+    const int clipTop = clip_.top();
+    auto rowsOf = [&](std::size_t i) -> std::pair<int, int> {
+        const int x = left + static_cast<int>(i);
+        if (i >= bars.size() || x < clip_.left() || x > clip_.right()) return {0, 0};
+        const int top = std::max(bars[i].top + origin_.y(), clipTop);
+        const int bottom = std::min(bars[i].bottom + origin_.y(), clip_.bottom() + 1);
+        return top < bottom ? std::pair(top, bottom) : std::pair(0, 0);
+    };
+    // toggle(x, from, to) for the rows from..to-1 that differ between column x - 1 and x.
+    auto forEachToggle = [&](auto toggle) {
+        std::pair<int, int> before{0, 0};
+        for (std::size_t i = 0; i <= bars.size(); ++i) {
+            const std::pair<int, int> now = rowsOf(i);
+            int ends[] = {before.first, before.second, now.first, now.second};
+            std::sort(std::begin(ends), std::end(ends));
+            toggle(left + static_cast<int>(i), ends[0], ends[1]);
+            toggle(left + static_cast<int>(i), ends[2], ends[3]);
+            before = now;
+        }
+    };
+    // Short bars that differ from their neighbours, as in a trace with a few samples a column,
+    // are cheaper stored down their columns.
+    std::int64_t pixels = 0;
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const auto [top, bottom] = rowsOf(i);
+        pixels += bottom - top;
+    }
+    std::int64_t outline = 0;
+    forEachToggle([&outline](int, int from, int to) { outline += to - from; });
+    if (kStoresPerToggle * outline >= pixels) {
+        for (const Rect& r : bars)
+            storeBlock(QRect(r.left, r.top, 1, r.bottom - r.top), value);
+        return;
+    }
+    std::vector<int> start(static_cast<std::size_t>(clip_.height()) + 1, 0);
+    forEachToggle([&](int, int from, int to) {
+        for (int y = from; y < to; ++y) ++start[static_cast<std::size_t>(y - clipTop) + 1];
+    });
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    std::vector<int> toggles(static_cast<std::size_t>(start.back()));
+    std::vector<int> filled(start.begin(), start.end() - 1);
+    forEachToggle([&](int x, int from, int to) {
+        for (int y = from; y < to; ++y)
+            toggles[static_cast<std::size_t>(filled[static_cast<std::size_t>(y - clipTop)]++)] = x;
+    });
+    for (std::size_t row = 0; row + 1 < start.size(); ++row) {
+        QRgb* const pixels = pixels_ + (clipTop + static_cast<int>(row)) * stride_;
+        for (int t = start[row]; t < start[row + 1]; t += 2)
+            std::fill(pixels + toggles[static_cast<std::size_t>(t)],
+                      pixels + toggles[static_cast<std::size_t>(t) + 1], value);
+    }
 }
 
 namespace {
@@ -81,6 +160,25 @@ void QtCanvas::fillRects(const QList<QRect>& rects, const QBrush& brush) {
 }
 
 void QtCanvas::patternBlocks(std::span<const Rect> blocks, Rgb color) {
+    if (pixels_) {
+        // The blocks share a colour, so only their union counts: runs of adjacent one-column
+        // bars, the trace zoomed out, are filled a row at a time.
+        const QRgb value = toQColor(color).rgb();
+        auto isBar = [](const Rect& r) { return r.right == r.left + 1; };
+        for (std::size_t i = 0, next; i < blocks.size(); i = next) {
+            next = i + 1;
+            if (isBar(blocks[i]))
+                while (next < blocks.size() && isBar(blocks[next]) &&
+                       blocks[next].left == blocks[next - 1].left + 1)
+                    ++next;
+            const Rect& r = blocks[i];
+            if (next - i > 1)
+                storeBars(blocks.subspan(i, next - i), value);
+            else if (r.right > r.left && r.bottom > r.top)
+                storeBlock(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), value);
+        }
+        return;
+    }
     const QList<QRect> rects = qRects(blocks);
     if (!rects.isEmpty()) fillRects(rects, toQColor(color));
 }
@@ -136,11 +234,29 @@ void QtCanvas::polyline(std::span<const Point> points, Rgb color) {
 }
 
 namespace {
+// Pixels left to right - 1 of row y that a text drawn at (0, 0) may change; first is where
+// they start in the list of all its runs' pixels.
+struct InkRun {
+    int y;
+    int left;
+    int right;
+    std::size_t first;
+};
+
+// A text drawn once in a colour onto a background: the pixels of its runs.
+struct FinishedText {
+    QRgb color;
+    QRgb background;
+    std::vector<QRgb> pixels;
+};
+
 struct LaidOutText {
     QStaticText text;
     int width = 0;
     int height = 0;
-    QRect ink; // the pixels it sets, drawn at (0, 0)
+    QRect ink; // around the runs
+    std::vector<InkRun> runs;
+    std::vector<FinishedText> finished; // the few colours and backgrounds it is drawn in
 };
 
 struct TextHash {
@@ -150,30 +266,50 @@ struct TextHash {
     }
 };
 
-// The pixels a text drawn at (0, 0) sets: it is drawn into a transparent image with room around
-// it for glyphs that reach out of their cell.
-QRect inkOf(const QStaticText& text, const QFont& font, int width, int height) {
-    QImage image(width + 2 * height, 3 * height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+// The text drawn onto an RGB32 image of the background, as on a window, with a margin of its
+// height around it for glyphs that reach out of their cell.
+QImage drawnOn(const LaidOutText& laid, const QFont& font, QRgb color, QRgb background) {
+    QImage image(laid.width + 2 * laid.height, 3 * laid.height, QImage::Format_RGB32);
+    image.fill(background);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::TextAntialiasing, false);
         painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawStaticText(QPoint(height, height), text);
+        painter.setPen(QColor::fromRgb(color));
+        painter.drawStaticText(QPoint(laid.height, laid.height), laid.text);
     }
-    QRect ink;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(row[x]) != 0) ink |= QRect(x - height, y - height, 1, 1);
+    return image;
+}
+
+// The pixels a glyph covers at all are those that change in black on white or in white on
+// black, whatever the blending.
+void findInk(LaidOutText& laid, const QFont& font) {
+    const QImage dark = drawnOn(laid, font, 0xFF000000, 0xFFFFFFFF);
+    const QImage light = drawnOn(laid, font, 0xFFFFFFFF, 0xFF000000);
+    std::size_t count = 0;
+    for (int y = 0; y < dark.height(); ++y) {
+        const auto* darkRow = reinterpret_cast<const QRgb*>(dark.constScanLine(y));
+        const auto* lightRow = reinterpret_cast<const QRgb*>(light.constScanLine(y));
+        bool inRun = false;
+        for (int x = 0; x < dark.width(); ++x) {
+            const bool inked = darkRow[x] != 0xFFFFFFFF || lightRow[x] != 0xFF000000;
+            if (inked && inRun) {
+                ++laid.runs.back().right;
+            } else if (inked) {
+                laid.runs.push_back({y - laid.height, x - laid.height, x + 1 - laid.height, count});
+            }
+            if (inked) {
+                laid.ink |= QRect(x - laid.height, y - laid.height, 1, 1);
+                ++count;
+            }
+            inRun = inked;
+        }
     }
-    return ink;
 }
 
 // The texts of an image repeat from repaint to repaint (bits, bytes, labels): each is laid out
 // once for the painter's font and kept, up to a few thousand.
-const LaidOutText& laidOut(const QPainter& painter, std::string_view bytes) {
+LaidOutText& laidOut(const QPainter& painter, std::string_view bytes) {
     constexpr std::size_t kKept = 4096;
     static std::unordered_map<std::string, LaidOutText, TextHash, std::equal_to<>> cache;
     static QFont cacheFont;
@@ -185,16 +321,73 @@ const LaidOutText& laidOut(const QPainter& painter, std::string_view bytes) {
     if (found == cache.end()) {
         const QString text =
             QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-        LaidOutText laid{QStaticText(text),
-                         painter.fontMetrics().horizontalAdvance(text),
-                         painter.fontMetrics().height(),
-                         {}};
+        LaidOutText laid{QStaticText(text), painter.fontMetrics().horizontalAdvance(text),
+                         painter.fontMetrics().height(), {}, {}, {}};
         laid.text.setTextFormat(Qt::PlainText);
         laid.text.prepare(QTransform(), painter.font());
-        laid.ink = inkOf(laid.text, painter.font(), laid.width, laid.height);
+        findInk(laid, painter.font());
         found = cache.emplace(std::string(bytes), std::move(laid)).first;
     }
     return found->second;
+}
+
+const std::vector<QRgb>& finishedPixels(LaidOutText& laid, const QFont& font, QRgb color,
+                                        QRgb background) {
+    constexpr std::size_t kKeptFinished = 16;
+    for (const FinishedText& f : laid.finished)
+        if (f.color == color && f.background == background) return f.pixels;
+    if (laid.finished.size() >= kKeptFinished) laid.finished.clear();
+    const QImage image = drawnOn(laid, font, color, background);
+    std::vector<QRgb> pixels;
+    for (const InkRun& run : laid.runs) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(laid.height + run.y));
+        pixels.insert(pixels.end(), row + laid.height + run.left, row + laid.height + run.right);
+    }
+    laid.finished.push_back({color, background, std::move(pixels)});
+    return laid.finished.back().pixels;
+}
+
+// The pixels of an RGB32 image a text may paint: those inside clip.
+struct ImagePixels {
+    QRgb* pixels;
+    qsizetype stride;
+    QRect clip;
+};
+
+// Drawn at `at` on an image, a text changes only the pixels of its runs, and the same way
+// wherever they hold the same background: where all of them inside the clip do, the text is
+// stored as drawn onto that background once. Returns false, storing nothing, where they do not.
+bool storeFinished(const ImagePixels& image, QPoint at, LaidOutText& laid, const QFont& font,
+                   QRgb color) {
+    // forEachRun(visit) calls visit(row, left, right, run) for each run's pixels inside the
+    // clip, in device coordinates; stops and returns false where visit does.
+    auto forEachRun = [&](auto visit) {
+        for (const InkRun& run : laid.runs) {
+            const int y = at.y() + run.y;
+            if (y < image.clip.top() || y > image.clip.bottom()) continue;
+            const int left = std::max(at.x() + run.left, image.clip.left());
+            const int right = std::min(at.x() + run.right, image.clip.right() + 1);
+            if (left < right && !visit(image.pixels + y * image.stride, left, right, run))
+                return false;
+        }
+        return true;
+    };
+    std::optional<QRgb> background;
+    const bool uniform = forEachRun([&background](const QRgb* row, int left, int right,
+                                                  const InkRun&) {
+        if (!background) background = row[left];
+        return std::all_of(row + left, row + right, [&](QRgb p) { return p == *background; });
+    });
+    if (!uniform || (background && qAlpha(*background) != 255)) return false;
+    if (!background) return true; // nothing of it inside the clip
+    const std::vector<QRgb>& pixels = finishedPixels(laid, font, color, *background);
+    forEachRun([&](QRgb* row, int left, int right, const InkRun& run) {
+        const auto from = pixels.begin() + static_cast<std::ptrdiff_t>(run.first) +
+                          (left - (at.x() + run.left));
+        std::copy(from, from + (right - left), row + left);
+        return true;
+    });
+    return true;
 }
 } // namespace
 
@@ -202,10 +395,14 @@ void QtCanvas::text(const Rect& cell, std::string_view text, const TextStyle& st
     const QRect box(cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top);
     if (box.isEmpty()) return;
     // On an image a transparent text is drawn as laid out before, which is the same glyphs in
-    // the same places; a text that fits its cell, or whose pixels all fall inside it, needs no
-    // clip.
+    // the same places: on a background of one colour as its finished pixels; otherwise by the
+    // painter, clipped only where its pixels reach out of the cell.
     if (pixels_ && !style.opaque) {
-        const LaidOutText& laid = laidOut(*painter_, text);
+        LaidOutText& laid = laidOut(*painter_, text);
+        const ImagePixels image{pixels_, stride_, box.translated(origin_) & clip_};
+        if (storeFinished(image, box.topLeft() + origin_, laid, painter_->font(),
+                          toQColor(style.color).rgb()))
+            return;
         const bool fits = laid.width <= box.width() && laid.height <= box.height();
         const bool clipped = !fits && !box.contains(laid.ink.translated(box.topLeft()));
         if (clipped) {

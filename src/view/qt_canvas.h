@@ -40,6 +40,11 @@ public:
 private:
     // A part paints through its parent's painter, moved to the area and clipped to it.
     QtCanvas(QtCanvas& parent, const QRect& area);
+    // Stores value into the pixels of block (surface coordinates) inside the clip; only with an
+    // RGB32 image, whose solid fills are these stores.
+    void storeBlock(const QRect& block, QRgb value);
+    // storeBlock for a run of one-column blocks at adjacent columns from bars[0].left.
+    void storeBars(std::span<const Rect> bars, QRgb value);
     // One fill of all rects, no outline.
     void fillRects(const QList<QRect>& rects, const QBrush& brush);
 
