@@ -14,10 +14,10 @@
 #include <iterator>
 #include <numeric>
 #include <optional>
-#include <utility>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 QColor toQColor(Rgb color) {
@@ -118,8 +118,7 @@ void QtCanvas::storeBars(std::span<const Rect> bars, QRgb value) {
     std::int64_t outline = 0;
     forEachToggle([&outline](int, int from, int to) { outline += to - from; });
     if (kStoresPerToggle * outline >= pixels) {
-        for (const Rect& r : bars)
-            storeBlock(QRect(r.left, r.top, 1, r.bottom - r.top), value);
+        for (const Rect& r : bars) storeBlock(QRect(r.left, r.top, 1, r.bottom - r.top), value);
         return;
     }
     std::vector<int> start(static_cast<std::size_t>(clip_.height()) + 1, 0);
@@ -321,8 +320,12 @@ LaidOutText& laidOut(const QPainter& painter, std::string_view bytes) {
     if (found == cache.end()) {
         const QString text =
             QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-        LaidOutText laid{QStaticText(text), painter.fontMetrics().horizontalAdvance(text),
-                         painter.fontMetrics().height(), {}, {}, {}};
+        LaidOutText laid{QStaticText(text),
+                         painter.fontMetrics().horizontalAdvance(text),
+                         painter.fontMetrics().height(),
+                         {},
+                         {},
+                         {}};
         laid.text.setTextFormat(Qt::PlainText);
         laid.text.prepare(QTransform(), painter.font());
         findInk(laid, painter.font());
@@ -373,17 +376,17 @@ bool storeFinished(const ImagePixels& image, QPoint at, LaidOutText& laid, const
         return true;
     };
     std::optional<QRgb> background;
-    const bool uniform = forEachRun([&background](const QRgb* row, int left, int right,
-                                                  const InkRun&) {
-        if (!background) background = row[left];
-        return std::all_of(row + left, row + right, [&](QRgb p) { return p == *background; });
-    });
+    const bool uniform =
+        forEachRun([&background](const QRgb* row, int left, int right, const InkRun&) {
+            if (!background) background = row[left];
+            return std::all_of(row + left, row + right, [&](QRgb p) { return p == *background; });
+        });
     if (!uniform || (background && qAlpha(*background) != 255)) return false;
     if (!background) return true; // nothing of it inside the clip
     const std::vector<QRgb>& pixels = finishedPixels(laid, font, color, *background);
     forEachRun([&](QRgb* row, int left, int right, const InkRun& run) {
-        const auto from = pixels.begin() + static_cast<std::ptrdiff_t>(run.first) +
-                          (left - (at.x() + run.left));
+        const auto from =
+            pixels.begin() + static_cast<std::ptrdiff_t>(run.first) + (left - (at.x() + run.left));
         std::copy(from, from + (right - left), row + left);
         return true;
     });
