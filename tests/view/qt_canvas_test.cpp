@@ -2,6 +2,7 @@
 
 #include "annotation_rows.h"
 #include "lane_layout.h"
+#include "sample_summary.h"
 #include "test_canvas.h"
 #include "trace_renderer.h"
 #include "view_globals.h"
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -105,6 +107,83 @@ TEST(QtCanvasTest, SegmentsKeepTheirStartPixelWhicheverWayTheyRun) {
     EXPECT_EQ(rgbAt(image, 5, 9), kWhite);
     EXPECT_EQ(rgbAt(image, 7, 20), 0u);
     EXPECT_EQ(rgbAt(image, 8, 20), kWhite);
+}
+
+int differingPixels(const QImage& a, const QImage& b) {
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (rgbAt(a, x, y) != rgbAt(b, x, y)) ++differing;
+    return differing;
+}
+
+// draw(canvas) on an RGB32 window, whose pixels the canvas stores itself, and on an ARGB32
+// image, which the painter draws: the pixels that differ.
+template <typename Draw> int differingFromThePainter(int width, int height, Draw draw) {
+    QImage window = blank(width, height);
+    QImage painted(width, height, QImage::Format_ARGB32);
+    painted.fill(Qt::white);
+    for (QImage* image : {&window, &painted}) {
+        QtCanvas canvas(*image, QApplication::font());
+        draw(canvas);
+    }
+    return differingPixels(window, painted);
+}
+
+TEST(QtCanvasTest, RunsOfOneColumnBarsFillTheirUnion) {
+    // Tall alike bars go a row at a time, short ragged ones down their columns; either way the
+    // union of the blocks, cut by the image's and a part's edges.
+    struct Case {
+        const char* name;
+        int (*top)(int column);
+        int (*bottom)(int column);
+    };
+    const Case cases[] = {
+        {"tall and alike", [](int c) { return 10 + c % 3; }, [](int c) { return 110 - c % 5; }},
+        {"short and ragged", [](int c) { return 40 + (c * 37) % 50; },
+         [](int c) { return 40 + (c * 37) % 50 + c % 7; }},
+        {"apart from their neighbours", [](int c) { return c % 2 ? 5 : 60; },
+         [](int c) { return c % 2 ? 50 : 115; }},
+        {"past the edges", [](int c) { return -20 + c % 4; }, [](int c) { return 140 - c % 9; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Rect> blocks;
+        for (int x = -5; x < 130; ++x) blocks.push_back({x, c.top(x + 5), x + 1, c.bottom(x + 5)});
+        blocks.push_back({40, 70, 40, 90}); // no area, between runs
+        for (int x = 60; x < 70; ++x) blocks.push_back({x, 30, x + 1, 30});
+        blocks.push_back({3, 3, 9, 6});
+        EXPECT_EQ(differingFromThePainter(
+                      120, 120,
+                      [&blocks](Canvas& canvas) {
+                          canvas.patternBlocks(blocks, 0x0A1EF0);
+                          canvas.part({20, 15, 95, 100})->patternBlocks(blocks, 0x00C000);
+                      }),
+                  0);
+    }
+}
+
+TEST(QtCanvasTest, TransparentTextsLandAsThePainterDrawsThem) {
+    // On the background of a box, the same text in other colours and on other backgrounds, and
+    // where two colours lie beneath it, cut by its cell and by a part.
+    const TextStyle black{0x000000, false, kWhite};
+    const TextStyle red{0x0000E0, false, kWhite};
+    EXPECT_EQ(differingFromThePainter(
+                  260, 120,
+                  [&](Canvas& canvas) {
+                      canvas.fillRect({0, 0, 260, 20}, 0xA0E0A0);
+                      canvas.fillRect({0, 40, 130, 60}, 0xF0C8A0);
+                      canvas.fillRect({130, 40, 260, 60}, 0x303030);
+                      canvas.patternBlock(0, 84, 260, 1, 0xDCDCDC);
+                      canvas.text({4, 3, 200, 17}, "Data write: 3F", black);
+                      canvas.text({140, 3, 260, 17}, "Data write: 3F", black); // as before
+                      canvas.text({4, 43, 200, 57}, "Data write: 3F", black);
+                      canvas.text({100, 43, 250, 57}, "Data write: 3F", red);
+                      canvas.text({4, 78, 200, 92}, "Missing ACK", red);
+                      canvas.text({4, 100, 40, 120}, "Data write: 3F", black);
+                      canvas.part({150, 0, 170, 12})->text({-20, 3, 200, 17}, "DW: 3F", red);
+                  }),
+              0);
 }
 
 class QtRendererTest : public ViewGlobals {};
@@ -262,6 +341,14 @@ TEST_F(QtRendererTest, DrawingIntoTheWindowKeepsThePixelsOfTheSeparateBitmap) {
     for (const std::uint32_t zoom : {1u, 16u, 128u, 1024u}) {
         SCOPED_TRACE(zoom);
         p.zoom = zoom;
+        EXPECT_EQ(differingFromSeparateBitmap(p, windowWidth), 0);
+    }
+    // Below zoom 1, a bar a column of 256 and 1024 samples.
+    noteStoreReplaced();
+    p.zoom = 1;
+    for (const std::uint32_t zoomOut : {1u, 3u}) {
+        SCOPED_TRACE(zoomOut);
+        p.zoomOut = zoomOut;
         EXPECT_EQ(differingFromSeparateBitmap(p, windowWidth), 0);
     }
 }
