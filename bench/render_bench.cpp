@@ -4,8 +4,8 @@
 // QPainter::drawPolyline of the same trace points and the same texts, into the same image;
 // the same window with the channels in lanes and three annotation rows; and the drawing of a
 // snapshot of the whole capture. Then the repaint of long captures (10^7 and 10^8 samples) at
-// Zoom Fit and at zoom 1, 128 and 1024, as a trace and in lanes, beside that of a 0x80000 one,
-// and the summary's build over the whole store.
+// Zoom Fit and at zoom 1, 128 and 1024, as a trace, in lanes and in lanes with three annotation
+// rows, beside that of a 0x80000 one, and the summary's build over the whole store.
 #include "qt_canvas.h"
 #include "sample_buffer.h"
 #include "sample_summary.h"
@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -153,23 +154,26 @@ void barePolyline(benchmark::State& state) {
     }
 }
 
-// A decode's worth of annotations over the whole capture: three rows (bits, bytes, warnings)
-// with a box every 8, 80 and 800 samples and texts of several lengths.
-AnnotationStore laneAnnotations() {
+// A decode's worth of annotations over a capture of length samples, made once a length: three
+// rows (bits, bytes, warnings) with a box every 8, 80 and 800 samples and texts of several
+// lengths.
+const AnnotationStore& laneAnnotations(std::uint64_t length) {
+    static std::map<std::uint64_t, AnnotationStore> made;
+    if (const auto found = made.find(length); found != made.end()) return found->second;
     StoreDecoder decoder{
         "bus",
         "Bus",
         {{"bit", "Bit"}, {"data", "Data"}, {"warnings", "Warnings"}},
         {{"bits", "Bits", {0}}, {"data", "Data", {1}}, {"warnings", "Warnings", {2}}}};
-    AnnotationStore store({decoder});
+    AnnotationStore& store = made.emplace(length, AnnotationStore({decoder})).first->second;
     std::string error;
     store.select({AnnotationSelection::Scope::All, {}, false}, error);
     const std::string_view bits[] = {"1"};
     const std::string_view data[] = {"Data write: 3F", "DW: 3F", "3F"};
     const std::string_view warning[] = {"Missing ACK", "!"};
-    for (std::uint64_t s = 0; s + 8 <= kBaseCapacity; s += 8) store.add(0, 0, s, s + 8, bits);
-    for (std::uint64_t s = 0; s + 80 <= kBaseCapacity; s += 80) store.add(0, 1, s, s + 72, data);
-    for (std::uint64_t s = 0; s + 800 <= kBaseCapacity; s += 800)
+    for (std::uint64_t s = 0; s + 8 <= length; s += 8) store.add(0, 0, s, s + 8, bits);
+    for (std::uint64_t s = 0; s + 80 <= length; s += 80) store.add(0, 1, s, s + 72, data);
+    for (std::uint64_t s = 0; s + 800 <= length; s += 800)
         store.add(0, 2, s + 100, s + 180, warning);
     store.finish();
     return store;
@@ -178,7 +182,7 @@ AnnotationStore laneAnnotations() {
 // The same window showing the eight channels in lanes with three annotation rows beneath.
 void lanesRepaint(benchmark::State& state) {
     PaintParams p = repaintParams(static_cast<std::uint32_t>(state.range(0)));
-    static const AnnotationStore store = laneAnnotations();
+    const AnnotationStore& store = laneAnnotations(kBaseCapacity);
     ShownAnnotations shown{&store, annotationRows(store, {}), false};
     p.annotations = &shown;
     p.digitHeight = 13;
@@ -190,7 +194,7 @@ void lanesRepaint(benchmark::State& state) {
 // lanes and the three annotation rows, without the file.
 void snapshotDrawing(benchmark::State& state) {
     repaintParams(1);
-    static const AnnotationStore store = laneAnnotations();
+    const AnnotationStore& store = laneAnnotations(kBaseCapacity);
     const ShownAnnotations shown{&store, annotationRows(store, {}), false};
     SnapshotRequest request;
     request.width = 1920;
@@ -223,18 +227,27 @@ void fillLongCapture(std::uint32_t length) {
 }
 
 // Args: the length, the zoom (0: Zoom Fit; the others start in the middle of the capture) and
-// 1 for lanes. The remark row is off: a long capture's remark area is only made for a remark.
+// the picture: 0 the trace, 1 lanes, 2 lanes with the three annotation rows of a decode of the
+// whole capture. The remark row is off: a long capture's remark area is only made for a remark.
 void longRepaint(benchmark::State& state) {
     const auto length = static_cast<std::uint32_t>(state.range(0));
     const auto zoom = static_cast<std::uint32_t>(state.range(1));
+    const auto picture = state.range(2);
     setDefaultSettings(theSettings);
     theViewState = ViewState{};
     fillLongCapture(length);
     PaintParams p = paintParams(kZoomOneToOne);
     p.remarksEnabled = false;
     p.digitHeight = 13;
-    if (state.range(2) != 0)
-        p.lanes = layOutLanes(laneAreaHeight(kHeight, p.timeScale, p.remarksEnabled), 8, 0, 60, 0);
+    ShownAnnotations shown;
+    if (picture == 2) {
+        shown.store = &laneAnnotations(length);
+        shown.rows = annotationRows(*shown.store, {});
+        p.annotations = &shown;
+    }
+    if (picture != 0)
+        p.lanes = layOutLanes(laneAreaHeight(kHeight, p.timeScale, p.remarksEnabled), 8,
+                              static_cast<std::int32_t>(shown.rows.size()), 60, 0);
     ViewGeometry g;
     g.lanes = p.lanes;
     g.update(kWidth, 7, 13);
@@ -268,7 +281,7 @@ void summaryBuild(benchmark::State& state) {
 
 BENCHMARK(fullRepaint)->Arg(1)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(longRepaint)
-    ->ArgsProduct({{0x80000, 10000000, 100000000}, {0, 1, 128, 1024}, {0, 1}})
+    ->ArgsProduct({{0x80000, 10000000, 100000000}, {0, 1, 128, 1024}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(summaryBuild)->Arg(0x80000)->Arg(10000000)->Arg(100000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(snapshotDrawing)->Unit(benchmark::kMillisecond);

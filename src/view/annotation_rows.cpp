@@ -87,22 +87,38 @@ void drawAnnotationRow(Canvas& canvas, const ShownAnnotations& shown, std::size_
     std::vector<std::pair<Rgb, std::vector<Rect>>> fills;
     std::vector<std::pair<Rect, std::string_view>> texts;
     std::int32_t drawnTo = p.left; // a box within the columns already drawn is left out
-    // Samples up to `covered` end within the columns drawn: zoomed out, most annotations do, and
-    // they are passed over without working out their boxes.
+    // Samples before `covered` lie in the columns drawn, those before `coveredNext` in them or
+    // the next: an annotation that starts before the one and ends before the other has its box
+    // within the columns drawn, and zoomed out most do; they are passed over without working
+    // out their boxes.
+    auto firstSampleOf = [&p](std::int32_t column) {
+        return static_cast<std::uint64_t>(
+            std::max<std::int64_t>(p.firstSample + p.scale.samplesIn(column - p.left), 0));
+    };
     std::uint64_t covered = from;
+    std::uint64_t coveredNext = firstSampleOf(drawnTo + 1);
+    // The colours of the row's classes, each worked out once.
+    std::vector<std::optional<Rgb>> classColors(store.decoders()[row.decoder].classes.size());
     for (const std::uint32_t i : store.rowAnnotations(row.decoder, row.row, from, to)) {
         const Annotation& a = store.annotations()[i];
-        if (a.end < covered) continue;
+        if (a.start < covered && a.end < coveredNext) continue;
         const std::optional<Box> box = boxOf(a, p);
         if (!box || box->right <= drawnTo) continue;
         drawnTo = box->right;
-        covered = static_cast<std::uint64_t>(
-            std::max<std::int64_t>(p.firstSample + p.scale.samplesIn(drawnTo - p.left), 0));
-        const Rgb color = shown.outOfDate ? kOutOfDateColor : annotationColor(store, a);
+        covered = firstSampleOf(drawnTo);
+        coveredNext = firstSampleOf(drawnTo + 1);
+        std::optional<Rgb>& classColor = classColors[a.annotationClass];
+        if (!classColor) classColor = annotationColor(store, a);
+        const Rgb color = shown.outOfDate ? kOutOfDateColor : *classColor;
         auto fill = std::find_if(fills.begin(), fills.end(),
                                  [color](const auto& f) { return f.first == color; });
         if (fill == fills.end()) fill = fills.insert(fills.end(), {color, {}});
-        fill->second.push_back({box->left, top, box->right, bottom});
+        // Boxes of a colour that adjoin, as a run of short ones does, go as one.
+        std::vector<Rect>& blocks = fill->second;
+        if (!blocks.empty() && blocks.back().right == box->left)
+            blocks.back().right = box->right;
+        else
+            blocks.push_back({box->left, top, box->right, bottom});
         const std::int32_t room = box->right - box->left - 2 * kTextInset;
         if (room < kMinTextRoom) continue;
         const std::string_view text = fittingText(store, a, room, canvas);

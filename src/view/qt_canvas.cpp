@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <iterator>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -84,40 +83,45 @@ constexpr std::int64_t kStoresPerToggle = 4;
 
 void QtCanvas::storeBars(std::span<const Rect> bars, QRgb value) {
     // A row's pixels change from one column to the next only on the rows where the two bars
-    // differ, the two ends of the sorted tops and bottoms of both; so each row gets the columns
-    // where it toggles, in order, and is filled between pairs of them. The work follows the
-    // run's outline and its row spans, not a store per pixel down every column.
+    // differ; so each row gets the columns where it toggles, in order, and is filled between
+    // pairs of them. The work follows the run's outline and its row spans, not a store per pixel
+    // down every column.
+    using Rows = std::pair<int, int>; // rows first..second - 1; {0, 0}: none
     const int left = bars.front().left + origin_.x();
     const int clipTop = clip_.top();
-    auto rowsOf = [&](std::size_t i) -> std::pair<int, int> {
+    // The bars' rows in device coordinates, clipped, and an empty one that closes the run.
+    std::vector<Rows> rows(bars.size() + 1, {0, 0});
+    std::int64_t area = 0;
+    for (std::size_t i = 0; i < bars.size(); ++i) {
         const int x = left + static_cast<int>(i);
-        if (i >= bars.size() || x < clip_.left() || x > clip_.right()) return {0, 0};
+        if (x < clip_.left() || x > clip_.right()) continue;
         const int top = std::max(bars[i].top + origin_.y(), clipTop);
         const int bottom = std::min(bars[i].bottom + origin_.y(), clip_.bottom() + 1);
-        return top < bottom ? std::pair(top, bottom) : std::pair(0, 0);
-    };
-    // toggle(x, from, to) for the rows from..to-1 that differ between column x - 1 and x.
+        if (top < bottom) rows[i] = {top, bottom};
+        area += std::max(bottom - top, 0);
+    }
+    // toggle(x, from, to) for the rows from..to-1 that differ between column x - 1 and x: the
+    // rows between the two tops and between the two bottoms where the bars meet, else both.
     auto forEachToggle = [&](auto toggle) {
-        std::pair<int, int> before{0, 0};
-        for (std::size_t i = 0; i <= bars.size(); ++i) {
-            const std::pair<int, int> now = rowsOf(i);
-            int ends[] = {before.first, before.second, now.first, now.second};
-            std::sort(std::begin(ends), std::end(ends));
-            toggle(left + static_cast<int>(i), ends[0], ends[1]);
-            toggle(left + static_cast<int>(i), ends[2], ends[3]);
+        Rows before{0, 0};
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const Rows now = rows[i];
+            const int x = left + static_cast<int>(i);
+            if (before.first <= now.second && now.first <= before.second) {
+                toggle(x, std::min(before.first, now.first), std::max(before.first, now.first));
+                toggle(x, std::min(before.second, now.second), std::max(before.second, now.second));
+            } else {
+                toggle(x, before.first, before.second);
+                toggle(x, now.first, now.second);
+            }
             before = now;
         }
     };
     // Short bars that differ from their neighbours, as in a trace with a few samples a column,
     // are cheaper stored down their columns.
-    std::int64_t pixels = 0;
-    for (std::size_t i = 0; i < bars.size(); ++i) {
-        const auto [top, bottom] = rowsOf(i);
-        pixels += bottom - top;
-    }
     std::int64_t outline = 0;
     forEachToggle([&outline](int, int from, int to) { outline += to - from; });
-    if (kStoresPerToggle * outline >= pixels) {
+    if (kStoresPerToggle * outline >= area) {
         for (const Rect& r : bars) storeBlock(QRect(r.left, r.top, 1, r.bottom - r.top), value);
         return;
     }
@@ -133,10 +137,10 @@ void QtCanvas::storeBars(std::span<const Rect> bars, QRgb value) {
             toggles[static_cast<std::size_t>(filled[static_cast<std::size_t>(y - clipTop)]++)] = x;
     });
     for (std::size_t row = 0; row + 1 < start.size(); ++row) {
-        QRgb* const pixels = pixels_ + (clipTop + static_cast<int>(row)) * stride_;
+        QRgb* const line = pixels_ + (clipTop + static_cast<int>(row)) * stride_;
         for (int t = start[row]; t < start[row + 1]; t += 2)
-            std::fill(pixels + toggles[static_cast<std::size_t>(t)],
-                      pixels + toggles[static_cast<std::size_t>(t) + 1], value);
+            std::fill(line + toggles[static_cast<std::size_t>(t)],
+                      line + toggles[static_cast<std::size_t>(t) + 1], value);
     }
 }
 

@@ -4,7 +4,9 @@
 #include "test_canvas.h"
 #include "view_globals.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -81,6 +83,44 @@ TEST_F(AnnotationRowsTest, BelowZoomOneABoxTakesTheColumnsOfItsSamples) {
     EXPECT_EQ(w.pixel(70, 10), color);
     EXPECT_EQ(w.pixel(79, 10), color);
     EXPECT_NE(w.pixel(80, 10), color);
+}
+
+// Many annotations to a column, left out where their boxes lie in columns already drawn, and
+// adjoining boxes of a colour given as one: the row still shows the union of every box.
+TEST_F(AnnotationRowsTest, PackedBoxesCoverTheColumnsOfAllTheirSamples) {
+    AnnotationStore packed({i2cDecoder()});
+    std::string error;
+    packed.select({AnnotationSelection::Scope::All, {}, false}, error);
+    const std::string_view texts[] = {"1"};
+    for (std::uint64_t s = 0; s < 4000; s += 8) packed.add(0, 2, s, s + 8, texts);
+    packed.add(0, 2, 1000, 5000, texts); // starts among the short ones, ends past the gap
+    packed.add(0, 2, 7000, 9000, texts);
+    for (std::uint64_t s = 7100; s < 7200; s += 3) packed.add(0, 2, s, s + 2, texts);
+    packed.add(0, 2, 9010, 9012, texts); // in the column where the one before ends
+    packed.add(0, 2, 9300, 9400, texts);
+    packed.add(0, 2, 9310, 9450, texts); // starts in the column drawn, ends two on
+    packed.add(0, 2, 9500, 9501, texts);
+    packed.finish();
+    const ShownAnnotations packedShown{&packed, annotationRows(packed, {}), false};
+    const Rgb color = annotationColor(packed, packed.annotations()[0]);
+    const ZoomScale scales[] = {{1, 0}, {1, 2}, {16, 0}, {128, 0}, {1024, 0}};
+    for (const ZoomScale& scale : scales) {
+        SCOPED_TRACE(testing::Message() << scale.zoom << " / " << scale.zoomOut);
+        const RowPlacement placement{60, 400, 100, scale};
+        TestCanvas w(420, 20);
+        drawAnnotationRow(w, packedShown, 0, 0, placement);
+        std::vector<bool> boxed(420, false);
+        for (const Annotation& a : packed.annotations()) {
+            const std::int64_t left = 60 + scale.columnsOf(std::int64_t(a.start) - 100);
+            const std::int64_t right =
+                std::max(60 + scale.columnsOf(std::int64_t(a.end) - 100), left + 1);
+            for (std::int64_t x = std::max<std::int64_t>(left, 60);
+                 x < std::min<std::int64_t>(right, 400); ++x)
+                boxed[static_cast<std::size_t>(x)] = true;
+        }
+        for (std::int32_t x = 60; x < 420; ++x)
+            EXPECT_EQ(w.pixel(x, 10) == color, boxed[static_cast<std::size_t>(x)]) << x;
+    }
 }
 
 TEST_F(AnnotationRowsTest, BoxesCarryTheLongestTextThatFits) {
