@@ -103,6 +103,9 @@ void checkOpened(bool raw, const std::uint8_t* file, std::size_t size) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     recordBoxes();
+    // Append is cut at the capture limit: held at the base store, so that the layout checked
+    // below does not follow the machine's free memory.
+    fixCaptureLimit(kBaseCapacity);
     return 0;
 }
 
