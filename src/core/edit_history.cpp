@@ -167,6 +167,10 @@ void EditHistory::beginInverse(std::string name, StoreRange range) {
     open_ = std::move(open);
 }
 
+void EditHistory::filled(StoreRange range, std::uint8_t value) {
+    if (open_) open_->fill = OpenStep::Fill{range, value, storeChangeCount()};
+}
+
 void EditHistory::include(StoreRange range) {
     noteStoreChange(range.first, range.count);
     if (!open_ || open_->unrecordable) return;
@@ -215,10 +219,14 @@ void EditHistory::commit() {
     open_.reset();
     // The range was noted when it opened; a drawing on screen may have read it since.
     const StoreRange range = open.step.range;
-    if (open.step.inverse && !open.stopped && !open.unrecordable)
+    const bool done = !open.stopped && !open.unrecordable;
+    if (open.step.inverse && done) {
         noteStoreInverted(open.summaryMark, range.first, range.count);
-    else
+    } else {
+        const bool filled = done && open.fill && open.fill->changes == storeChangeCount();
         noteStoreChange(range.first, range.count);
+        if (filled) noteStoreFilled(open.fill->range.first, open.fill->range.count, open.fill->value);
+    }
     if (open.unrecordable) {
         forget();
         return;

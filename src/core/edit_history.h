@@ -48,6 +48,9 @@ public:
     // A change that inverts every sample of range, which undo and redo apply again: no bytes
     // are kept. Opened like begin, after which commit records it.
     void beginInverse(std::string name, StoreRange range);
+    // The open step's change has set every position of range to value, its last write there:
+    // at commit the summary takes the value instead of reading the range again.
+    void filled(StoreRange range, std::uint8_t value);
     // The open step may also change range (a drag that grows). A step grown past the budget
     // cannot be undone: at commit the history is emptied.
     void include(StoreRange range);
@@ -112,6 +115,12 @@ private:
         bool stopped = false;
         std::uint32_t capacity = 0;               // the store's when the step opened
         std::optional<std::uint64_t> summaryMark; // an inverse step's, for noteStoreInverted
+        struct Fill {
+            StoreRange range;
+            std::uint8_t value = 0;
+            std::uint64_t changes = 0; // storeChangeCount when filled: no change noted since
+        };
+        std::optional<Fill> fill;
         WorkProgress window;
     };
 

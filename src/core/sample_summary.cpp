@@ -49,6 +49,18 @@ SampleSpan SampleSpan::inverted() const {
 }
 
 void SampleSummary::invert(const std::uint8_t* samples, std::uint64_t from, std::uint64_t to) {
+    rewrite(samples, from, to, [](const SampleSpan& span) { return span.inverted(); });
+}
+
+void SampleSummary::fill(const std::uint8_t* samples, std::uint64_t from, std::uint64_t to,
+                         std::uint8_t value) {
+    const SampleSpan filled{value, value, value, value};
+    rewrite(samples, from, to, [filled](const SampleSpan&) { return filled; });
+}
+
+template <class Inner>
+void SampleSummary::rewrite(const std::uint8_t* samples, std::uint64_t from, std::uint64_t to,
+                            Inner inner) {
     to = std::min(to, count_);
     if (from >= to) return;
     for (std::size_t level = 0; level < levels_.size(); ++level) {
@@ -64,8 +76,7 @@ void SampleSummary::invert(const std::uint8_t* samples, std::uint64_t from, std:
         if (innerFirst < innerEnd)
             std::transform(blocks.begin() + static_cast<std::ptrdiff_t>(innerFirst),
                            blocks.begin() + static_cast<std::ptrdiff_t>(innerEnd),
-                           blocks.begin() + static_cast<std::ptrdiff_t>(innerFirst),
-                           [](const SampleSpan& span) { return span.inverted(); });
+                           blocks.begin() + static_cast<std::ptrdiff_t>(innerFirst), inner);
         for (const std::uint64_t b : {first, last}) {
             if (b >= innerFirst && b < innerEnd) continue;
             if (level == 0) {
@@ -386,6 +397,25 @@ void noteStoreInverted(std::optional<std::uint64_t> mark, std::uint64_t first,
         first + std::min(count, std::numeric_limits<std::uint64_t>::max() - first);
     theStoreSummary.summary.invert(theSampleBuffer.samples.get(), first, end);
     // The samples did change: the digest takes them as any change.
+    ++theChangeCount;
+    theStoreDigest.pending.note(first, count);
+}
+
+void noteStoreFilled(std::uint64_t first, std::uint64_t count, std::uint8_t value) {
+    StoreSummary& store = theStoreSummary;
+    if (count == 0 || store.stale()) {
+        noteStoreChange(first, count);
+        return;
+    }
+    const std::uint64_t end =
+        first + std::min(count, std::numeric_limits<std::uint64_t>::max() - first);
+    const std::uint8_t* samples = theSampleBuffer.samples.get();
+    const PendingChange& pending = store.pending;
+    store.summary.update(samples, pending.from, std::min(pending.to, first));
+    store.summary.update(samples, std::max(pending.from, end), pending.to);
+    // Last: its end blocks are summarised from the level below, which is then current.
+    store.summary.fill(samples, first, end, value);
+    store.pending.clear();
     ++theChangeCount;
     theStoreDigest.pending.note(first, count);
 }

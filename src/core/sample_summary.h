@@ -35,6 +35,9 @@ public:
     // After every sample of [from, to) was inverted: the blocks wholly inside are inverted
     // without reading a sample, the few at its ends summarised again.
     void invert(const std::uint8_t* samples, std::uint64_t from, std::uint64_t to);
+    // After every sample of [from, to) was set to value: the same, the inner blocks set to it.
+    void fill(const std::uint8_t* samples, std::uint64_t from, std::uint64_t to,
+              std::uint8_t value);
     // The span of samples[from, to), cut to the summarised count; the same samples as built.
     SampleSpan span(const std::uint8_t* samples, std::uint64_t from, std::uint64_t to) const;
 
@@ -56,6 +59,10 @@ public:
     std::size_t bytes() const;
 
 private:
+    // The blocks wholly inside [from, to) become inner(their span), the few at its ends are
+    // summarised again from the samples.
+    template <class Inner>
+    void rewrite(const std::uint8_t* samples, std::uint64_t from, std::uint64_t to, Inner inner);
     template <class BlockMayHit, class Hit>
     std::uint64_t findFirst(const std::uint8_t* samples, std::uint64_t from, std::uint64_t to,
                             BlockMayHit blockMayHit, Hit hit) const;
@@ -80,6 +87,10 @@ std::optional<std::uint64_t> storeSummaryMark();
 // taken: the summary follows without reading the samples (an inversion of 10^8 samples costs
 // no second pass over them). Without a mark, or one that moved, the range is noted changed.
 void noteStoreInverted(std::optional<std::uint64_t> mark, std::uint64_t first, std::uint64_t count);
+// Every sample of [first, first + count) was set to value, after every other change noted
+// within it: the summary takes the value for the blocks inside without reading them (a fill of
+// 10^8 samples costs no second pass), and reads now what else was noted outside the range.
+void noteStoreFilled(std::uint64_t first, std::uint64_t count, std::uint8_t value);
 // The span of theSampleBuffer's samples [from, to), cut to the capacity; reading it first
 // summarises what changed since it was last read.
 SampleSpan storeSpan(std::int64_t from, std::int64_t to);

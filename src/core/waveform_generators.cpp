@@ -100,6 +100,7 @@ Redraw fillZero() {
                       kEmptySample);
         }))
         return Redraw::RefreshAll;
+    theEditHistory.filled({0, span}, kEmptySample);
     theSampleBuffer.length = span;
     return Redraw::RefreshAll;
 }

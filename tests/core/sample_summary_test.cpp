@@ -291,3 +291,54 @@ TEST_F(StoreSummaryTest, AnInversionKeepsTheStoreSummaryCurrentWithoutASecondPas
     expectSameSpan(storeSpan(64, 128), scanStore(64, 128), 64, 128);
     expectCurrent();
 }
+
+// Fills told to the history: the summary takes the value for the blocks inside the range and
+// ends up as one built afresh, with unaligned ends, other writes in the step around the range,
+// and a write into the range after the fill was told (which it must then read).
+TEST_F(StoreSummaryTest, AFillToldToTheHistoryKeepsTheStoreSummaryCurrent) {
+    std::mt19937 random(5);
+    const std::vector<std::uint8_t> start = sparseSamples(theSampleBuffer.capacity, random);
+    std::copy(start.begin(), start.end(), theSampleBuffer.samples.get());
+    theEditHistory.reset();
+    const std::uint32_t n = theSampleBuffer.capacity;
+    auto expectCurrent = [n, &random] {
+        const std::vector<std::uint8_t> now(theSampleBuffer.samples.get(),
+                                            theSampleBuffer.samples.get() + n);
+        expectSpansMatch(storeSummary(), now, random);
+    };
+    const struct {
+        StoreRange range;
+        std::uint8_t value;
+        std::int64_t writeAround; // a position of the step away from the range written too, or -1
+        bool writeInsideAfter;
+    } fills[] = {
+        {{1000, 300001}, 0x00, -1, false},
+        {{0, n}, 0x80, -1, false},
+        {{77, 5}, 0xFF, -1, false},
+        {{4095, 4098}, 0x5A, 3900, false},
+        {{70000, 200000}, 0xC3, 270150, false},
+        {{70000, 200000}, 0x81, -1, true},
+    };
+    for (const auto& fill : fills) {
+        SCOPED_TRACE(testing::Message() << fill.range.first << " + " << fill.range.count);
+        std::uint8_t* samples = theSampleBuffer.samples.get();
+        {
+            const std::uint32_t before = std::min<std::uint32_t>(fill.range.first, 200);
+            const EditScope step("Fill", {fill.range.first - before, fill.range.count + 400});
+            std::fill(samples + fill.range.first, samples + fill.range.first + fill.range.count,
+                      fill.value);
+            if (fill.writeAround >= 0) theSampleBuffer.setSample(fill.writeAround, 0x01);
+            theEditHistory.filled(fill.range, fill.value);
+            if (fill.writeInsideAfter) {
+                const std::uint64_t middle = fill.range.first + fill.range.count / 2;
+                theSampleBuffer.setSample(middle, 0x02);
+                theEditHistory.include({middle, 1});
+            }
+        }
+        expectCurrent();
+        ASSERT_TRUE(theEditHistory.undo());
+        expectCurrent();
+        ASSERT_TRUE(theEditHistory.redo());
+        expectCurrent();
+    }
+}
