@@ -225,7 +225,8 @@ void EditHistory::commit() {
     } else {
         const bool filled = done && open.fill && open.fill->changes == storeChangeCount();
         noteStoreChange(range.first, range.count);
-        if (filled) noteStoreFilled(open.fill->range.first, open.fill->range.count, open.fill->value);
+        if (filled)
+            noteStoreFilled(open.fill->range.first, open.fill->range.count, open.fill->value);
     }
     if (open.unrecordable) {
         forget();
