@@ -11,7 +11,9 @@
 #include "settings_record.h"
 #include "waveform_generators.h"
 
+#include <array>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -108,15 +110,29 @@ void BM_InvertOfTheLongStore(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kLong);
 }
 
-// Edit > Fill 0 of random samples: the step keeps what the fill overwrites.
+// Edit > Fill 0 of random samples: the step keeps what the fill overwrites. The counters split
+// an iteration's milliseconds: the step's copy of the range, the fill, the commit (the trim to
+// what changed, the summary told the value) and the summary's update as a repaint reads it.
 void BM_Fill0OfTheLongStore(benchmark::State& state) {
     const std::vector<std::uint8_t>& samples = longCapture();
+    using Clock = std::chrono::steady_clock;
+    std::array<double, 4> phases{};
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        std::array<Clock::time_point, 4> ends;
         {
             const EditScope step("Fill 0", wholeStore());
+            ends[0] = Clock::now();
             fillZero();
+            ends[1] = Clock::now();
         }
+        ends[2] = Clock::now();
         benchmark::DoNotOptimize(storeSummary().count());
+        ends[3] = Clock::now();
+        for (std::size_t k = 0; k < phases.size(); ++k)
+            phases[k] +=
+                std::chrono::duration<double, std::milli>(ends[k] - (k ? ends[k - 1] : start))
+                    .count();
         state.PauseTiming();
         std::memcpy(theSampleBuffer.samples.get(), samples.data(), kLong);
         theEditHistory.reset();
@@ -124,6 +140,9 @@ void BM_Fill0OfTheLongStore(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * kLong);
+    const char* names[] = {"keep_ms", "fill_ms", "commit_ms", "summary_ms"};
+    for (std::size_t k = 0; k < phases.size(); ++k)
+        state.counters[names[k]] = phases[k] / static_cast<double>(state.iterations());
 }
 
 } // namespace

@@ -409,6 +409,7 @@ void ViewInteraction::fillZero() {
         host_.invalidate();
         return;
     }
+    theEditHistory.filled({r.start, r.end > r.start ? r.end - r.start : 0}, kEmptySample);
     if (!theViewState.selActive) buffer.fillTail(r.end);
     buffer.length = buffer.usedLength();
     host_.updateGeometryAndScrollBar();
@@ -432,6 +433,7 @@ void ViewInteraction::invert() {
         host_.invalidate();
         return;
     }
+    theEditHistory.filled({r.start, r.end > r.start ? r.end - r.start : 0}, kEmptySample);
     if (!theViewState.selActive) buffer.fillTail(r.end);
     host_.updateGeometryAndScrollBar();
     host_.invalidate();
