@@ -80,8 +80,9 @@ TEST_F(ViewPrintingTest, QtPageHasThePixelsOfThePixelArrayPage) {
     // leaves out the times of the axis in each row's empty lane, right of its first tick.
     for (int y = 0; y < kHeight; ++y)
         for (int x = 499; x < kWidth; ++x)
-            if (y % 450 < 360 || x < 508)
+            if (y % 450 < 360 || x < 508) {
                 ASSERT_EQ(rgbAt(image, x, y), reference.pixel(x, y)) << x << "," << y;
+            }
 }
 
 TEST_F(ViewPrintingTest, PrintWithoutDialogPrintsEveryPage) {
