@@ -25,18 +25,26 @@ struct AnnotationRowRef {
     bool operator==(const AnnotationRowRef&) const = default;
 };
 
+// A row as shown, with the length of its longest annotation: a box that reaches past a sample
+// S starts at most that far before S, which lets a repaint jump over the annotations whose
+// boxes lie within the columns drawn.
+struct ShownRow : AnnotationRowRef {
+    std::uint64_t longest = 0;
+    bool operator==(const ShownRow&) const = default;
+};
+
 // What the lanes show of a decode.
 struct ShownAnnotations {
     const AnnotationStore* store = nullptr;
-    std::vector<AnnotationRowRef> rows;
+    std::vector<ShownRow> rows;
     // The samples changed since the decode: the boxes are greyed until the next one.
     bool outOfDate = false;
 };
 
 // The rows of the store that hold annotations, decoders bottom first, each decoder's rows in
 // the order it declares them; those in hidden are left out.
-std::vector<AnnotationRowRef> annotationRows(const AnnotationStore& store,
-                                             const std::set<AnnotationRowRef>& hidden);
+std::vector<ShownRow> annotationRows(const AnnotationStore& store,
+                                     const std::set<AnnotationRowRef>& hidden);
 
 // "i2c: Address/data".
 std::string annotationRowLabel(const AnnotationStore& store, AnnotationRowRef row);
@@ -58,6 +66,25 @@ struct RowPlacement {
     ZoomScale scale;
     std::int32_t rowHeight = kAnnotationRowHeight;
 };
+
+// The columns left..right of an annotation's box, clipped to the trace; a box narrower than a
+// column keeps one. None when it lies outside the trace.
+struct Box {
+    std::int32_t left;
+    std::int32_t right;
+    bool operator==(const Box&) const = default;
+};
+std::optional<Box> annotationBox(const Annotation& annotation, const RowPlacement& placement);
+
+struct RowBox {
+    std::uint32_t annotation; // in the store's annotations()
+    Box box;
+    bool operator==(const RowBox&) const = default;
+};
+// The boxes row `index` of shown draws, left to right: of the annotations in view, in start
+// order, each whose box reaches past the boxes before it.
+std::vector<RowBox> rowBoxes(const ShownAnnotations& shown, std::size_t index,
+                             const RowPlacement& placement);
 
 // Draws row `index` of shown at rowTop (placement.rowHeight rows high) on canvas: its label
 // left of placement.left, its boxes right of it.

@@ -63,8 +63,8 @@ TEST_F(AnnotationRowsTest, RowsAsTheDecoderDeclaresThemWithTheRestLast) {
     EXPECT_EQ(annotationRowLabel(store, shown.rows[0]), "i2c: Address/data");
     EXPECT_EQ(annotationRowLabel(store, shown.rows[1]), "i2c: Warnings");
     EXPECT_EQ(annotationRowLabel(store, shown.rows[2]), "i2c: I2C"); // the start, in no row
-    EXPECT_EQ(annotationRows(store, {{0, 1}}),
-              (std::vector<AnnotationRowRef>{{0, 0}, {0, 2}})); // a hidden row
+    // A hidden row left out; each with its longest annotation.
+    EXPECT_EQ(annotationRows(store, {{0, 1}}), (std::vector<ShownRow>{{{0, 0}, 30}, {{0, 2}, 2}}));
 }
 
 // Below zoom 1 a box takes the columns of its samples, 512 a column at zoomOut 2.
@@ -120,6 +120,55 @@ TEST_F(AnnotationRowsTest, PackedBoxesCoverTheColumnsOfAllTheirSamples) {
         }
         for (std::int32_t x = 60; x < 420; ++x)
             EXPECT_EQ(w.pixel(x, 10) == color, boxed[static_cast<std::size_t>(x)]) << x;
+    }
+}
+
+// The boxes a row draws are those of the plain walk over every annotation in view, whatever
+// it jumps over: short annotations with longer ones among them, one of them as long as the
+// whole capture or not, from the start and from within long ones, zoomed out and in.
+TEST_F(AnnotationRowsTest, TheBoxesAreThoseOfAWalkOverEveryAnnotation) {
+    constexpr std::uint64_t kLength = 200000;
+    auto mixedStore = [](bool withWholeCapture) {
+        AnnotationStore mixed({i2cDecoder()});
+        std::string error;
+        mixed.select({AnnotationSelection::Scope::All, {}, false}, error);
+        const std::string_view texts[] = {"Data write: 3F", "DW: 3F", "3F"};
+        for (std::uint64_t s = 0; s + 8 <= kLength; s += 8) {
+            mixed.add(0, 2, s, s + 8 - s % 3, texts);
+            if (s % 296 == 0) mixed.add(0, 2, s + 3, s + 100 + s * 7919 % 3000, texts);
+        }
+        if (withWholeCapture) mixed.add(0, 2, 500, kLength - 500, texts);
+        mixed.finish();
+        return mixed;
+    };
+    auto plainWalk = [](const ShownAnnotations& shown, const RowPlacement& p) {
+        std::vector<RowBox> boxes;
+        std::int32_t drawnTo = p.left;
+        const std::int64_t to = p.firstSample + p.scale.samplesIn(p.right - p.left) + 1;
+        for (const std::uint32_t i : shown.store->rowAnnotations(
+                 0, 0, static_cast<std::uint64_t>(p.firstSample), static_cast<std::uint64_t>(to))) {
+            const std::optional<Box> box = annotationBox(shown.store->annotations()[i], p);
+            if (!box || box->right <= drawnTo) continue;
+            boxes.push_back({i, *box});
+            drawnTo = box->right;
+        }
+        return boxes;
+    };
+    const ZoomScale fit{1, zoomOutToFit(340, kLength)};
+    const ZoomScale scales[] = {fit, {1, 2}, {1, 0}, {128, 0}, {1024, 0}};
+    const std::int64_t firstSamples[] = {0, 5001, 120777};
+    for (const bool withWholeCapture : {false, true}) {
+        const AnnotationStore mixed = mixedStore(withWholeCapture);
+        const ShownAnnotations mixedShown{&mixed, annotationRows(mixed, {}), false};
+        for (const ZoomScale& scale : scales)
+            for (const std::int64_t firstSample : firstSamples) {
+                SCOPED_TRACE(testing::Message() << withWholeCapture << ", " << scale.zoom << " / "
+                                                << scale.zoomOut << " from " << firstSample);
+                const RowPlacement placement{60, 400, firstSample, scale};
+                const std::vector<RowBox> boxes = rowBoxes(mixedShown, 0, placement);
+                EXPECT_FALSE(boxes.empty());
+                EXPECT_EQ(boxes, plainWalk(mixedShown, placement));
+            }
     }
 }
 
