@@ -1,9 +1,11 @@
 // What the pointer and a repaint read of a long capture besides drawing: the remark row at Zoom
 // Fit with a hundred remarks spread over the capture, the pulse under the pointer on a channel
-// held over the whole capture, and a state search that finds nothing; each for a capture of
-// 0x80000 and of 10^8 samples; and the digest of the capture that tells decoded rows out of date,
+// held over the whole capture, the annotation box under the pointer at Zoom Fit in a row of a
+// box every 80 samples, and a state search that finds nothing; each for a capture of 0x80000
+// and of 10^8 samples; and the digest of the capture that tells decoded rows out of date,
 // after one sample changed. The remark row is drawn on a canvas that keeps nothing, so the
 // figure is the search for the remarks alone.
+#include "annotation_rows.h"
 #include "pulse_measure.h"
 #include "sample_buffer.h"
 #include "sample_summary.h"
@@ -15,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -77,6 +80,32 @@ void pulseUnderPointer(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(pulseText(0, length / 2));
 }
 
+// A row of bytes over a capture of length samples, a box every 80, made once a length.
+const AnnotationStore& byteRow(std::uint64_t length) {
+    static std::map<std::uint64_t, AnnotationStore> made;
+    if (const auto found = made.find(length); found != made.end()) return found->second;
+    StoreDecoder decoder{"bus", "Bus", {{"data", "Data"}}, {{"data", "Data", {0}}}};
+    AnnotationStore& store = made.emplace(length, AnnotationStore({decoder})).first->second;
+    std::string error;
+    store.select({AnnotationSelection::Scope::All, {}, false}, error);
+    const std::string_view data[] = {"Data write: 3F", "DW: 3F", "3F"};
+    for (std::uint64_t s = 0; s + 80 <= length; s += 80) store.add(0, 0, s, s + 72, data);
+    store.finish();
+    return store;
+}
+
+// The box under the pointer (its tool tip, every mouse move over the row) at Zoom Fit, from
+// the middle column.
+void annotationUnderPointer(benchmark::State& state) {
+    const auto length = static_cast<std::uint32_t>(state.range(0));
+    const AnnotationStore& store = byteRow(length);
+    const ShownAnnotations shown{&store, annotationRows(store, {}), false};
+    const RowPlacement placement{kTraceLeft, kWidth, 0,
+                                 ZoomScale{1, zoomOutToFit(kWidth - kTraceLeft, length)}};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(annotationAt(shown, 0, (kTraceLeft + kWidth) / 2, placement));
+}
+
 void stateSearchMiss(benchmark::State& state) {
     const auto length = static_cast<std::uint32_t>(state.range(0));
     flatCapture(length);
@@ -100,6 +129,7 @@ void captureDigest(benchmark::State& state) {
 
 BENCHMARK(remarkRow)->Arg(0x80000)->Arg(100000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(pulseUnderPointer)->Arg(0x80000)->Arg(100000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(annotationUnderPointer)->Arg(0x80000)->Arg(100000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(stateSearchMiss)->Arg(0x80000)->Arg(100000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(captureDigest)->Arg(0x80000)->Arg(100000000)->Unit(benchmark::kMicrosecond);
 

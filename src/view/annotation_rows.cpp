@@ -4,6 +4,7 @@
 #include "measure_text.h"
 
 #include <algorithm>
+#include <iterator>
 #include <span>
 #include <vector>
 
@@ -57,14 +58,13 @@ std::pair<std::uint64_t, std::uint64_t> visibleSamples(const RowPlacement& p) {
 }
 } // namespace
 
-std::vector<ShownRow> annotationRows(const AnnotationStore& store,
-                                     const std::set<AnnotationRowRef>& hidden) {
+std::vector<ShownRow> annotationRows(const AnnotationStore& store) {
     std::vector<ShownRow> rows;
     const auto& decoders = store.decoders();
     for (unsigned d = 0; d < decoders.size(); ++d)
         for (unsigned r = 0; r < decoders[d].rows.size(); ++r) {
             const std::span<const std::uint32_t> annotations = store.rowAnnotations(d, r);
-            if (annotations.empty() || hidden.count({d, r})) continue;
+            if (annotations.empty()) continue;
             std::uint64_t longest = 0;
             for (const std::uint32_t i : annotations) {
                 const Annotation& a = store.annotations()[i];
@@ -73,6 +73,19 @@ std::vector<ShownRow> annotationRows(const AnnotationStore& store,
             rows.push_back({{d, r}, longest});
         }
     return rows;
+}
+
+std::vector<ShownRow> annotationRows(const AnnotationStore& store,
+                                     const std::set<AnnotationRowRef>& hidden) {
+    return shownRows(annotationRows(store), hidden);
+}
+
+std::vector<ShownRow> shownRows(std::span<const ShownRow> rows,
+                                const std::set<AnnotationRowRef>& hidden) {
+    std::vector<ShownRow> shown;
+    std::copy_if(rows.begin(), rows.end(), std::back_inserter(shown),
+                 [&hidden](const ShownRow& row) { return !hidden.count(row); });
+    return shown;
 }
 
 std::string annotationRowLabel(const AnnotationStore& store, AnnotationRowRef row) {
@@ -202,11 +215,25 @@ void drawAnnotationRow(Canvas& canvas, const ShownAnnotations& shown, std::size_
 std::optional<std::uint32_t> annotationAt(const ShownAnnotations& shown, std::size_t index,
                                           std::int32_t x, const RowPlacement& p) {
     if (!shown.store || index >= shown.rows.size() || x < p.left) return std::nullopt;
-    const AnnotationRowRef row = shown.rows[index];
+    const ShownRow& row = shown.rows[index];
     const auto [from, to] = visibleSamples(p);
-    for (const std::uint32_t i : shown.store->rowAnnotations(row.decoder, row.row, from, to)) {
-        const std::optional<Box> box = annotationBox(shown.store->annotations()[i], p);
-        if (box && x >= box->left && x < box->right) return i;
+    const std::span<const std::uint32_t> inView =
+        shown.store->rowAnnotations(row.decoder, row.row, from, to);
+    const std::span<const Annotation> all = shown.store->annotations();
+    // A box reaches column x only if its end lies at or past x's first sample, so it starts at
+    // most row.longest before that; it starts in x or a column before only if its start lies
+    // at or before x's last sample. The first in start order between the two that covers x is
+    // the one a walk over the whole view finds.
+    const std::int64_t firstOfX = p.firstSample + p.scale.samplesIn(x - p.left);
+    const std::int64_t lastOfX = p.firstSample + p.scale.samplesIn(x - p.left + 1);
+    if (lastOfX < 0) return std::nullopt;
+    const auto reach = static_cast<std::uint64_t>(std::max<std::int64_t>(firstOfX, 0));
+    const std::uint64_t earliest = reach - std::min(reach, row.longest);
+    auto k = std::partition_point(inView.begin(), inView.end(),
+                                  [&](std::uint32_t i) { return all[i].start < earliest; });
+    for (; k != inView.end() && all[*k].start <= static_cast<std::uint64_t>(lastOfX); ++k) {
+        const std::optional<Box> box = annotationBox(all[*k], p);
+        if (box && x >= box->left && x < box->right) return *k;
     }
     return std::nullopt;
 }

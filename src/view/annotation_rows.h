@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,8 +44,12 @@ struct ShownAnnotations {
 
 // The rows of the store that hold annotations, decoders bottom first, each decoder's rows in
 // the order it declares them; those in hidden are left out.
+std::vector<ShownRow> annotationRows(const AnnotationStore& store);
 std::vector<ShownRow> annotationRows(const AnnotationStore& store,
                                      const std::set<AnnotationRowRef>& hidden);
+// Those of rows not in hidden, in their order: hiding or showing a row rescans none.
+std::vector<ShownRow> shownRows(std::span<const ShownRow> rows,
+                                const std::set<AnnotationRowRef>& hidden);
 
 // "i2c: Address/data".
 std::string annotationRowLabel(const AnnotationStore& store, AnnotationRowRef row);

@@ -122,7 +122,8 @@ CScopeView::CScopeView(QWidget* parent)
 void CScopeView::setAnnotations(std::shared_ptr<const AnnotationStore> store) {
     store_ = std::move(store);
     shown_ = ShownAnnotations{store_.get(), {}, false};
-    if (store_) shown_.rows = annotationRows(*store_, hiddenRows_);
+    storeRows_ = store_ ? annotationRows(*store_) : std::vector<ShownRow>{};
+    shown_.rows = shownRows(storeRows_, hiddenRows_);
     decodedSamples_ = storeDigest();
     fingerprintAt_ = storeChangeCount();
     // Print and Print Preview show the rows of the decode too.
@@ -169,7 +170,7 @@ bool CScopeView::annotationRowMenu(QContextMenuEvent* event) {
     connect(menu.addAction(QStringLiteral("Show All Rows")), &QAction::triggered, this,
             [this] { hiddenRows_.clear(); });
     if (menu.exec(event->globalPos())) {
-        shown_.rows = annotationRows(*store_, hiddenRows_);
+        shown_.rows = shownRows(storeRows_, hiddenRows_);
         refreshGeometry();
     }
     return true;

@@ -186,6 +186,7 @@ private:
     QString pulseText_;
     std::shared_ptr<const AnnotationStore> store_;
     ShownAnnotations shown_;
+    std::vector<ShownRow> storeRows_; // every row of the decode, hidden or not
     std::set<AnnotationRowRef> hiddenRows_;
     std::uint64_t decodedSamples_ = 0; // storeDigest() at the decode
     std::uint64_t fingerprintAt_ = 0;  // storeChangeCount() when the rows were last checked

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <vector>
 
 namespace {
@@ -33,6 +34,49 @@ AnnotationStore i2cStore() {
     add(3, 40, 50, {"Missing ACK", "!"});
     store.finish();
     return store;
+}
+
+// Short annotations with longer ones among them, overlapping them and each other, over
+// kMixedLength samples; with or without one as long as the whole capture.
+constexpr std::uint64_t kMixedLength = 200000;
+AnnotationStore mixedStore(bool withWholeCapture) {
+    AnnotationStore mixed({i2cDecoder()});
+    std::string error;
+    mixed.select({AnnotationSelection::Scope::All, {}, false}, error);
+    const std::string_view texts[] = {"Data write: 3F", "DW: 3F", "3F"};
+    for (std::uint64_t s = 0; s + 8 <= kMixedLength; s += 8) {
+        mixed.add(0, 2, s, s + 8 - s % 3, texts);
+        if (s % 296 == 0) mixed.add(0, 2, s + 3, s + 100 + s * 7919 % 3000, texts);
+    }
+    if (withWholeCapture) mixed.add(0, 2, 500, kMixedLength - 500, texts);
+    mixed.finish();
+    return mixed;
+}
+
+// Row 0's annotations that may touch the columns of p, as the plain walks read them.
+std::span<const std::uint32_t> inView(const AnnotationStore& store, const RowPlacement& p) {
+    const std::int64_t to = p.firstSample + p.scale.samplesIn(p.right - p.left) + 1;
+    return store.rowAnnotations(0, 0, static_cast<std::uint64_t>(p.firstSample),
+                                static_cast<std::uint64_t>(to));
+}
+
+// Calls check on the row of each mixed store, with the whole capture's annotation and without,
+// at Zoom Fit, zoomOut 2 and zoom 1, 128 and 1024 over 340 columns, from the start and from
+// within long annotations.
+template <typename Check> void forEachMixedView(const Check& check) {
+    const ZoomScale fit{1, zoomOutToFit(340, kMixedLength)};
+    const ZoomScale scales[] = {fit, {1, 2}, {1, 0}, {128, 0}, {1024, 0}};
+    const std::int64_t firstSamples[] = {0, 5001, 120777};
+    for (const bool withWholeCapture : {false, true}) {
+        const AnnotationStore mixed = mixedStore(withWholeCapture);
+        const ShownAnnotations mixedShown{&mixed, annotationRows(mixed, {}), false};
+        for (const ZoomScale& scale : scales)
+            for (const std::int64_t firstSample : firstSamples) {
+                SCOPED_TRACE(testing::Message() << withWholeCapture << ", " << scale.zoom << " / "
+                                                << scale.zoomOut << " from " << firstSample);
+                check(mixedShown, RowPlacement{60, 400, firstSample, scale});
+            }
+    }
 }
 
 class AnnotationRowsTest : public ViewGlobals {
@@ -65,6 +109,9 @@ TEST_F(AnnotationRowsTest, RowsAsTheDecoderDeclaresThemWithTheRestLast) {
     EXPECT_EQ(annotationRowLabel(store, shown.rows[2]), "i2c: I2C"); // the start, in no row
     // A hidden row left out; each with its longest annotation.
     EXPECT_EQ(annotationRows(store, {{0, 1}}), (std::vector<ShownRow>{{{0, 0}, 30}, {{0, 2}, 2}}));
+    // Hiding and showing a row takes the rows already built, in their order.
+    EXPECT_EQ(shownRows(shown.rows, {{0, 1}}), annotationRows(store, {{0, 1}}));
+    EXPECT_EQ(shownRows(shown.rows, {}), shown.rows);
 }
 
 // Below zoom 1 a box takes the columns of its samples, 512 a column at zoomOut 2.
@@ -127,26 +174,10 @@ TEST_F(AnnotationRowsTest, PackedBoxesCoverTheColumnsOfAllTheirSamples) {
 // it jumps over: short annotations with longer ones among them, one of them as long as the
 // whole capture or not, from the start and from within long ones, zoomed out and in.
 TEST_F(AnnotationRowsTest, TheBoxesAreThoseOfAWalkOverEveryAnnotation) {
-    constexpr std::uint64_t kLength = 200000;
-    auto mixedStore = [](bool withWholeCapture) {
-        AnnotationStore mixed({i2cDecoder()});
-        std::string error;
-        mixed.select({AnnotationSelection::Scope::All, {}, false}, error);
-        const std::string_view texts[] = {"Data write: 3F", "DW: 3F", "3F"};
-        for (std::uint64_t s = 0; s + 8 <= kLength; s += 8) {
-            mixed.add(0, 2, s, s + 8 - s % 3, texts);
-            if (s % 296 == 0) mixed.add(0, 2, s + 3, s + 100 + s * 7919 % 3000, texts);
-        }
-        if (withWholeCapture) mixed.add(0, 2, 500, kLength - 500, texts);
-        mixed.finish();
-        return mixed;
-    };
     auto plainWalk = [](const ShownAnnotations& shown, const RowPlacement& p) {
         std::vector<RowBox> boxes;
         std::int32_t drawnTo = p.left;
-        const std::int64_t to = p.firstSample + p.scale.samplesIn(p.right - p.left) + 1;
-        for (const std::uint32_t i : shown.store->rowAnnotations(
-                 0, 0, static_cast<std::uint64_t>(p.firstSample), static_cast<std::uint64_t>(to))) {
+        for (const std::uint32_t i : inView(*shown.store, p)) {
             const std::optional<Box> box = annotationBox(shown.store->annotations()[i], p);
             if (!box || box->right <= drawnTo) continue;
             boxes.push_back({i, *box});
@@ -154,22 +185,33 @@ TEST_F(AnnotationRowsTest, TheBoxesAreThoseOfAWalkOverEveryAnnotation) {
         }
         return boxes;
     };
-    const ZoomScale fit{1, zoomOutToFit(340, kLength)};
-    const ZoomScale scales[] = {fit, {1, 2}, {1, 0}, {128, 0}, {1024, 0}};
-    const std::int64_t firstSamples[] = {0, 5001, 120777};
-    for (const bool withWholeCapture : {false, true}) {
-        const AnnotationStore mixed = mixedStore(withWholeCapture);
-        const ShownAnnotations mixedShown{&mixed, annotationRows(mixed, {}), false};
-        for (const ZoomScale& scale : scales)
-            for (const std::int64_t firstSample : firstSamples) {
-                SCOPED_TRACE(testing::Message() << withWholeCapture << ", " << scale.zoom << " / "
-                                                << scale.zoomOut << " from " << firstSample);
-                const RowPlacement placement{60, 400, firstSample, scale};
-                const std::vector<RowBox> boxes = rowBoxes(mixedShown, 0, placement);
-                EXPECT_FALSE(boxes.empty());
-                EXPECT_EQ(boxes, plainWalk(mixedShown, placement));
-            }
-    }
+    forEachMixedView([&](const ShownAnnotations& mixedShown, const RowPlacement& placement) {
+        const std::vector<RowBox> boxes = rowBoxes(mixedShown, 0, placement);
+        EXPECT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes, plainWalk(mixedShown, placement));
+    });
+}
+
+// The annotation under each column is the first in start order whose box covers it, as a
+// walk over every annotation in view finds it, wherever long ones overlap short ones.
+TEST_F(AnnotationRowsTest, TheAnnotationUnderAPointIsThatOfAWalkOverEveryAnnotation) {
+    auto plainWalk = [](const ShownAnnotations& shown, std::int32_t x,
+                        const RowPlacement& p) -> std::optional<std::uint32_t> {
+        for (const std::uint32_t i : inView(*shown.store, p)) {
+            const std::optional<Box> box = annotationBox(shown.store->annotations()[i], p);
+            if (box && x >= box->left && x < box->right) return i;
+        }
+        return std::nullopt;
+    };
+    forEachMixedView([&](const ShownAnnotations& mixedShown, const RowPlacement& placement) {
+        std::size_t found = 0;
+        for (std::int32_t x = 50; x < 410; ++x) {
+            const std::optional<std::uint32_t> at = annotationAt(mixedShown, 0, x, placement);
+            EXPECT_EQ(at, plainWalk(mixedShown, x, placement)) << x;
+            found += at.has_value();
+        }
+        EXPECT_GT(found, 0u);
+    });
 }
 
 TEST_F(AnnotationRowsTest, BoxesCarryTheLongestTextThatFits) {

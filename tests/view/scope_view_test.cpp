@@ -491,6 +491,32 @@ TEST_F(ScopeViewInputTest, ContextMenuCommands) {
     EXPECT_EQ(theViewState.markerB, 160);
 }
 
+// Hiding a row and showing it again gives back the rows and the picture as they were.
+TEST_F(ScopeViewInputTest, HidingAndShowingARowKeepsTheRows) {
+    auto store = std::make_shared<AnnotationStore>(std::vector<StoreDecoder>{
+        {"uart",
+         "UART",
+         {{"rx", "RX"}, {"tx", "TX"}, {"frame-error", "Frame error"}},
+         {{"rx", "RX", {0}}, {"tx", "TX", {1}}, {"errors", "Errors", {2}}}}});
+    std::string error;
+    store->select({AnnotationSelection::Scope::All, {}, false}, error);
+    const std::string_view texts[] = {"41"};
+    for (unsigned c = 0; c < 3; ++c) store->add(0, c, 10 + 20 * c, 30 + 20 * c, texts);
+    store->finish();
+    view.setLogicLanes(true);
+    view.setAnnotations(store);
+    const std::vector<ShownRow> rows = view.annotations().rows;
+    ASSERT_EQ(rows.size(), 3u);
+    const QImage picture = view.grab().toImage();
+    const QPoint onTx(200, kStripHeight + view.viewGeometry().lanes.rowTop(1) + 10);
+    EXPECT_EQ(chooseFromMenu(onTx, "Hide Row"), QStringList({"Hide Row", "Show All Rows"}));
+    EXPECT_EQ(view.annotations().rows, (std::vector<ShownRow>{rows[0], rows[2]}));
+    EXPECT_NE(view.grab().toImage(), picture);
+    chooseFromMenu(onTx, "Show All Rows");
+    EXPECT_EQ(view.annotations().rows, rows);
+    EXPECT_EQ(view.grab().toImage(), picture);
+}
+
 TEST_F(ScopeViewInputTest, LosingTheFocusReleasesThePointer) {
     QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, QPoint(300, 50));
     ASSERT_EQ(QWidget::mouseGrabber(), &view);
