@@ -1,8 +1,9 @@
 // How long the UI thread waits while the windowed program decodes a long UART capture: a 10 ms
 // timer ticks on the UI thread through Decode and the repaints of the next 300 ms, and the
 // largest gap between two ticks (or between the command's start and the first) is the longest
-// wait.
-// bench_decode_wait [SAMPLES]   (QT_QPA_PLATFORM=offscreen or under Xvfb; default 10^7)
+// wait. With "append", the listing is added with "Append new" after the listing of a first,
+// unmeasured decode.
+// bench_decode_wait [SAMPLES [append]]   (QT_QPA_PLATFORM=offscreen or under Xvfb; default 10^7)
 #include "command_ids.h"
 #include "decoder_bar.h"
 #include "log_view.h"
@@ -50,7 +51,7 @@ void writeUartCapture(std::uint8_t* samples, std::size_t size) {
     }
 }
 
-int measure(const std::string& folder, std::uint32_t samples) {
+int measure(const std::string& folder, std::uint32_t samples, bool append) {
     CScopeApp app;
     if (!app.startUp(folder + "/scope", "", {})) return 1;
     CMainFrame& frame = *app.frame();
@@ -64,6 +65,12 @@ int measure(const std::string& folder, std::uint32_t samples) {
     theSampleBuffer.length = samples;
     chooseProtocol("uart:baudrate=100000");
     QApplication::processEvents();
+    if (append) {
+        frame.commands().execute(cmd::Decode);
+        QTimer::singleShot(300, [] { QApplication::exit(0); });
+        QApplication::exec();
+        theSettings.decoderAppendNew = 1;
+    }
 
     // The times of the ticks, and of the command's start and end.
     std::vector<qint64> ticks{0};
@@ -109,7 +116,7 @@ int main(int argc, char** argv) {
     // A folder of its own, so that the settings are the defaults and not a former run's.
     std::string folder = std::filesystem::temp_directory_path() / "scope-decode-wait-XXXXXX";
     if (!mkdtemp(folder.data())) return 1;
-    const int status = measure(folder, samples);
+    const int status = measure(folder, samples, argc > 2 && std::string_view(argv[2]) == "append");
     std::filesystem::remove_all(folder);
     return status;
 }

@@ -374,7 +374,7 @@ TEST_F(LogViewTest, AppendingScrollsToTheEndAndLinesScrollWithoutTheCaret) {
     EXPECT_EQ(log().textCursor().position(), caretPosition);
 
     log().scrollToEnd();
-    EXPECT_GE(scroll->value() + log().fontMetrics().lineSpacing(), scroll->maximum());
+    EXPECT_EQ(scroll->value(), scroll->maximum());
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "dialog_builder.h"
 #include "field_form_dialog.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QColorDialog>
 #include <QContextMenuEvent>
@@ -18,7 +17,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -124,7 +122,7 @@ QString lineEndString(int blockState) {
 
 } // namespace
 
-CLogView::CLogView(QWidget* parent) : QTextEdit(parent) {
+CLogView::CLogView(QWidget* parent) : QPlainTextEdit(parent) {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
 }
 
@@ -145,11 +143,15 @@ void CLogView::setText(const QString& text) {
 }
 
 std::unique_ptr<QTextDocument> CLogView::plainDocument(const QString& text, const QFont& font) {
-    // A fresh document is laid out lazily, as far as it is shown. Replacing the text of the
-    // shown one would lay all of it out at once, to bring the caret back to its start.
+    // Made apart, the document does not pass through the shown one's undo and change handling;
+    // the control lays out its lines only as they are shown.
     auto fresh = std::make_unique<QTextDocument>();
+    fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh.get()));
     fresh->setDefaultFont(font);
     fresh->setPlainText(text);
+    // The control's first relayout gives each line a text layout; made here, on the thread
+    // that makes the document, it only clears them.
+    for (QTextBlock block = fresh->begin(); block.isValid(); block = block.next()) block.layout();
     markLineEnds(fresh->begin(), text);
     return fresh;
 }
@@ -200,22 +202,25 @@ int CLogView::lineCount() const {
 }
 
 int CLogView::firstVisibleLine() const {
-    // One pixel down: at the top edge itself the line above still counts as hit.
-    return cursorForPosition(QPoint(0, 1)).blockNumber();
+    return firstVisibleBlock().blockNumber();
 }
 
 LogScrollState CLogView::scrollState() const {
+    // The bar counts laid-out lines; the rules want a unit finer than a line, as they take the
+    // units a paragraph spans for the lines a page shows. So each line is its line spacing in
+    // pixels, the content reaching a page past the bar's maximum, plus the margin pixel below
+    // its last line.
     const QScrollBar* bar = verticalScrollBar();
+    const int unit = fontMetrics().lineSpacing();
     const int page = bar->pageStep();
-    // The bar's maximum is its last position; the content reaches a page further.
-    return {bar->minimum(), bar->maximum() + page - 1, page, bar->value()};
+    return {bar->minimum() * unit, (bar->maximum() + page) * unit, page * unit,
+            bar->value() * unit};
 }
 
 void CLogView::scrollLines(int n) {
     const QTextDocument* doc = document();
     const int target = std::clamp(firstVisibleLine() + n, 0, doc->blockCount() - 1);
-    const QRectF box = doc->documentLayout()->blockBoundingRect(doc->findBlockByNumber(target));
-    verticalScrollBar()->setValue(static_cast<int>(std::ceil(box.top())));
+    verticalScrollBar()->setValue(doc->findBlockByNumber(target).firstLineNumber());
 }
 
 void CLogView::scrollToEnd() {
@@ -236,7 +241,7 @@ void CLogView::selectLine(int line) {
 }
 
 void CLogView::mouseDoubleClickEvent(QMouseEvent* event) {
-    QTextEdit::mouseDoubleClickEvent(event);
+    QPlainTextEdit::mouseDoubleClickEvent(event);
     emit lineDoubleClicked(cursorForPosition(event->position().toPoint()).block().text());
 }
 
@@ -303,7 +308,7 @@ void CLogView::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    QTextEdit::keyPressEvent(event);
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 void CLogView::selectAllText() {

@@ -1,10 +1,12 @@
 // The decoder's log window: an editable rich-text box with its own context menu, keys, search
 // with match colouring and formatting commands. The rules it follows live in log_window.h.
+// A plain-text control under it lays out only the lines shown, so that a listing of 10^5
+// lines neither blocks the window when it arrives nor while it is scrolled.
 #pragma once
 
 #include "log_window.h"
 
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 #include <memory>
 #include <string>
@@ -15,7 +17,7 @@ class QTextBlock;
 // At most this many characters are searched for.
 inline constexpr std::size_t kMaxSearchText = 32;
 
-class CLogView : public QTextEdit {
+class CLogView : public QPlainTextEdit {
     Q_OBJECT
 
 public:
@@ -35,7 +37,8 @@ public:
     // feed for lines typed or pasted). Caret and selection stay as they are.
     QString getAllText();
 
-    // Lines here are paragraphs; the scroll state is the vertical scroll bar's, in pixels.
+    // Lines here are paragraphs; the vertical scroll bar counts lines as laid out (a wrapped
+    // paragraph is several).
     void scrollToEnd();
     void scrollLineIntoView(int line);
     // Positive: towards the end. The caret stays where it is.
