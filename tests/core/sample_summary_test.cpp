@@ -165,6 +165,21 @@ protected:
             s.add(static_cast<std::uint8_t>(theSampleBuffer.sample(i)));
         return s;
     }
+    // The whole store sparse random samples, as the history's starting point.
+    void fillSparse() {
+        const std::vector<std::uint8_t> start = sparseSamples(theSampleBuffer.capacity, random_);
+        std::copy(start.begin(), start.end(), theSampleBuffer.samples.get());
+        theEditHistory.reset();
+    }
+    // The store's summary spans are those of the samples as they are now.
+    void expectCurrent() {
+        const std::vector<std::uint8_t> now(theSampleBuffer.samples.get(),
+                                            theSampleBuffer.samples.get() +
+                                                theSampleBuffer.capacity);
+        expectSpansMatch(storeSummary(), now, random_);
+    }
+
+    std::mt19937 random_{3};
 };
 
 // The history is where every change of the store ends, and undo and redo change it too.
@@ -248,16 +263,8 @@ TEST_F(StoreSummaryTest, ACaptureReadOrAcquiredIsSummarisedAtOnce) {
 // Edit > Invert and its undo and redo: the summary follows the inversion without reading the
 // samples, and a change noted and read while it ran makes it read them after all.
 TEST_F(StoreSummaryTest, AnInversionKeepsTheStoreSummaryCurrentWithoutASecondPass) {
-    std::mt19937 random(3);
-    const std::vector<std::uint8_t> start = sparseSamples(theSampleBuffer.capacity, random);
-    std::copy(start.begin(), start.end(), theSampleBuffer.samples.get());
-    theEditHistory.reset();
+    fillSparse();
     const std::uint32_t n = theSampleBuffer.capacity;
-    auto expectCurrent = [n, &random] {
-        const std::vector<std::uint8_t> now(theSampleBuffer.samples.get(),
-                                            theSampleBuffer.samples.get() + n);
-        expectSpansMatch(storeSummary(), now, random);
-    };
     expectCurrent();
     for (const StoreRange range : {StoreRange{1000, 300001}, StoreRange{0, n}, StoreRange{77, 5}}) {
         SCOPED_TRACE(range.first);
@@ -296,16 +303,9 @@ TEST_F(StoreSummaryTest, AnInversionKeepsTheStoreSummaryCurrentWithoutASecondPas
 // ends up as one built afresh, with unaligned ends, other writes in the step around the range,
 // and a write into the range after the fill was told (which it must then read).
 TEST_F(StoreSummaryTest, AFillToldToTheHistoryKeepsTheStoreSummaryCurrent) {
-    std::mt19937 random(5);
-    const std::vector<std::uint8_t> start = sparseSamples(theSampleBuffer.capacity, random);
-    std::copy(start.begin(), start.end(), theSampleBuffer.samples.get());
-    theEditHistory.reset();
+    random_.seed(5);
+    fillSparse();
     const std::uint32_t n = theSampleBuffer.capacity;
-    auto expectCurrent = [n, &random] {
-        const std::vector<std::uint8_t> now(theSampleBuffer.samples.get(),
-                                            theSampleBuffer.samples.get() + n);
-        expectSpansMatch(storeSummary(), now, random);
-    };
     const struct {
         StoreRange range;
         std::uint8_t value;
