@@ -239,10 +239,6 @@ std::string decodeListing(const DecodeResult& result, const DecoderStack& stack,
             listing += '\n';
         }
     }
-    if (result.stopped) {
-        std::snprintf(text, sizeof text, "Stopped at sample %" PRIu64 "\n", result.stoppedAt);
-        listing += text;
-    }
     if (options.dump) {
         std::map<std::uint64_t, std::uint8_t> memory =
             reconstructedMemory(result.annotations, lastDecoderOf(stack));

@@ -76,7 +76,6 @@ std::string problemTotals(const AnnotationStore& annotations);
 //   decoder;
 // - with debug, every annotation of every decoder as "START-END DECODER CLASS: TEXT" in place
 //   of those lines;
-// - a stopped run ends with "Stopped at sample N";
 // - with dump, a blank line and the memory dump, when the stack reconstructs any memory (from
 //   the transfer texts and the binary blocks);
 // - last, the problem totals, when there are any.

@@ -77,7 +77,6 @@ struct DecodeResult {
     bool ok = false;
     std::string error; // why not, when !ok
     bool stopped = false;
-    std::uint64_t stoppedAt = 0;        // the first sample not decoded, when stopped
     AnnotationStore annotations;        // finished: in sample order
     std::vector<DecodeBinary> binaries; // of the last decoder, in the order it gave them
 };

@@ -163,7 +163,6 @@ public:
         for (std::uint64_t done = 0; done < total;) {
             if (progress && !progress(done, total)) {
                 result.stopped = true;
-                result.stoppedAt = request.firstSample + done;
                 break;
             }
             const std::uint64_t count = std::min(kChunkSamples, total - done);

@@ -95,7 +95,7 @@ TEST(DecodeListingTest, ListsTheLastDecodersBytesInSampleOrder) {
               "300 data-byte 3F '?'\n");
 }
 
-TEST(DecodeListingTest, HeaderStoppedRunAndDump) {
+TEST(DecodeListingTest, HeaderAndDump) {
     std::vector<GivenAnnotation> annotations = eepromAnnotations();
     // A later transfer overwrites; a transfer without its address gives no memory.
     annotations.push_back(
@@ -105,9 +105,7 @@ TEST(DecodeListingTest, HeaderStoppedRunAndDump) {
     annotations.push_back(annotation(600, 1, "cur-addr-read", {"Current address read: 55"}));
     // The lower decoder's texts are not the memory.
     annotations.push_back(annotation(700, 0, "read", {"Read data (addr 0x000000, 1 bytes): 99"}));
-    DecodeResult result = resultOf(annotations);
-    result.stopped = true;
-    result.stoppedAt = 65536;
+    const DecodeResult result = resultOf(annotations);
     ListingOptions options;
     options.header = true;
     options.dump = true;
@@ -116,7 +114,6 @@ TEST(DecodeListingTest, HeaderStoppedRunAndDump) {
               "24LC64: i2c>eeprom24xx:chip=microchip_24lc64, 4096 samples at 1 MHz\n"
               "200 data-byte 0A\n"
               "300 data-byte 3F\n"
-              "Stopped at sample 65536\n"
               "\n"
               "000010: -- -- -- -- -- -- -- -- -- -- -- -- -- 0A 40 --\n"
               "000030: 77 -- -- -- -- -- -- -- -- -- -- -- -- -- -- --\n");
