@@ -36,18 +36,6 @@ void expandRemarks(std::uint32_t n) {
     }
 }
 
-// Each position from..to - 1 (32-bit: chunks never pass the capacity).
-template <typename Each> auto positions(Each each) {
-    return [each](std::uint64_t from, std::uint64_t to) {
-        for (auto i = static_cast<std::uint32_t>(from); i < to; ++i) each(i);
-    };
-}
-template <typename Each> auto positionsDown(Each each) {
-    return [each](std::uint64_t from, std::uint64_t to) {
-        for (auto i = static_cast<std::uint32_t>(to); i-- > from;) each(i);
-    };
-}
-
 void invertSamples(std::uint64_t from, std::uint64_t to) {
     std::uint8_t* samples = theSampleBuffer.samples.get();
     std::transform(samples + from, samples + to, samples + from,
@@ -76,7 +64,7 @@ Redraw lowPass() {
     const std::uint32_t span = editSpan();
     // In place: sample i - 1 is already smoothed; the last step reads one past the span.
     const bool done = inChunks(
-        span, ChunkOrder::Upward, positions([&buffer](std::uint32_t i) {
+        span, ChunkOrder::Upward, atEachPosition([&buffer](std::uint32_t i) {
             if (i > 0)
                 buffer.setSample(
                     i, (buffer.sample(i - 1) + buffer.sample(i) + buffer.sample(i + 1)) / 3);
@@ -108,7 +96,7 @@ Redraw expand() {
         n = limit;
     }
     if (!inChunks(std::uint64_t{n} + 1, ChunkOrder::Downward,
-                  positionsDown([&buffer](std::uint32_t k) {
+                  atEachPositionDown([&buffer](std::uint32_t k) {
                       const unsigned b = buffer.sample(k);
                       buffer.setSample(2 * k, b);
                       buffer.setSample(2 * k + 1, b);
@@ -122,7 +110,7 @@ Redraw expand() {
 Redraw compress() {
     SampleBuffer& buffer = theSampleBuffer;
     const std::uint32_t end = std::min(buffer.length, (buffer.areaSize() + 1) / 2);
-    if (!inChunks(end, ChunkOrder::Upward, positions([&buffer](std::uint32_t i) {
+    if (!inChunks(end, ChunkOrder::Upward, atEachPosition([&buffer](std::uint32_t i) {
                       buffer.setSample(i, buffer.sample(2 * i));
                   })))
         return Redraw::RefreshAll;
@@ -154,8 +142,8 @@ Redraw resample(std::uint32_t newRate) {
     // Reading ahead when shrinking and behind when growing keeps every source sample until read.
     auto write = [&buffer, &source](std::uint32_t i) { buffer.setSample(i, source(i)); };
     const bool done =
-        e < 1 ? inChunks(std::uint64_t{f} + 1, ChunkOrder::Upward, positions(write))
-              : inChunks(std::uint64_t{f} + 1, ChunkOrder::Downward, positionsDown(write));
+        e < 1 ? inChunks(std::uint64_t{f} + 1, ChunkOrder::Upward, atEachPosition(write))
+              : inChunks(std::uint64_t{f} + 1, ChunkOrder::Downward, atEachPositionDown(write));
     if (!done) return Redraw::RefreshAll;
     buffer.fillTail(f + 1);
     buffer.length = f + 1;

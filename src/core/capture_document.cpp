@@ -154,12 +154,11 @@ int joinCapture(const std::string& path) {
     theEditHistory.include(wholeStore());
     // Past the other file's store every sample reads as its fill.
     const std::uint32_t otherEnd = other.capacity;
-    if (!inChunks(n, ChunkOrder::Upward, [&other, otherEnd](std::uint64_t from, std::uint64_t to) {
-            for (auto pos = static_cast<std::uint32_t>(from); pos < to; ++pos)
-                theSampleBuffer.setSample(
-                    pos, theSampleBuffer.sample(pos) |
-                             (pos < otherEnd ? other.sample(pos) : unsigned{kEmptySample}));
-        }))
+    if (!inChunks(n, ChunkOrder::Upward, atEachPosition([&other, otherEnd](std::uint32_t pos) {
+                      theSampleBuffer.setSample(
+                          pos, theSampleBuffer.sample(pos) |
+                                   (pos < otherEnd ? other.sample(pos) : unsigned{kEmptySample}));
+                  })))
         return 1;
     theSampleBuffer.length = n;
     theSampleBuffer.fillTail(n);

@@ -170,3 +170,15 @@ enum class ChunkOrder { Upward, Downward };
 // reports each to theEditHistory; false when the user stopped it (the rest is left undone).
 bool inChunks(std::uint64_t total, ChunkOrder order,
               const std::function<void(std::uint64_t from, std::uint64_t to)>& work);
+// inChunks's work for a change made a position at a time: each(i) at every position of the
+// chunk, upward or downward (32-bit: chunks never pass the capacity).
+template <typename Each> auto atEachPosition(Each each) {
+    return [each](std::uint64_t from, std::uint64_t to) {
+        for (auto i = static_cast<std::uint32_t>(from); i < to; ++i) each(i);
+    };
+}
+template <typename Each> auto atEachPositionDown(Each each) {
+    return [each](std::uint64_t from, std::uint64_t to) {
+        for (auto i = static_cast<std::uint32_t>(to); i-- > from;) each(i);
+    };
+}

@@ -37,10 +37,9 @@ unsigned extendedSineSample(std::uint32_t i, float w, std::uint32_t amplitudePer
 
 // Writes value(i) at every position of the edit span, a chunk at a time; false when stopped.
 template <typename Value> bool fillSpan(std::uint32_t span, Value value) {
-    return inChunks(span, ChunkOrder::Upward, [&value](std::uint64_t from, std::uint64_t to) {
-        for (auto i = static_cast<std::uint32_t>(from); i < to; ++i)
-            theSampleBuffer.setSample(i, value(i));
-    });
+    return inChunks(span, ChunkOrder::Upward, atEachPosition([&value](std::uint32_t i) {
+                        theSampleBuffer.setSample(i, value(i));
+                    }));
 }
 
 } // namespace

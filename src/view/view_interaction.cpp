@@ -59,10 +59,7 @@ StoreRange changedRange(EditRange r, bool wholeSamples) {
 template <typename Change>
 bool changeSamples(std::uint32_t start, std::uint32_t end, Change change) {
     return inChunks(end > start ? end - start : 0, ChunkOrder::Upward,
-                    [start, &change](std::uint64_t from, std::uint64_t to) {
-                        for (auto i = static_cast<std::uint32_t>(start + from); i < start + to; ++i)
-                            change(i);
-                    });
+                    atEachPosition([start, &change](std::uint32_t i) { change(start + i); }));
 }
 
 bool samePoint(Point a, Point b) {
