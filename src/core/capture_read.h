@@ -53,9 +53,12 @@ struct CaptureRead {
     std::uint64_t totalSamples = 0;
     // The file's sample rate; none when it names none.
     std::optional<std::uint32_t> clockHz;
-    // The channels the file holds, and the names of the first of them, at most eight.
+    // The channels the file holds up to the last it captured, and the names of the first of
+    // them, at most eight, with whether each was captured: a session lists only the channels
+    // that were on. The channels past these the file does not hold.
     std::uint64_t channelCount = 0;
     std::vector<std::string> channelNames;
+    std::vector<bool> channelsCaptured;
 };
 
 // A failed read with its message.

@@ -112,6 +112,22 @@ std::string channelName(const Section& device, unsigned index) {
     return name.empty() ? "C" + std::to_string(index + 1) : name;
 }
 
+bool isListed(const Section& device, unsigned index) {
+    return device.count("probe" + std::to_string(index + 1)) != 0;
+}
+
+// The number of the last channel below probes the session lists, 0 when it lists none: the
+// sigrok tools list the channels that were on.
+std::uint64_t lastListedProbe(const Section& device, std::uint64_t probes) {
+    std::uint64_t last = 0;
+    for (const auto& [key, value] : device) {
+        if (key.rfind("probe", 0) != 0) continue;
+        const std::optional<std::uint64_t> n = parseCount(key.substr(5));
+        if (n && *n >= 1 && *n <= probes) last = std::max(last, *n);
+    }
+    return last;
+}
+
 // What the metadata tells about the samples.
 struct Layout {
     std::string captureFile;
@@ -323,8 +339,12 @@ CaptureRead readSession(const std::string& path, std::uint64_t limit) {
         wanted -= count;
     }
     read.clockHz = layout->rate;
-    read.channelCount = layout->probes;
-    for (unsigned i = 0; i < std::min<std::uint64_t>(layout->probes, kChannelCount); ++i)
+    // A session that lists no channel at all is taken as one of all its channels.
+    const std::uint64_t listed = lastListedProbe(*device, layout->probes);
+    read.channelCount = listed == 0 ? layout->probes : listed;
+    for (unsigned i = 0; i < std::min<std::uint64_t>(read.channelCount, kChannelCount); ++i) {
         read.channelNames.push_back(channelName(*device, i));
+        read.channelsCaptured.push_back(listed == 0 || isListed(*device, i));
+    }
     return read;
 }

@@ -359,5 +359,6 @@ CaptureRead readVcd(const std::string& path, std::uint64_t limit) {
     read.channelCount = dump.declaredBits;
     const std::size_t named = std::min<std::uint64_t>(dump.declaredBits, kChannelCount);
     read.channelNames.assign(dump.names.begin(), dump.names.begin() + named);
+    read.channelsCaptured.assign(named, true);
     return read;
 }

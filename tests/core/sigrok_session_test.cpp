@@ -239,6 +239,37 @@ TEST_F(SigrokSessionTest, WideUnitsKeepTheFirstEightChannels) {
     }
 }
 
+// The sigrok tools list only the channels that were on: a 16-channel analyser with two on is a
+// capture of channels 1 and 3, the others off whatever they were before, and no channel the
+// file captured is cut; one past the eighth is, and said so.
+TEST_F(SigrokSessionTest, ChannelsTheSessionDoesNotListAreOff) {
+    auto session = [this](const std::string& probes) {
+        writeZip(dir.file("on.sr"),
+                 {{"version", "2"},
+                  {"metadata", metadata("capturefile=logic-1\ntotal probes=16\nsamplerate=1 MHz\n" +
+                                        probes + "unitsize=2\n")},
+                  {"logic-1-1", std::string("\x05\x00\x00\x00", 4)}});
+        return dir.file("on.sr");
+    };
+    theChannelSettings[0].enabled = 0;
+    ScriptedBoxes boxes;
+    ASSERT_EQ(read(session("probe1=RX\nprobe3=TX\n")), 0);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(header.channelCount, 3);
+    EXPECT_EQ(theChannelSettings[0].name, "RX");
+    EXPECT_EQ(theChannelSettings[2].name, "TX");
+    for (unsigned i = 0; i < kChannelCount; ++i)
+        EXPECT_EQ(theChannelSettings[i].enabled, i == 0 || i == 2 ? 1 : 0) << i;
+    EXPECT_EQ(scratch.sample(0), 5u);
+
+    ASSERT_EQ(read(session("probe2=B\nprobe10=J\n")), 0);
+    EXPECT_EQ(boxes.texts(),
+              std::vector<std::string>{"The file has 10 channels: channels 1 to 8 are kept"});
+    EXPECT_EQ(header.channelCount, 8);
+    for (unsigned i = 0; i < kChannelCount; ++i)
+        EXPECT_EQ(theChannelSettings[i].enabled, i == 1 ? 1 : 0) << i;
+}
+
 // The reader only reads: the samples up to its limit, the file's length, rate, probes and names
 // come back, and nothing is shown or changed.
 TEST_F(SigrokSessionTest, TheReaderReturnsWhatItReadAndTouchesNothing) {
@@ -252,9 +283,9 @@ TEST_F(SigrokSessionTest, TheReaderReturnsWhatItReadAndTouchesNothing) {
         (std::vector<std::uint8_t>{0, 1, 2, 3}));
     EXPECT_EQ(read.totalSamples, 10u);
     EXPECT_EQ(read.clockHz, 1000000u);
-    EXPECT_EQ(read.channelCount, 8u);
-    EXPECT_EQ(read.channelNames,
-              (std::vector<std::string>{"A", "B", "C3", "C4", "C5", "C6", "C7", "C8"}));
+    EXPECT_EQ(read.channelCount, 2u); // the last it lists of its eight
+    EXPECT_EQ(read.channelNames, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(read.channelsCaptured, (std::vector<bool>{true, true}));
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(theChannelSettings[0].name, "C1");
 

@@ -171,6 +171,7 @@ TEST_F(VcdFileTest, OddButValidDumpsAreRead) {
                              "$dumpvars 1a# b10 %% r0.5 r $end\n"
                              "#20 0a# #40 $comment a #99 note $end b1 %% #60 xa# bz1 %%\n"
                              "#100 1a#\n";
+    theChannelSettings[1].enabled = 0;
     ScriptedBoxes boxes;
     ASSERT_EQ(readText(text), 0);
     EXPECT_TRUE(boxes.shown.empty());
@@ -181,6 +182,9 @@ TEST_F(VcdFileTest, OddButValidDumpsAreRead) {
     EXPECT_EQ(theChannelSettings[0].name, "clk");
     EXPECT_EQ(theChannelSettings[2].name, "bus[1]");
     EXPECT_EQ(theChannelSettings[3].name, "C4");
+    // The channels the dump does not hold are off; those it holds on, whatever they were.
+    for (unsigned i = 0; i < kChannelCount; ++i)
+        EXPECT_EQ(theChannelSettings[i].enabled, i < 3 ? 1 : 0) << i;
 }
 
 TEST_F(VcdFileTest, ClockFollowsTheTimesWhenTheFileDoesNotNameIt) {
