@@ -38,8 +38,10 @@ std::string metadataText() {
     text += kCaptureName;
     text += "\ntotal probes=8\nsamplerate=" + sessionRateText(theSettings.clockHz) +
             "\ntotal analog=0\n";
+    // As the sigrok tools do, only the channels that are on are listed.
     for (unsigned i = 0; i < kChannelCount; ++i)
-        text += "probe" + std::to_string(i + 1) + "=" + probeName(i) + "\n";
+        if (theChannelSettings[i].enabled)
+            text += "probe" + std::to_string(i + 1) + "=" + probeName(i) + "\n";
     text += "unitsize=1\n";
     return text;
 }

@@ -3,8 +3,8 @@
 # cmake -DCLI=<scope-cli> -DFIXTURES=<tests/fixtures> -DWORK=<scratch folder> -P interchange_cli_test.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../support/cli_run.cmake)
 
-# Ten samples on two named channels at 25 MHz, a rate the Clock list does not offer; the
-# description, remarks and enabled flags are not carried over.
+# Ten samples on two named channels at 25 MHz, a rate the Clock list does not offer, the second
+# off; the description and remarks are not carried over, and a dump keeps every wire on.
 set(fixture ${FIXTURES}/two_channels.kta)
 run(0 export ${fixture} ${WORK}/two.kta --format vcd --channels 2 --remarks)
 run(0 export ${fixture} ${WORK}/two --format sr --channels 2)
@@ -17,10 +17,13 @@ endif()
 run(0 edit ${fixture} ${WORK}/inverted.raw invert --channels 2)
 file(SHA256 ${WORK}/inverted.raw inverted)
 
-# A dump has a wire per channel of the capture, a session always eight probes.
+# A dump has a wire per channel of the capture, a session eight probes of which it lists those
+# that are on.
 set(vcd_channels 2)
+set(vcd_second "Data enabled=1")
 set(vcd_more "")
 set(sr_channels 8)
+set(sr_second "C2 enabled=0")
 set(sr_more "")
 foreach(n RANGE 3 8)
   string(APPEND sr_more "channel ${n}: C${n} enabled=1 highlighted=0\n")
@@ -37,7 +40,7 @@ samples: 10
 description: 
 remarks: 0
 channel 1: Clock enabled=1 highlighted=0
-channel 2: Data enabled=1 highlighted=0
+channel 2: ${${kind}_second} highlighted=0
 ${${kind}_more}" "${kind} info")
 
   # The samples come back as they were exported.

@@ -106,6 +106,25 @@ TEST_F(SigrokSessionTest, WrittenSessionHoldsWhatTheSigrokToolsExpect) {
               "probe6=C6\nprobe7=C7\nprobe8=C8\nunitsize=1\n");
 }
 
+// As the sigrok tools write them, a session lists the channels that are on: read back, the
+// others are off again.
+TEST_F(SigrokSessionTest, ChannelsThatAreOffAreNotListed) {
+    theChannelSettings[2].enabled = 0;
+    theChannelSettings[7].enabled = 0;
+    theSampleBuffer.length = 2;
+    ASSERT_EQ(writeSessionFile(dir.file("off.sr")), 0);
+    EXPECT_EQ(entryText(dir.file("off.sr"), "metadata"),
+              "[device 1]\ncapturefile=logic-1\ntotal probes=8\nsamplerate=1 MHz\n"
+              "total analog=0\nprobe1=C1\nprobe2=C2\nprobe4=C4\nprobe5=C5\n"
+              "probe6=C6\nprobe7=C7\nunitsize=1\n");
+
+    resetChannelSettings();
+    ASSERT_EQ(read(dir.file("off.sr")), 0);
+    EXPECT_EQ(header.channelCount, 7);
+    for (unsigned i = 0; i < kChannelCount; ++i)
+        EXPECT_EQ(theChannelSettings[i].enabled, i == 2 || i == 7 ? 0 : 1) << i;
+}
+
 TEST_F(SigrokSessionTest, FullCaptureRoundTrips) {
     theSettings.clockHz = 1234567;
     theChannelSettings[7].name = "last one";
