@@ -105,10 +105,16 @@ void ViewGeometry::update(std::int32_t width, std::int32_t zeroWidth, std::int32
         scrollRange =
             static_cast<std::int32_t>(widest / static_cast<std::uint64_t>(scrollStep) + extra);
         if (scrollRange > kMaxScrollPosition) ReportBox(box::Ok, "Scroll range calculation error!");
+        // The extra positions overscroll by `extra` steps; past the base capacity a step is
+        // so many samples that the last position would show nothing of the capture, so it
+        // goes `extra` samples past the end, as a step of one sample does.
+        lastFirstSample = length > kBaseCapacity ? maxFirstSample + extra
+                                                 : std::int64_t{scrollRange} * scrollStep;
     } else {
         maxFirstSample = 0;
         scrollRange = 0;
         scrollStep = 1;
+        lastFirstSample = 0;
     }
 
     selLimit = std::max(length, visibleSamples);
@@ -174,9 +180,13 @@ std::uint32_t ViewGeometry::widestZoomOut() const {
     return zoomOutToFit(traceWidth, theSampleBuffer.length);
 }
 
+std::int64_t ViewGeometry::firstSampleAt(std::int32_t position) const {
+    return std::min(scrollStep * position, lastFirstSample);
+}
+
 bool ViewGeometry::applyScrollPos(std::int32_t barPos) {
     scrollPos = clampPosition(scrollPos, scrollRange);
-    theViewState.firstSample = scrollStep * scrollPos;
+    theViewState.firstSample = firstSampleAt(scrollPos);
     return scrollPos != barPos;
 }
 
@@ -252,6 +262,6 @@ ScrollBarMove ViewGeometry::scrollBar(ScrollRequest request, std::int32_t barPos
     const std::int32_t position = clampPosition(pos, scrollRange);
     const bool moved = position != scrollPos;
     scrollPos = position;
-    theViewState.firstSample = scrollStep * scrollPos;
+    theViewState.firstSample = firstSampleAt(scrollPos);
     return {position, moved};
 }

@@ -87,6 +87,7 @@ struct ViewGeometry {
     std::int64_t maxFirstSample = 0;   // the largest firstSample that still fills the trace
     std::int64_t scrollStep = 1;       // samples per scroll position
     std::int32_t scrollRange = 0;      // highest scroll position, 0: no scrolling
+    std::int64_t lastFirstSample = 0;  // the firstSample of the highest position
     std::int32_t scrollPos = 0;
     std::int64_t selLimit = 0; // upper bound of a mouse selection and of Select All
     std::int32_t digitWidth = 0;
@@ -102,6 +103,8 @@ struct ViewGeometry {
     void update(std::int32_t width, std::int32_t zeroWidth, std::int32_t zeroHeight);
 
     bool scrollBarShown() const { return scrollRange > 0; }
+    // The first sample shown at a scroll position.
+    std::int64_t firstSampleAt(std::int32_t position) const;
 
     // The sample under client column x; meant for x >= kTraceLeft.
     std::int64_t sampleAtX(std::int32_t x) const;

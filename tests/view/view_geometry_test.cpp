@@ -72,12 +72,16 @@ TEST_F(ViewGeometryTest, LongCapturesScrollAndMapColumnsExactlyPast32Bits) {
     EXPECT_EQ(g.scrollRange, 32499 + 1);
     EXPECT_TRUE(boxes.shown.empty());
 
+    // The last position shows the end and the one sample of overscroll a position of one
+    // sample gives at this zoom, not a position's 99115 samples past it.
     EXPECT_TRUE(g.scrollKey(ScrollKey::End, 0));
-    EXPECT_EQ(theViewState.firstSample, std::int64_t{99115} * 32500);
+    EXPECT_EQ(theViewState.firstSample, g.maxFirstSample + 1);
     EXPECT_TRUE(g.scrollKey(ScrollKey::Left, g.scrollRange));
     EXPECT_EQ(theViewState.firstSample, std::int64_t{99115} * 32498);
     EXPECT_EQ(g.scrollBar(ScrollRequest::Right, 0, 0).position, 32500);
-    EXPECT_EQ(theViewState.firstSample, std::int64_t{99115} * 32500);
+    EXPECT_EQ(theViewState.firstSample, g.maxFirstSample + 1);
+    EXPECT_EQ(g.scrollBar(ScrollRequest::Thumb, 0, 32499).position, 32499);
+    EXPECT_EQ(theViewState.firstSample, std::int64_t{99115} * 32499);
     theViewState.firstSample = g.maxFirstSample;
     EXPECT_EQ(g.columnOf(0xBFFFFFFF), kTraceLeft + 999);
     EXPECT_EQ(g.sampleAtX(kTraceLeft + 999), 0xBFFFFFFF);
@@ -387,7 +391,7 @@ TEST_F(ViewGeometryTest, BelowZoomOneTheViewScrollsAndZoomsInSteps) {
     EXPECT_EQ(g.scrollStep, 300); // 9744000 samples over at most 32500 positions
     EXPECT_EQ(g.scrollRange, 9744000 / 300 + 128);
     EXPECT_TRUE(g.scrollKey(ScrollKey::End, 0));
-    EXPECT_EQ(theViewState.firstSample, 300 * g.scrollRange);
+    EXPECT_EQ(theViewState.firstSample, g.maxFirstSample + 128);
     g.update(1042, 8, 13);
     EXPECT_EQ(theViewState.firstSample, g.maxFirstSample);
     EXPECT_EQ(g.sampleAtX(130), g.maxFirstSample + 100 * 256);
