@@ -522,7 +522,8 @@ void CScopeView::showPulseAt(QPoint at) {
     QString text;
     const std::optional<std::int32_t> lane =
         geometry_.lanes.shown ? geometry_.lanes.laneAt(at.y() - kStripHeight) : std::nullopt;
-    if (lane && at.x() >= geometry_.traceLeft())
+    // A channel that is off shows no trace to read a pulse from.
+    if (lane && at.x() >= geometry_.traceLeft() && theChannelSettings[*lane].enabled)
         text = QString::fromStdString(pulseText(
             static_cast<unsigned>(*lane),
             static_cast<std::uint64_t>(std::max<std::int64_t>(geometry_.sampleAtX(at.x()), 0))));

@@ -446,6 +446,22 @@ TEST_F(ScopeViewInputTest, DoubleClickOnALabelOpensTheChannel) {
     EXPECT_EQ(channels, std::vector<int>{2});
 }
 
+// The pulse pane tells of the lane under the pointer while its channel is on: a channel that
+// is off draws no trace to read a pulse from.
+TEST_F(ScopeViewInputTest, ThePulsePaneReadsTheLaneUnderThePointerWhileItIsOn) {
+    theSettings.channelCount = 4;
+    view.setLogicLanes(true);
+    QSignalSpy pulse(&view, &CScopeView::pulseTextChanged);
+    const int lane3 = kStripHeight + view.viewGeometry().lanes.middleY(2);
+    move(300, lane3, Qt::NoButton);
+    ASSERT_EQ(pulse.count(), 1);
+    EXPECT_TRUE(pulse.last().at(0).toString().startsWith("C3 low"));
+    theChannelSettings[2].enabled = 0;
+    move(301, lane3, Qt::NoButton);
+    ASSERT_EQ(pulse.count(), 2);
+    EXPECT_EQ(pulse.last().at(0).toString(), QString());
+}
+
 TEST_F(ScopeViewInputTest, ContextMenuCommands) {
     QSignalSpy edits(&view, &CScopeView::captureEdited);
     const QStringList markers = {"", "Marker A", "Marker B"};
