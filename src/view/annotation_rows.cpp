@@ -70,7 +70,10 @@ std::vector<ShownRow> annotationRows(const AnnotationStore& store) {
                 const Annotation& a = store.annotations()[i];
                 longest = std::max(longest, a.end - std::min(a.start, a.end));
             }
-            rows.push_back({{d, r}, longest});
+            rows.push_back(
+                {{d, r},
+                 longest,
+                 std::make_shared<const AnnotationBlocks>(store.annotations(), annotations)});
         }
     return rows;
 }
@@ -109,18 +112,37 @@ std::string_view fittingText(const AnnotationStore& store, const Annotation& a, 
     return {};
 }
 
+namespace {
+// The column of sample s, rounded down before the first sample too, as after it: an annotation
+// that starts left of the trace takes its first column only if it reaches past it.
+std::int64_t columnOf(std::uint64_t s, const RowPlacement& p) {
+    const std::int64_t offset = static_cast<std::int64_t>(s) - p.firstSample;
+    std::int64_t columns = p.scale.columnsOf(offset);
+    if (offset < 0 && p.scale.samplesIn(columns) > offset) --columns;
+    return p.left + columns;
+}
+
+// The column after a box of an annotation from start to end, clipped to the trace's right.
+std::int64_t boxRight(std::uint64_t start, std::uint64_t end, const RowPlacement& p) {
+    return std::min<std::int64_t>(std::max(columnOf(end, p), columnOf(start, p) + 1), p.right);
+}
+
+// Whether a block is of one class and, wherever it lies, each of its annotations' boxes starts
+// at most a column after the one before, so that together they cover the columns from the
+// first one's left on without a gap, and each is too narrow for a text. Its annotations' starts
+// a column's samples apart at most lie at most a column apart; a box spans one column more than
+// its samples' columns at most.
+bool joinsTextless(const AnnotationBlock& block, const ZoomScale& scale) {
+    constexpr std::int64_t kTextless = kMinTextRoom + 2 * kTextInset - 1; // columns at most
+    return block.annotationClass != AnnotationBlock::kMixed &&
+           block.widestStep <= static_cast<std::uint64_t>(scale.samplesIn(1)) &&
+           block.longest < static_cast<std::uint64_t>(scale.samplesIn(kTextless));
+}
+} // namespace
+
 std::optional<Box> annotationBox(const Annotation& a, const RowPlacement& p) {
-    // Rounded down before the first sample too, as after it: an annotation that starts left of
-    // the trace takes its first column only if it reaches past it.
-    auto column = [&p](std::uint64_t s) {
-        const std::int64_t offset = static_cast<std::int64_t>(s) - p.firstSample;
-        std::int64_t columns = p.scale.columnsOf(offset);
-        if (offset < 0 && p.scale.samplesIn(columns) > offset) --columns;
-        return p.left + columns;
-    };
-    const std::int64_t left = std::max<std::int64_t>(column(a.start), p.left);
-    const std::int64_t right =
-        std::min<std::int64_t>(std::max(column(a.end), column(a.start) + 1), p.right);
+    const std::int64_t left = std::max<std::int64_t>(columnOf(a.start, p), p.left);
+    const std::int64_t right = boxRight(a.start, a.end, p);
     if (left >= right) return std::nullopt;
     return Box{static_cast<std::int32_t>(left), static_cast<std::int32_t>(right)};
 }
@@ -145,14 +167,56 @@ std::vector<RowBox> rowBoxes(const ShownAnnotations& shown, std::size_t index,
     };
     std::uint64_t covered = from;
     std::uint64_t coveredNext = firstSampleOf(drawnTo + 1);
+    auto drawUpTo = [&](std::int64_t right) {
+        drawnTo = static_cast<std::int32_t>(right);
+        covered = firstSampleOf(drawnTo);
+        coveredNext = firstSampleOf(drawnTo + 1);
+    };
     // The samples from one annotation's start to the next, on average over the view.
     const std::uint64_t spacing =
         inView.size() < 2
             ? 1
             : std::max<std::uint64_t>(
                   (all[inView.back()].start - all[inView.front()].start) / (inView.size() - 1), 1);
+    // Where the view's annotations lie in the row, whose blocks count from its first.
+    const std::size_t offset =
+        inView.empty() ? 0
+                       : static_cast<std::size_t>(
+                             inView.data() - store.rowAnnotations(row.decoder, row.row).data());
+    // The largest block in view from position k that is passed over, its boxes all within the
+    // columns drawn, or drawn as one run: when the first box of the run is drawn, or where it
+    // is not the boxes drawn of the run lie within the one before, of the same colour. Returns
+    // the annotations it takes, 0 for none.
+    auto takeBlock = [&](std::size_t k) -> std::size_t {
+        for (std::size_t level = row.blocks->levels(); level-- > 0;) {
+            const AnnotationBlock* block =
+                row.blocks->at(level, offset + k, offset + inView.size());
+            if (!block) continue;
+            const std::int64_t right = boxRight(block->lastStart, block->end, p);
+            if (right <= drawnTo) return AnnotationBlocks::size(level);
+            if (!joinsTextless(*block, p.scale)) continue;
+            const std::optional<Box> first = annotationBox(all[inView[k]], p);
+            if (!first || (first->right <= drawnTo &&
+                           (boxes.empty() || all[boxes.back().annotation].annotationClass !=
+                                                 block->annotationClass)))
+                continue;
+            boxes.push_back({inView[k], {first->left, static_cast<std::int32_t>(right)}, true});
+            drawUpTo(right);
+            return AnnotationBlocks::size(level);
+        }
+        return 0;
+    };
+    std::size_t walkTo = 0; // the annotations before it are visited one by one
     std::size_t k = 0;
-    while (k < inView.size()) {
+    while (k < inView.size() && drawnTo < p.right) {
+        if (row.blocks && k >= walkTo) {
+            if (const std::size_t taken = takeBlock(k)) {
+                k += taken;
+                continue;
+            }
+            walkTo =
+                ((offset + k) / AnnotationBlocks::size(0) + 1) * AnnotationBlocks::size(0) - offset;
+        }
         const std::uint32_t i = inView[k];
         const Annotation& a = all[i];
         ++k;
@@ -160,9 +224,7 @@ std::vector<RowBox> rowBoxes(const ShownAnnotations& shown, std::size_t index,
         const std::optional<Box> box = annotationBox(a, p);
         if (!box || box->right <= drawnTo) continue;
         boxes.push_back({i, *box});
-        drawnTo = box->right;
-        covered = firstSampleOf(drawnTo);
-        coveredNext = firstSampleOf(drawnTo + 1);
+        drawUpTo(box->right);
         const std::uint64_t reach =
             std::min(covered, coveredNext - std::min(coveredNext, row.longest));
         // A few are stepped over faster than looked for: the steps read on in memory.
@@ -174,34 +236,43 @@ std::vector<RowBox> rowBoxes(const ShownAnnotations& shown, std::size_t index,
 
 void drawAnnotationRow(Canvas& canvas, const ShownAnnotations& shown, std::size_t index,
                        std::int32_t rowTop, const RowPlacement& p) {
+    const Rgb textColor = shown.outOfDate ? kOutOfDateTextColor : 0;
+    canvas.text({kLabelPadding, rowTop + kBoxMargin, p.left - kLabelPadding / 2,
+                 rowTop + p.rowHeight - kBoxMargin},
+                annotationRowLabel(*shown.store, shown.rows[index]),
+                TextStyle{textColor, false, kWhite});
+    drawRowBoxes(canvas, shown, index, rowBoxes(shown, index, p), rowTop, p.rowHeight);
+}
+
+void drawRowBoxes(Canvas& canvas, const ShownAnnotations& shown, std::size_t index,
+                  std::span<const RowBox> boxes, std::int32_t rowTop, std::int32_t rowHeight) {
     const AnnotationStore& store = *shown.store;
     const AnnotationRowRef row = shown.rows[index];
     const std::int32_t top = rowTop + kBoxMargin;
-    const std::int32_t bottom = rowTop + p.rowHeight - kBoxMargin;
+    const std::int32_t bottom = rowTop + rowHeight - kBoxMargin;
     const Rgb textColor = shown.outOfDate ? kOutOfDateTextColor : 0;
-    canvas.text({kLabelPadding, top, p.left - kLabelPadding / 2, bottom},
-                annotationRowLabel(store, row), TextStyle{textColor, false, kWhite});
     // The boxes go to the canvas in one list per colour, the texts after them.
     std::vector<std::pair<Rgb, std::vector<Rect>>> fills;
     std::vector<std::pair<Rect, std::string_view>> texts;
     // The colours of the row's classes, each worked out once.
     std::vector<std::optional<Rgb>> classColors(store.decoders()[row.decoder].classes.size());
-    for (const auto& [i, box] : rowBoxes(shown, index, p)) {
-        const Annotation& a = store.annotations()[i];
+    for (const RowBox& rowBox : boxes) {
+        const Box& box = rowBox.box;
+        const Annotation& a = store.annotations()[rowBox.annotation];
         std::optional<Rgb>& classColor = classColors[a.annotationClass];
         if (!classColor) classColor = annotationColor(store, a);
         const Rgb color = shown.outOfDate ? kOutOfDateColor : *classColor;
         auto fill = std::find_if(fills.begin(), fills.end(),
                                  [color](const auto& f) { return f.first == color; });
         if (fill == fills.end()) fill = fills.insert(fills.end(), {color, {}});
-        // Boxes of a colour that adjoin, as a run of short ones does, go as one.
+        // Boxes of a colour that adjoin or overlap, as a run of short ones does, go as one.
         std::vector<Rect>& blocks = fill->second;
-        if (!blocks.empty() && blocks.back().right == box.left)
-            blocks.back().right = box.right;
+        if (!blocks.empty() && blocks.back().right >= box.left)
+            blocks.back().right = std::max(blocks.back().right, box.right);
         else
             blocks.push_back({box.left, top, box.right, bottom});
         const std::int32_t room = box.right - box.left - 2 * kTextInset;
-        if (room < kMinTextRoom) continue;
+        if (rowBox.run || room < kMinTextRoom) continue;
         const std::string_view text = fittingText(store, a, room, canvas);
         if (!text.empty())
             texts.push_back(

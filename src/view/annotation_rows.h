@@ -3,12 +3,14 @@
 // for warnings and errors, grey while out of date), and the box under a point.
 #pragma once
 
+#include "annotation_blocks.h"
 #include "annotation_store.h"
 #include "canvas.h"
 #include "lane_layout.h"
 #include "view_geometry.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <span>
@@ -28,10 +30,11 @@ struct AnnotationRowRef {
 
 // A row as shown, with the length of its longest annotation: a box that reaches past a sample
 // S starts at most that far before S, which lets a repaint jump over the annotations whose
-// boxes lie within the columns drawn.
+// boxes lie within the columns drawn; and its blocks, over which it passes in crowded columns.
 struct ShownRow : AnnotationRowRef {
     std::uint64_t longest = 0;
-    bool operator==(const ShownRow&) const = default;
+    std::shared_ptr<const AnnotationBlocks> blocks;
+    bool operator==(const ShownRow&) const = default; // the same row of the same listing
 };
 
 // What the lanes show of a decode.
@@ -84,10 +87,13 @@ std::optional<Box> annotationBox(const Annotation& annotation, const RowPlacemen
 struct RowBox {
     std::uint32_t annotation; // in the store's annotations()
     Box box;
+    // A run of annotations from this one on, all of its class, whose boxes join to cover box
+    // and are each too narrow for a text.
+    bool run = false;
     bool operator==(const RowBox&) const = default;
 };
 // The boxes row `index` of shown draws, left to right: of the annotations in view, in start
-// order, each whose box reaches past the boxes before it.
+// order, each whose box reaches past the boxes before it; a run stands for a stretch of them.
 std::vector<RowBox> rowBoxes(const ShownAnnotations& shown, std::size_t index,
                              const RowPlacement& placement);
 
@@ -95,6 +101,10 @@ std::vector<RowBox> rowBoxes(const ShownAnnotations& shown, std::size_t index,
 // left of placement.left, its boxes right of it.
 void drawAnnotationRow(Canvas& canvas, const ShownAnnotations& shown, std::size_t index,
                        std::int32_t rowTop, const RowPlacement& placement);
+// The boxes of row `index` alone, as drawAnnotationRow draws them: the fills of a colour
+// together, in the order the colours first come, then the texts.
+void drawRowBoxes(Canvas& canvas, const ShownAnnotations& shown, std::size_t index,
+                  std::span<const RowBox> boxes, std::int32_t rowTop, std::int32_t rowHeight);
 
 // The annotation whose box covers column x of row `index`, if any.
 std::optional<std::uint32_t> annotationAt(const ShownAnnotations& shown, std::size_t index,

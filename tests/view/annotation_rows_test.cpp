@@ -53,30 +53,70 @@ AnnotationStore mixedStore(bool withWholeCapture) {
     return mixed;
 }
 
+// Crowded rows of one decoder: short annotations end to end, a few columns of them to a block
+// of the row's summary, with stretches of two classes mixed, of errors among data, of gaps
+// narrower and wider than a column at zoom 1, of long ones that take texts at zoom 1, and of
+// two classes in turn a block of the summary each.
+AnnotationStore crowdedStore() {
+    AnnotationStore crowded({{"uart",
+                              "UART",
+                              {{"data", "Data"}, {"address", "Address"}, {"frame-error", "Error"}},
+                              {{"rx", "RX", {0, 1, 2}}}}});
+    std::string error;
+    crowded.select({AnnotationSelection::Scope::All, {}, false}, error);
+    const std::string_view texts[] = {"Data: 3F", "3F"};
+    std::size_t added = 0;
+    for (std::uint64_t s = 0, n = 0; s + 8 <= kMixedLength; s += 8, ++n) {
+        const std::uint64_t stretch = s / 5000 % 7;
+        if (stretch == 2 && n % 40 < 3) continue;   // gaps of 24 samples
+        if (stretch == 3 && n % 300 < 40) continue; // gaps of 320
+        unsigned annotationClass = 0;
+        if (stretch == 1) annotationClass = n % 3 == 0 ? 1 : 0;
+        if (stretch == 4 && n % 97 == 0) annotationClass = 2;
+        if (stretch == 6) annotationClass = added / AnnotationBlocks::size(0) % 2;
+        const std::uint64_t length = stretch == 5 && n % 50 == 0 ? 2000 : 8;
+        crowded.add(0, annotationClass, s, s + length, texts);
+        ++added;
+    }
+    crowded.finish();
+    return crowded;
+}
+
 // Row 0's annotations that may touch the columns of p, as the plain walks read them.
 std::span<const std::uint32_t> inView(const AnnotationStore& store, const RowPlacement& p) {
+    const std::int64_t from = std::max<std::int64_t>(p.firstSample, 0);
     const std::int64_t to = p.firstSample + p.scale.samplesIn(p.right - p.left) + 1;
-    return store.rowAnnotations(0, 0, static_cast<std::uint64_t>(p.firstSample),
-                                static_cast<std::uint64_t>(to));
+    return store.rowAnnotations(0, 0, static_cast<std::uint64_t>(from),
+                                static_cast<std::uint64_t>(std::max(to, from)));
 }
 
 // Calls check on the row of each mixed store, with the whole capture's annotation and without,
 // at Zoom Fit, zoomOut 2 and zoom 1, 128 and 1024 over 340 columns, from the start and from
-// within long annotations.
-template <typename Check> void forEachMixedView(const Check& check) {
+// within long annotations; with crowded too, the row of the crowded store, from within each of
+// its stretches too.
+template <typename Check> void forEachMixedView(const Check& check, bool crowded = false) {
     const ZoomScale fit{1, zoomOutToFit(340, kMixedLength)};
-    const ZoomScale scales[] = {fit, {1, 2}, {1, 0}, {128, 0}, {1024, 0}};
-    const std::int64_t firstSamples[] = {0, 5001, 120777};
-    for (const bool withWholeCapture : {false, true}) {
-        const AnnotationStore mixed = mixedStore(withWholeCapture);
-        const ShownAnnotations mixedShown{&mixed, annotationRows(mixed, {}), false};
+    const ZoomScale scales[] = {fit, {1, 2}, {1, 0}, {2, 0}, {128, 0}, {1024, 0}};
+    auto checkViews = [&check, &scales](const AnnotationStore& store,
+                                        std::span<const std::int64_t> firstSamples) {
+        const ShownAnnotations shown{&store, annotationRows(store, {}), false};
         for (const ZoomScale& scale : scales)
             for (const std::int64_t firstSample : firstSamples) {
-                SCOPED_TRACE(testing::Message() << withWholeCapture << ", " << scale.zoom << " / "
-                                                << scale.zoomOut << " from " << firstSample);
-                check(mixedShown, RowPlacement{60, 400, firstSample, scale});
+                SCOPED_TRACE(testing::Message()
+                             << scale.zoom << " / " << scale.zoomOut << " from " << firstSample);
+                check(shown, RowPlacement{60, 400, firstSample, scale});
             }
+    };
+    const std::int64_t firstSamples[] = {0, 5001, 120777};
+    for (const bool withWholeCapture : {false, true}) {
+        SCOPED_TRACE(withWholeCapture ? "with the whole capture's" : "mixed");
+        checkViews(mixedStore(withWholeCapture), firstSamples);
     }
+    if (!crowded) return;
+    SCOPED_TRACE("crowded");
+    const std::int64_t stretches[] = {-20,   3,     4990,  10100, 15555,
+                                      20001, 25000, 30003, 30300, 59999};
+    checkViews(crowdedStore(), stretches);
 }
 
 class AnnotationRowsTest : public ViewGlobals {
@@ -108,9 +148,15 @@ TEST_F(AnnotationRowsTest, RowsAsTheDecoderDeclaresThemWithTheRestLast) {
     EXPECT_EQ(annotationRowLabel(store, shown.rows[1]), "i2c: Warnings");
     EXPECT_EQ(annotationRowLabel(store, shown.rows[2]), "i2c: I2C"); // the start, in no row
     // A hidden row left out; each with its longest annotation.
-    EXPECT_EQ(annotationRows(store, {{0, 1}}), (std::vector<ShownRow>{{{0, 0}, 30}, {{0, 2}, 2}}));
+    const std::vector<ShownRow> rows = annotationRows(store, {{0, 1}});
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(AnnotationRowRef(rows[0]), (AnnotationRowRef{0, 0}));
+    EXPECT_EQ(rows[0].longest, 30u);
+    EXPECT_EQ(AnnotationRowRef(rows[1]), (AnnotationRowRef{0, 2}));
+    EXPECT_EQ(rows[1].longest, 2u);
     // Hiding and showing a row takes the rows already built, in their order.
-    EXPECT_EQ(shownRows(shown.rows, {{0, 1}}), annotationRows(store, {{0, 1}}));
+    EXPECT_EQ(shownRows(shown.rows, {{0, 1}}),
+              (std::vector<ShownRow>{shown.rows[0], shown.rows[2]}));
     EXPECT_EQ(shownRows(shown.rows, {}), shown.rows);
 }
 
@@ -170,10 +216,11 @@ TEST_F(AnnotationRowsTest, PackedBoxesCoverTheColumnsOfAllTheirSamples) {
     }
 }
 
-// The boxes a row draws are those of the plain walk over every annotation in view, whatever
-// it jumps over: short annotations with longer ones among them, one of them as long as the
-// whole capture or not, from the start and from within long ones, zoomed out and in.
-TEST_F(AnnotationRowsTest, TheBoxesAreThoseOfAWalkOverEveryAnnotation) {
+// A row draws what the boxes of a plain walk over every annotation in view draw, whatever it
+// jumps over or draws as runs: short annotations with longer ones among them, one of them as
+// long as the whole capture or not, crowded ones of several classes with gaps, from the start
+// and from within long ones, zoomed out and in.
+TEST_F(AnnotationRowsTest, TheBoxesDrawWhatAWalkOverEveryAnnotationDraws) {
     auto plainWalk = [](const ShownAnnotations& shown, const RowPlacement& p) {
         std::vector<RowBox> boxes;
         std::int32_t drawnTo = p.left;
@@ -185,11 +232,34 @@ TEST_F(AnnotationRowsTest, TheBoxesAreThoseOfAWalkOverEveryAnnotation) {
         }
         return boxes;
     };
-    forEachMixedView([&](const ShownAnnotations& mixedShown, const RowPlacement& placement) {
-        const std::vector<RowBox> boxes = rowBoxes(mixedShown, 0, placement);
-        EXPECT_FALSE(boxes.empty());
-        EXPECT_EQ(boxes, plainWalk(mixedShown, placement));
-    });
+    auto drawn = [](const ShownAnnotations& shown, std::span<const RowBox> boxes) {
+        TestCanvas w(420, kAnnotationRowHeight);
+        drawRowBoxes(w, shown, 0, boxes, 0, kAnnotationRowHeight);
+        return w;
+    };
+    std::size_t runs = 0;
+    forEachMixedView(
+        [&](const ShownAnnotations& shown, const RowPlacement& placement) {
+            const std::vector<RowBox> boxes = rowBoxes(shown, 0, placement);
+            const std::vector<RowBox> walked = plainWalk(shown, placement);
+            EXPECT_FALSE(boxes.empty());
+            const TestCanvas row = drawn(shown, boxes);
+            const TestCanvas walk = drawn(shown, walked);
+            EXPECT_EQ(row.pixels(), walk.pixels());
+            ASSERT_EQ(row.log().texts.size(), walk.log().texts.size());
+            for (std::size_t t = 0; t < walk.log().texts.size(); ++t) {
+                EXPECT_EQ(row.log().texts[t].text, walk.log().texts[t].text);
+                EXPECT_EQ(row.log().texts[t].cell.left, walk.log().texts[t].cell.left);
+                EXPECT_EQ(row.log().texts[t].cell.right, walk.log().texts[t].cell.right);
+            }
+            // Where nothing is drawn as a run, the boxes are the walk's.
+            const auto run =
+                std::count_if(boxes.begin(), boxes.end(), [](const RowBox& b) { return b.run; });
+            if (run == 0) EXPECT_EQ(boxes, walked);
+            runs += static_cast<std::size_t>(run);
+        },
+        true);
+    EXPECT_GT(runs, 0u);
 }
 
 // The annotation under each column is the first in start order whose box covers it, as a
