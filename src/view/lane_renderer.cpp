@@ -22,17 +22,40 @@ Levels levelsOf(const LevelMasks& m, unsigned channel) {
     return one ? Levels::High : (zero ? Levels::Low : Levels::None);
 }
 
-// The levels of every column from the trace's left edge, for all channels in one pass.
+// The levels of every column from the trace's left edge, for all channels in one pass. The
+// columns' first samples, samplesIn(c), step by the same whole samples and fraction of one each,
+// counted here instead of divided out twice a column; columns of the same samples, zoomed in,
+// share their levels.
 std::vector<LevelMasks> columnLevels(const PaintParams& p, std::int32_t left) {
     std::vector<LevelMasks> columns;
     const std::int64_t length = theSampleBuffer.length;
     const std::int32_t count = p.width - kRightMargin - left;
     columns.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    const std::int64_t zoom = p.zoom;
+    const std::int64_t perColumn = std::int64_t{128} << p.zoomOut; // in 1/zoom samples
+    const std::int64_t whole = perColumn / zoom;
+    const std::int64_t part = perColumn % zoom;
+    std::int64_t from = p.firstSample;
+    std::int64_t fraction = 0; // of a sample past from, in 1/zoom samples
+    auto next = [&]() {
+        fraction += part;
+        const std::int64_t carry = fraction >= zoom;
+        fraction -= carry * zoom;
+        return from + whole + carry;
+    };
+    std::int64_t readFrom = -1, readTo = -1;
+    LevelMasks levels;
     for (std::int32_t c = 0; c < count; ++c) {
-        const std::int64_t from = p.firstSample + p.scale().samplesIn(c);
         if (from >= length) break;
-        const std::int64_t to = std::max(p.firstSample + p.scale().samplesIn(c + 1), from + 1);
-        columns.push_back(levelsBetween(from, std::min(to, length)));
+        const std::int64_t nextFrom = next();
+        const std::int64_t to = std::min(std::max(nextFrom, from + 1), length);
+        if (from != readFrom || to != readTo) {
+            levels = levelsBetween(from, to);
+            readFrom = from;
+            readTo = to;
+        }
+        columns.push_back(levels);
+        from = nextFrom;
     }
     return columns;
 }
@@ -114,6 +137,8 @@ LevelMasks levelsBetween(std::int64_t from, std::int64_t to) {
     from = std::max<std::int64_t>(from, 0);
     to = std::min<std::int64_t>(to, buffer.areaSize());
     if (from >= to) return {};
+    if (to - from == 1)
+        return {buffer.samples[from], static_cast<std::uint8_t>(~buffer.samples[from])};
     // Below zoom 1 a column is longer than this, and the summary answers in a few blocks.
     if (to - from > kZoomOneToOne) {
         const SampleSpan span = storeSpan(from, to);

@@ -116,7 +116,8 @@ TEST_F(LaneRendererTest, AColumnHoldingBothLevelsIsAFullHeightBarAtAnyZoom) {
         const EditScope step("Draw", {300000, 1});
         theSampleBuffer.samples[300000] = 0x04;
     }
-    const ZoomScale scales[] = {{1, 0}, {8, 0}, {64, 0}, {128, 0}, {1024, 0}, {1, 3}, {1, 5}};
+    const ZoomScale scales[] = {{1, 0},   {3, 0},    {8, 0},   {64, 0}, {100, 0},
+                                {128, 0}, {1024, 0}, {300, 0}, {1, 3},  {1, 5}};
     for (const ZoomScale scale : scales) {
         const std::uint32_t zoom = scale.zoom;
         p.zoom = zoom;
