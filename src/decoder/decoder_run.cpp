@@ -8,9 +8,11 @@
 #include "settings_record.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 std::shared_ptr<const AnnotationStore> theDecodedAnnotations;
 
@@ -26,6 +28,28 @@ std::string chosenChipStack() {
     return std::string(chip.param, strnlen(chip.param, sizeof chip.param));
 }
 
+namespace {
+bool sameText(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// The first capture channel in use and on that is named as the decoder's channel, by its id
+// or its name in any case; the channel at index otherwise.
+std::uint32_t namedChannel(const DecoderChannel& channel, std::uint32_t index) {
+    const unsigned count = std::min<unsigned>(theSettings.channelCount, kChannelCount);
+    for (unsigned c = 0; c < count; ++c) {
+        const ChannelSettings& capture = theChannelSettings[c];
+        if (capture.enabled &&
+            (sameText(capture.name, channel.id) || sameText(capture.name, channel.name)))
+            return c;
+    }
+    return index;
+}
+} // namespace
+
 void declareDecoderPins(const std::vector<DecoderChannel>& channels) {
     const std::size_t count = std::min<std::size_t>(channels.size(), kDecoderPinCount);
     bool same = decoderPinCount() == count;
@@ -36,7 +60,7 @@ void declareDecoderPins(const std::vector<DecoderChannel>& channels) {
     for (std::size_t i = 0; i < count; ++i) {
         DecoderPin& pin = theDecoderPins[i];
         std::snprintf(pin.name, sizeof pin.name, "%s", channels[i].name.c_str());
-        pin.channel = static_cast<std::uint32_t>(i);
+        pin.channel = namedChannel(channels[i], static_cast<std::uint32_t>(i));
     }
 }
 

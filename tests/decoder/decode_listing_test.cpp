@@ -5,6 +5,8 @@
 #include "annotation_fixture.h"
 #include "catalogue_file.h"
 #include "decoder_pins.h"
+#include "sample_buffer.h"
+#include "settings_record.h"
 
 #include <gtest/gtest.h>
 
@@ -364,6 +366,28 @@ TEST_F(DeclarePinsTest, NewPinsTakeChannelsInOrderAndKeepThemForTheSameStack) {
 
     declareDecoderPins({});
     EXPECT_EQ(decoderPinCount(), 0u);
+}
+
+// A capture whose channels are named for the signals gives each new pin the channel named as
+// its id or its name, in any case, among the channels in use and on; the others in order.
+TEST_F(DeclarePinsTest, NewPinsTakeTheChannelsNamedAsThem) {
+    theChannelSettings[6].name = "SDA";
+    theChannelSettings[7].name = "scl";
+    declareDecoderPins({{"scl", "SCL"}, {"sda", "SDA"}});
+    EXPECT_EQ(theDecoderPins[0].channel, 7u);
+    EXPECT_EQ(theDecoderPins[1].channel, 6u);
+
+    theChannelSettings[2].name = "TX";
+    theChannelSettings[3].name = "tx"; // the first of two is taken
+    theChannelSettings[4].name = "RX";
+    theChannelSettings[4].enabled = 0; // off: passed over
+    declareDecoderPins({{"rx", "RX"}, {"tx", "TX"}});
+    EXPECT_EQ(theDecoderPins[0].channel, 0u);
+    EXPECT_EQ(theDecoderPins[1].channel, 2u);
+
+    theSettings.channelCount = 2; // channel 3 is not in use
+    declareDecoderPins({{"clk", "CLK"}, {"tx", "TX"}});
+    EXPECT_EQ(theDecoderPins[1].channel, 1u);
 }
 
 } // namespace
