@@ -39,7 +39,8 @@ bool sameText(std::string_view a, std::string_view b) {
 // The first capture channel in use and on that is named as the decoder's channel, by its id
 // or its name in any case; the channel at index otherwise.
 std::uint32_t namedChannel(const DecoderChannel& channel, std::uint32_t index) {
-    const unsigned count = std::min<unsigned>(theSettings.channelCount, kChannelCount);
+    const unsigned inUse = theSettings.channelCount; // packed: a copy for std::min
+    const unsigned count = std::min(inUse, kChannelCount);
     for (unsigned c = 0; c < count; ++c) {
         const ChannelSettings& capture = theChannelSettings[c];
         if (capture.enabled &&
