@@ -16,6 +16,16 @@ inline constexpr std::uint32_t kDefaultClockHz = 1000000;
 // Duration of n samples at theSettings.clockHz, such as "1.00 us"; below 1 ns in ps, such
 // as "250.00 ps"; "0" for n = 0.
 std::string timeText(std::uint64_t n);
+inline constexpr unsigned kTimeTextPlaces = 2;
+// timeText with `places` decimals in place of kTimeTextPlaces.
+std::string timeText(std::uint64_t n, unsigned places);
+// The decimals of a time axis's label at sample n when its labels lie `step` samples apart:
+// timeText's two where they tell neighbouring labels apart, and always in a capture of at most
+// kBaseCapacity samples, whose labels keep their form; otherwise as many as the step needs,
+// "5.1736678 s" for labels 0.8 us apart.
+unsigned axisDecimals(std::uint64_t n, std::uint64_t step);
+// The label itself: timeText(n, axisDecimals(n, step)).
+std::string axisTimeText(std::uint64_t n, std::uint64_t step);
 // "%.2f Hz" of clockHz / n, the frequency of a period of n samples; n must not be 0.
 std::string frequencyText(std::uint64_t n);
 // timeText and frequencyText of a length that need not be whole samples, as a mean is.

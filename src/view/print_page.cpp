@@ -110,7 +110,8 @@ void drawTimeAxis(Canvas& page, const PrintLayout& l, std::int32_t top, std::int
         const auto cellRight =
             static_cast<std::int32_t>(std::min<std::int64_t>(x + step * b, right));
         page.text({column + 8, top + 5, cellRight, top + kPrintLane},
-                  timeText(static_cast<std::uint64_t>(std::max<std::int64_t>(s, 0))),
+                  axisTimeText(static_cast<std::uint64_t>(std::max<std::int64_t>(s, 0)),
+                               static_cast<std::uint64_t>(step)),
                   TextStyle{kPrintEnabledColor, false, kWhite});
     }
     page.patternBlocks(ticks, kPrintEnabledColor);

@@ -206,19 +206,33 @@ void drawVerticalGrid(Canvas& bitmap, const PaintParams& p, const TraceArea& l) 
 void drawTimeLabels(Canvas& bitmap, const PaintParams& p, const TraceArea& l, std::int32_t top) {
     const TextStyle style{kScaleTextColor, false, kWhite};
     Rect cell{0, top, l.width, top + kLabelCellHeight};
-    // Labels sit on grid lines at least nine digits apart.
+    const std::uint64_t first =
+        static_cast<std::uint64_t>(std::max<std::int64_t>(p.firstSample, 0));
+    // The digits a label needs past the eight of its cell: one per place past timeText's, which
+    // the labels of a long capture take where those would repeat.
+    auto extraDigits = [&](std::int64_t step) {
+        const auto d = static_cast<std::uint64_t>(step);
+        return static_cast<std::int32_t>(
+            std::max(axisDecimals(first, d),
+                     axisDecimals(first + static_cast<std::uint64_t>(l.n), d)) -
+            kTimeTextPlaces);
+    };
+    // Labels sit on grid lines at least a digit more than their cell apart.
     std::int32_t spacing = static_cast<std::int32_t>(l.g);
-    while (spacing < 9 * p.digitWidth) spacing += static_cast<std::int32_t>(l.g);
+    while (spacing < (9 + extraDigits(p.scale().samplesIn(spacing))) * p.digitWidth)
+        spacing += static_cast<std::int32_t>(l.g);
     const std::int64_t d = p.scale().samplesIn(spacing);
+    const std::int32_t extra = extraDigits(d);
 
-    const std::int32_t limit = (l.width - kRightMargin) - 11 * p.digitWidth - (l.left - kTraceLeft);
+    const std::int32_t limit =
+        (l.width - kRightMargin) - (11 + extra) * p.digitWidth - (l.left - kTraceLeft);
     if (limit <= 0) return;
     std::int32_t x = l.left;
-    std::uint64_t s = static_cast<std::uint64_t>(std::max<std::int64_t>(p.firstSample, 0));
+    std::uint64_t s = first;
     do {
         cell.left = x;
-        cell.right = x + 8 * p.digitWidth;
-        bitmap.text(cell, timeText(s), style);
+        cell.right = x + (8 + extra) * p.digitWidth;
+        bitmap.text(cell, axisTimeText(s, static_cast<std::uint64_t>(d)), style);
         s += d;
         if (p.gridShow) bitmap.patternBlock(x, top - 2, 1, kTickHeight, p.colors[ColorGrid]);
         x += spacing;

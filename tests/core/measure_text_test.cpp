@@ -1,5 +1,6 @@
 #include "measure_text.h"
 
+#include "sample_buffer.h"
 #include "settings_record.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,38 @@ TEST(TimeText, ScalesThroughTheUnitsFromPsAndStopsAtKs) {
         theSettings.clockHz = c.clock;
         EXPECT_EQ(timeText(c.n), c.text) << c.clock << " " << c.n;
     }
+}
+
+TEST(AxisLabels, PastTheBaseCapacityTakeThePlacesTheirStepNeeds) {
+    struct Case {
+        std::uint64_t n, step;
+        const char* text;
+    };
+    const Case cases[] = {{51736678, 8, "5.1736678 s"}, // 0.8 us apart
+                          {51736678, 100, "5.17367 s"},
+                          {51736678, 100000, "5.17 s"}, // 10 ms: two places tell them apart
+                          {51736678, 99999, "5.174 s"},
+                          {5000, 8, "500.00 us"},
+                          {123456789, 1, "12.3456789 s"},
+                          {0, 1, "0"}};
+    theSettings.clockHz = 10000000;
+    for (const std::uint32_t length : {kBaseCapacity, kBaseCapacity + 1}) {
+        theSampleBuffer.length = length;
+        for (const Case& c : cases) {
+            // A capture of the base capacity keeps the labels it always had.
+            EXPECT_EQ(axisTimeText(c.n, c.step), length > kBaseCapacity ? c.text : timeText(c.n))
+                << c.n << " " << c.step;
+        }
+    }
+    // Neighbours differ however the tenths of a sample fall.
+    theSettings.clockHz = 24000000;
+    std::string last;
+    for (std::uint64_t n = 2400000000; n < 2400000000 + 3 * 1000; n += 3) {
+        const std::string text = axisTimeText(n, 3);
+        EXPECT_NE(text, last);
+        last = text;
+    }
+    theSampleBuffer.length = kBaseCapacity;
 }
 
 TEST(FrequencyText, IsTheClockOverThePeriod) {

@@ -216,6 +216,22 @@ TEST_F(PrintPageTest, TheLastPageEndsWithTheCapture) {
     EXPECT_EQ(std::count(p.pixels().begin() + 536 * 270, p.pixels().end(), kBlack), 0);
 }
 
+TEST_F(PrintPageTest, TimeLabelsOfALongCaptureTellNeighboursApart) {
+    // One row of 40 samples at zoom 1024 from sample 524200, labels 20 samples (2 us) apart.
+    theSettings.zoom = 1024;
+    theSettings.clockHz = 10000000;
+    auto times = [] {
+        std::vector<std::string> texts;
+        for (const TextCall& t : draw(1800, 300, 13106).log().texts)
+            if (t.text.ends_with(" ms")) texts.push_back(t.text);
+        return texts;
+    };
+    EXPECT_EQ(times(), (std::vector<std::string>{"52.42 ms", "52.42 ms"}));
+    ASSERT_TRUE(theSampleBuffer.setCapacity(kBaseCapacity + 1));
+    theSampleBuffer.length = kBaseCapacity + 1;
+    EXPECT_EQ(times(), (std::vector<std::string>{"52.420 ms", "52.422 ms"}));
+}
+
 TEST_F(PrintPageTest, AnnotationRowsLieBeneathTheLanesOfEachRow) {
     StoreDecoder uart{"uart", "UART", {{"rx-data", "RX data"}}, {{"rx-data", "RX", {0}}}};
     AnnotationStore store({uart});

@@ -310,6 +310,52 @@ TEST_F(TraceRendererTest, TimeScaleLabelsAreWholeGridStepsApart) {
     }
 }
 
+TEST_F(TraceRendererTest, LabelsOfALongCaptureTakeThePlacesThatTellThemApart) {
+    // 12 samples at 10 MHz between labels, 1.2 us: two places of ms repeat.
+    p.timeScale = true;
+    p.zoom = 1024;
+    p.firstSample = 524188;
+    theSettings.clockHz = 10000000;
+    auto labels = [&] {
+        std::vector<TextCall> times;
+        for (const TextCall& t : textsIn(draw(), kScaleTextColor))
+            if (t.cell.top == 256 + 2) times.push_back(t);
+        return times;
+    };
+    theSampleBuffer.length = kBaseCapacity;
+    std::vector<TextCall> times = labels();
+    ASSERT_EQ(times.size(), 4u);
+    EXPECT_EQ(times[0].text, "52.42 ms");
+    EXPECT_EQ(times[1].text, "52.42 ms");
+
+    // One more sample and they differ, each cell a digit wider for its third place, a digit
+    // short of the next label; the last keeps as far from the edge.
+    ASSERT_TRUE(theSampleBuffer.setCapacity(kBaseCapacity + 1));
+    theSampleBuffer.length = kBaseCapacity + 1;
+    times = labels();
+    ASSERT_EQ(times.size(), 3u); // limit 384 - 96 = 288: x 30, 126, 222
+    EXPECT_EQ(times[0].text, "52.419 ms");
+    EXPECT_EQ(times[1].text, "52.420 ms");
+    EXPECT_EQ(times[2].text, "52.421 ms");
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        EXPECT_EQ(times[i].cell.left, 30 + 96 * static_cast<std::int32_t>(i));
+        EXPECT_EQ(times[i].cell.right - times[i].cell.left, 9 * 8);
+    }
+
+    // Where a wider cell would leave less than a digit to the next label, the labels move
+    // apart by grid steps: at 16 MHz 12 samples need seven places, 16 six.
+    ASSERT_TRUE(theSampleBuffer.setCapacity(16000100));
+    theSampleBuffer.length = 16000100;
+    theSettings.clockHz = 16000000;
+    p.firstSample = 16000000;
+    times = labels();
+    ASSERT_EQ(times.size(), 3u); // limit 384 - 120 = 264: x 30, 158, 286
+    EXPECT_EQ(times[0].text, "1.000000 s");
+    EXPECT_EQ(times[1].text, "1.000001 s");
+    EXPECT_EQ(times[1].cell.left, 30 + 128);
+    EXPECT_EQ(times[1].cell.right - times[1].cell.left, 12 * 8);
+}
+
 TEST_F(TraceRendererTest, LabelsStartFromTheFirstSampleAndSkipNarrowWindows) {
     p.timeScale = true;
     p.firstSample = 1000;
