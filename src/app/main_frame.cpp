@@ -378,7 +378,8 @@ void CMainFrame::withAcquisitionPaused(const std::function<void()>& dialog) {
 void CMainFrame::acquisitionTick() {
     if (acquisition_.onTimerTick() != Redraw::Nothing) {
         doc_.setModified(true);
-        view_->invalidateTrace();
+        // Shown as a device frame's samples are.
+        view_->samplesArrived(0, theSampleBuffer.length);
         view_->checkAnnotations();
         updateSizePane();
         if (spectrumBar_->isVisible()) spectrumBar_->refreshSpectrum();
@@ -412,8 +413,9 @@ void CMainFrame::deviceFrameArrived(const std::string& error) {
         ReportBox(box::Ok | box::IconError, "%s", error.c_str());
         return;
     }
-    // The frame's end redraws all of it.
-    arrived_.reset();
+    // The frame's end redraws all of it; the samples not yet shown may still move a view at
+    // Zoom Fit.
+    showArrived();
     // The capture holds the device's rate, which the Mode Bar shows under its Clock list when
     // the list has no such entry; a frame of bufferSize samples may change the length.
     doc_.setModified(true);

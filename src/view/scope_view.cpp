@@ -245,6 +245,11 @@ void CScopeView::invalidateTrace() {
 }
 
 void CScopeView::samplesArrived(std::uint64_t first, std::uint64_t end) {
+    // At Zoom Fit the view goes on showing the whole capture as a frame grows.
+    if (geometry_.atZoomFit()) {
+        zoomFit();
+        return;
+    }
     const std::int64_t shownFrom = theViewState.firstSample;
     updateViewGeometry();
     updateScrollBar();

@@ -71,8 +71,9 @@ public slots:
     // A repaint after new samples only (the acquisition's frames): the rows beneath the
     // picture keep what they show.
     void invalidateTrace();
-    // Samples [first, end) of a device frame came at the capture's end: the scroll range
-    // follows the length, and the trace is repainted only when they are on screen.
+    // Samples [first, end) of a frame came at the capture's end: a view at Zoom Fit fits the
+    // capture again; otherwise the scroll range follows the length, and the trace is repainted
+    // only when they are on screen.
     void samplesArrived(std::uint64_t first, std::uint64_t end);
 
     void zoomIn();

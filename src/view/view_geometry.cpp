@@ -87,7 +87,7 @@ std::uint32_t zoomOutToFit(std::int32_t traceWidth, std::uint64_t length) {
 void ViewGeometry::update(std::int32_t width, std::int32_t zeroWidth, std::int32_t zeroHeight) {
     if (theSettings.zoom == 0) theSettings.zoom = 1;
     const std::uint32_t zoom = theSettings.zoom;
-    const std::int64_t length = theSampleBuffer.length;
+    length = theSampleBuffer.length;
 
     clientWidth = width;
     traceWidth = clientWidth - kTraceMargin - (traceLeft() - kTraceLeft);
@@ -164,16 +164,25 @@ void ViewGeometry::zoomMin() const {
     theViewState.zoomOut = widestZoomOut();
 }
 
-void ViewGeometry::zoomFit() const {
-    theViewState.firstSample = 0;
-    const std::uint64_t length = theSampleBuffer.length;
-    const std::int64_t columns = traceWidth;
+ZoomScale ViewGeometry::fitScale(std::uint64_t samples) const {
     std::uint32_t zoom = kZoomMax;
     while (zoom > kZoomMin &&
-           ZoomScale{zoom, 0}.samplesIn(columns) < static_cast<std::int64_t>(length))
+           ZoomScale{zoom, 0}.samplesIn(traceWidth) < static_cast<std::int64_t>(samples))
         zoom /= 2;
-    theSettings.zoom = zoom;
-    theViewState.zoomOut = zoom == kZoomMin ? widestZoomOut() : 0;
+    return {zoom, zoom == kZoomMin ? zoomOutToFit(traceWidth, samples) : 0};
+}
+
+void ViewGeometry::zoomFit() const {
+    theViewState.firstSample = 0;
+    const ZoomScale fit = fitScale(theSampleBuffer.length);
+    theSettings.zoom = fit.zoom;
+    theViewState.zoomOut = fit.zoomOut;
+}
+
+bool ViewGeometry::atZoomFit() const {
+    const ZoomScale fit = fitScale(static_cast<std::uint64_t>(length));
+    return theViewState.firstSample == 0 && theSettings.zoom == fit.zoom &&
+           theViewState.zoomOut == fit.zoomOut;
 }
 
 std::uint32_t ViewGeometry::widestZoomOut() const {

@@ -92,6 +92,7 @@ struct ViewGeometry {
     std::int64_t selLimit = 0; // upper bound of a mouse selection and of Select All
     std::int32_t digitWidth = 0;
     std::int32_t digitHeight = 0;
+    std::int64_t length = 0; // the capture's length at the last update
     // The logic lanes when they are shown; the label column then widens to their labels.
     LaneLayout lanes;
 
@@ -136,10 +137,16 @@ struct ViewGeometry {
     void zoomMin() const;
     // Zoom Fit: the whole capture from its first sample at the largest zoom that shows it.
     void zoomFit() const;
+    // Whether the view shows what Zoom Fit shows of the capture as it was at the last update.
+    bool atZoomFit() const;
     // The zoomOut at which the whole capture fits the trace; 0 when it fits at zoom 1.
     std::uint32_t widestZoomOut() const;
 
     // A request from the scroll bar itself. The first sample always follows; the widget shows
     // it even when nothing moved.
     ScrollBarMove scrollBar(ScrollRequest request, std::int32_t barPos, std::int32_t thumbPos);
+
+private:
+    // The largest zoom that shows a capture of `samples` whole.
+    ZoomScale fitScale(std::uint64_t samples) const;
 };

@@ -12,7 +12,9 @@
 #include "profile_file.h"
 #include "progress_log_window.h"
 #include "sample_buffer.h"
+#include "scope_view.h"
 #include "settings_record.h"
+#include "view_state.h"
 
 #include "demo_reference.h"
 #include "dialog_driver.h"
@@ -162,6 +164,24 @@ TEST_F(DeviceFrameTest, ALongFrameIsShownWhileItComesAndStopKeepsWhatCame) {
     EXPECT_GE(kept, shown);
     EXPECT_LT(kept, 4'000'000u);
     EXPECT_EQ(captured(kept), demoReference(8, kept, 1000000));
+}
+
+TEST_F(DeviceFrameTest, AtZoomFitAFrameIsShownWholeWhileItComesAndWhenItEnds) {
+    theDeviceChoice = kDemo;
+    theSettings.bufferSize = 1'000'000;
+    theSettings.clockHz = 1000000;
+    const std::int64_t before = theSampleBuffer.length;
+    frame().view()->zoomFit();
+    const ViewGeometry& g = frame().view()->viewGeometry();
+    commands().execute(cmd::ScopeShoot);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.length != before; }, 5000));
+    EXPECT_TRUE(frame().acquisition().frameUnderWay());
+    EXPECT_LT(g.length, 1'000'000);
+    EXPECT_TRUE(g.atZoomFit());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !frame().acquisition().frameUnderWay(); }, 5000));
+    EXPECT_EQ(g.length, 1'000'000);
+    EXPECT_TRUE(g.atZoomFit());
+    EXPECT_GT(theViewState.zoomOut, 0u);
 }
 
 TEST_F(DeviceFrameTest, DeviceSetupListsTheDemoDeviceAndTestsIt) {

@@ -493,6 +493,27 @@ TEST_F(MainFrameTest, EachAcquisitionFrameUpdatesTheSizePane) {
     }
 }
 
+TEST_F(MainFrameTest, AtZoomFitTheSynthesisersFramesAreShownWhole) {
+    start();
+    frame().view()->zoomFit();
+    ASSERT_GT(theViewState.zoomOut, 0u);
+    const ViewGeometry& g = frame().view()->viewGeometry();
+    commands().execute(cmd::Scope);
+    emit frame().acquisitionTimer().timer().timeout({});
+    ASSERT_EQ(theSampleBuffer.length, 4096u);
+    EXPECT_EQ(g.length, 4096);
+    EXPECT_TRUE(g.atZoomFit());
+
+    // Scope Shoot too, after a capture of another length.
+    commands().execute(cmd::Stop);
+    theSampleBuffer.length = 100;
+    frame().refreshAll();
+    frame().view()->zoomFit();
+    commands().execute(cmd::ScopeShoot);
+    EXPECT_EQ(g.length, 4096);
+    EXPECT_TRUE(g.atZoomFit());
+}
+
 TEST_F(MainFrameTest, StartUpAppendsTheDecoderEntriesToTheOptionsMenu) {
     // What the decoding engine declares; entry 2 is not present.
     for (auto [index, text] : {std::pair{0, "Dump"}, {1, "---"}, {3, "Erase"}}) {

@@ -99,6 +99,33 @@ TEST_F(ScopeViewTest, ZoomCommands) {
     EXPECT_EQ(theViewState.zoomOut, 0u);
 }
 
+TEST_F(ScopeViewTest, AtZoomFitAFrameUnderWayIsShownWholeAsItGrows) {
+    ASSERT_TRUE(theSampleBuffer.setCapacity(4'000'000));
+    view.zoomFit();
+    ASSERT_EQ(theViewState.zoomOut, 3u);
+    QSignalSpy begins(&view, &CScopeView::firstSampleChanged);
+    // A frame starts again at sample 0 and grows: the view shows what came so far.
+    theSampleBuffer.length = 1000;
+    view.samplesArrived(0, 1000);
+    EXPECT_EQ(std::uint32_t{theSettings.zoom}, 128u);
+    EXPECT_EQ(theViewState.zoomOut, 0u);
+    theSampleBuffer.length = 4'000'000;
+    view.samplesArrived(1000, 4'000'000);
+    EXPECT_EQ(std::uint32_t{theSettings.zoom}, 1u);
+    EXPECT_EQ(theViewState.zoomOut, 5u);
+    EXPECT_EQ(theViewState.firstSample, 0);
+    EXPECT_EQ(begins.count(), 2);
+
+    // At any other zoom the view stays where it is.
+    view.zoomIn();
+    theSampleBuffer.length = 1000;
+    view.samplesArrived(0, 1000);
+    theSampleBuffer.length = 3'000'000;
+    view.samplesArrived(1000, 3'000'000);
+    EXPECT_EQ(std::uint32_t{theSettings.zoom}, 1u);
+    EXPECT_EQ(theViewState.zoomOut, 0u);
+}
+
 TEST_F(ScopeViewTest, KeysWheelAndBarScrollTheTrace) {
     QSignalSpy begins(&view, &CScopeView::firstSampleChanged);
     QTest::keyClick(&view, Qt::Key_End);

@@ -1,7 +1,9 @@
 #include "command.h"
 #include "frequency_dialog.h"
 #include "main_frame.h"
+#include "sample_buffer.h"
 #include "scope_doc.h"
+#include "scope_view.h"
 
 namespace {
 constexpr const char* kTools = "&Tools";
@@ -26,6 +28,8 @@ std::vector<Command> toolsCommands(CMainFrame& frame) {
                  frame.acquisition().stopAcquisition();
                  frame.acquisition().produceFrame(false);
                  frame.document().setModified(true);
+                 // A frame that came at once may move a view at Zoom Fit.
+                 frame.view()->samplesArrived(0, theSampleBuffer.length);
                  frame.invalidateView();
              }},
         doingNothing(
