@@ -139,7 +139,7 @@ CMainFrame::~CMainFrame() {
 }
 
 void CMainFrame::connectView() {
-    connect(view_, &CScopeView::statusTextChanged, this, &CMainFrame::setStatusText);
+    connect(view_, &CScopeView::statusTextChanged, this, &CMainFrame::showViewStatus);
     // The view's edits are steps of the history, which carries the modified flag.
     connect(view_, &CScopeView::captureEdited, this, &CMainFrame::scheduleStateUpdate);
     // Log and trace are one: a box picks its line in the log and its row in the Decoded table,
@@ -366,6 +366,15 @@ void CMainFrame::rebuildDecoderMenu() {
 }
 
 void CMainFrame::setStatusText(const QString& text) {
+    commandMessage_ = text;
+    modeAtMessage_ = QString::fromLatin1(modeStatusText(view_->mode()));
+    statusBar()->showMessage(text);
+}
+
+void CMainFrame::showViewStatus(const QString& text) {
+    // The view says its mode again when the pointer comes back into it, as it does when a
+    // command's window closes over it: only a change of mode replaces a command's message.
+    if (statusBar()->currentMessage() == commandMessage_ && text == modeAtMessage_) return;
     statusBar()->showMessage(text);
 }
 

@@ -80,6 +80,7 @@ public:
     void updateSizePane();
     void refreshReadouts();
     void reloadModeBar();
+    // A command's message, shown until the view's mode changes or another text replaces it.
     void setStatusText(const QString& text);
     // Replaces the decoder's entries at the end of the "Options" menu.
     void rebuildDecoderMenu();
@@ -114,6 +115,8 @@ private:
     // came at most every kArrivalRedrawMs, however fast they come.
     void samplesArrived(std::uint32_t first, std::uint32_t end);
     void showArrived();
+    // The view's mode text ("Ready", "Select block", "Edit data").
+    void showViewStatus(const QString& text);
 
     CScopeDoc& doc_;
     std::vector<Command> commandRecords_;
@@ -142,4 +145,6 @@ private:
     std::unique_ptr<FilePrompt> logFilePrompt_;
     std::function<void()> closeHandler_;
     bool stateUpdatePending_ = false;
+    QString commandMessage_; // the last command's message
+    QString modeAtMessage_;  // and the view's mode text then
 };

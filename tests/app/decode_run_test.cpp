@@ -29,12 +29,14 @@
 #include "scripted_prompt.h"
 #include "temp_dir.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTest>
 
 #include <cstring>
 #include <fstream>
@@ -124,6 +126,18 @@ TEST_F(DecodeRunTest, ALongDecodeShowsTheProgressWindowAndStopChangesNothing) {
     EXPECT_EQ(watch.shown, QStringList{"Decode: Decoding..."});
     EXPECT_EQ(log(), "kept");
     EXPECT_EQ(frame().statusBar()->currentMessage(), "Decode stopped");
+    // The pointer comes back into the view as the window goes: the view says its mode again,
+    // which leaves the message; a change of mode replaces it.
+    QEnterEvent enter(QPointF(100, 100), QPointF(100, 100), QPointF(100, 100));
+    QApplication::sendEvent(frame().view(), &enter);
+    EXPECT_EQ(frame().statusBar()->currentMessage(), "Decode stopped");
+    frame().view()->setFocus();
+    QTest::keyPress(frame().view(), Qt::Key_Shift);
+    EXPECT_EQ(frame().statusBar()->currentMessage(), "Select block");
+    QTest::keyRelease(frame().view(), Qt::Key_Shift);
+    EXPECT_EQ(frame().statusBar()->currentMessage(), "Ready");
+    QApplication::sendEvent(frame().view(), &enter);
+    EXPECT_EQ(frame().statusBar()->currentMessage(), "Ready");
     EXPECT_EQ(theDecodedAnnotations, nullptr);
     EXPECT_EQ(frame().decodedBar()->table().store(), nullptr);
     EXPECT_EQ(frame().view()->annotations().store, nullptr);
