@@ -36,6 +36,20 @@ bool sameText(std::string_view a, std::string_view b) {
     });
 }
 
+// Whether a capture channel's name is text, or has it as one of its words ("24LC515 SCL").
+bool namesAs(std::string_view name, std::string_view text) {
+    if (sameText(name, text)) return true;
+    auto isWordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    for (std::size_t at = 0; at < name.size();) {
+        while (at < name.size() && !isWordChar(name[at])) ++at;
+        std::size_t end = at;
+        while (end < name.size() && isWordChar(name[end])) ++end;
+        if (end > at && sameText(name.substr(at, end - at), text)) return true;
+        at = end;
+    }
+    return false;
+}
+
 // The first capture channel in use and on that is named as the decoder's channel, by its id
 // or its name in any case; the channel at index otherwise.
 std::uint32_t namedChannel(const DecoderChannel& channel, std::uint32_t index) {
@@ -44,7 +58,7 @@ std::uint32_t namedChannel(const DecoderChannel& channel, std::uint32_t index) {
     for (unsigned c = 0; c < count; ++c) {
         const ChannelSettings& capture = theChannelSettings[c];
         if (capture.enabled &&
-            (sameText(capture.name, channel.id) || sameText(capture.name, channel.name)))
+            (namesAs(capture.name, channel.id) || namesAs(capture.name, channel.name)))
             return c;
     }
     return index;

@@ -20,8 +20,9 @@ std::string chosenChipStack();
 
 // Declares the channels of a stack's first decoder as the decoder pins, at most eight. When
 // the names are those the table already holds, their channels stay; otherwise each pin gets
-// the first channel in use and on that is named as it (its id or name, in any case), else
-// pin i channel i, as a capture of the bus usually has its lines in the decoder's order.
+// the first channel in use and on that is named as it (its id or name, in any case, as the
+// whole name or one of its words), else pin i channel i, as a capture of the bus usually has
+// its lines in the decoder's order.
 void declareDecoderPins(const std::vector<DecoderChannel>& channels);
 
 // Loads the engine and declares the pins of the stack `param` names, giving the first

@@ -388,6 +388,17 @@ TEST_F(DeclarePinsTest, NewPinsTakeTheChannelsNamedAsThem) {
     theSettings.channelCount = 2; // channel 3 is not in use
     declareDecoderPins({{"clk", "CLK"}, {"tx", "TX"}});
     EXPECT_EQ(theDecoderPins[1].channel, 1u);
+
+    // A word of a longer name counts too, as analysers name their probes "24LC515 SCL".
+    theSettings.channelCount = 8;
+    resetChannelSettings();
+    theChannelSettings[1].name = "SCLK";
+    theChannelSettings[5].name = "CS#";
+    theChannelSettings[6].name = "24LC515 SCL";
+    declareDecoderPins({{"scl", "SCL"}, {"cs", "CS#"}, {"miso", "MISO"}});
+    EXPECT_EQ(theDecoderPins[0].channel, 6u);
+    EXPECT_EQ(theDecoderPins[1].channel, 5u);
+    EXPECT_EQ(theDecoderPins[2].channel, 2u);
 }
 
 } // namespace
