@@ -1,8 +1,9 @@
 // How long the UI thread waits while the windowed program decodes a long UART capture: a 10 ms
-// timer ticks on the UI thread through Decode and the repaints of the next 300 ms, and the
-// largest gap between two ticks (or between the command's start and the first) is the longest
-// wait. With "append", the listing is added with "Append new" after the listing of a first,
-// unmeasured decode.
+// timer ticks on the UI thread through Decode, while the log takes the rest of the listing a
+// slice at a time, and through the repaints of the 300 ms after that; the largest gap between
+// two ticks (or between the command's start and the first) is the longest wait. The listing
+// replaces that of a first, unmeasured decode, or with "append" is added after it with "Append
+// new".
 // bench_decode_wait [SAMPLES [append]]   (QT_QPA_PLATFORM=offscreen or under Xvfb; default 10^7)
 #include "command_ids.h"
 #include "decoder_bar.h"
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 #include <sys/resource.h>
 #include <vector>
@@ -65,12 +67,22 @@ int measure(const std::string& folder, std::uint32_t samples, bool append) {
     theSampleBuffer.length = samples;
     chooseProtocol("uart:baudrate=100000");
     QApplication::processEvents();
-    if (append) {
-        frame.commands().execute(cmd::Decode);
-        QTimer::singleShot(300, [] { QApplication::exit(0); });
+    const CLogView& log = *frame.decoderBar()->logView();
+    // Runs the event loop until the log has taken all of the listing, then 300 ms more.
+    auto settle = [&log](const std::function<void()>& filled) {
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (log.hasPendingText()) return;
+            poll.stop();
+            filled();
+            QTimer::singleShot(300, [] { QApplication::exit(0); });
+        });
+        poll.start(0);
         QApplication::exec();
-        theSettings.decoderAppendNew = 1;
-    }
+    };
+    frame.commands().execute(cmd::Decode);
+    settle([] {});
+    if (append) theSettings.decoderAppendNew = 1;
 
     // The times of the ticks, and of the command's start and end.
     std::vector<qint64> ticks{0};
@@ -83,9 +95,13 @@ int measure(const std::string& folder, std::uint32_t samples, bool append) {
     frame.commands().execute(cmd::Decode);
     const qint64 decoded = wall.nsecsElapsed();
     const double uiCpu = cpuSeconds(RUSAGE_THREAD) - uiBefore;
-    // And the repaints that follow.
-    QTimer::singleShot(300, [] { QApplication::exit(0); });
-    QApplication::exec();
+    // And the rest of the listing and the repaints that follow.
+    qint64 filled = 0;
+    double uiCpuFilled = 0;
+    settle([&] {
+        filled = wall.nsecsElapsed();
+        uiCpuFilled = cpuSeconds(RUSAGE_THREAD) - uiBefore;
+    });
     ticks.push_back(wall.nsecsElapsed());
     probe.stop();
 
@@ -95,16 +111,19 @@ int measure(const std::string& folder, std::uint32_t samples, bool append) {
         for (std::size_t i = 1; i < ticks.size(); ++i)
             if (ticks[i] > from && ticks[i - 1] < until)
                 worst = std::max(worst, ticks[i] - ticks[i - 1]);
-        return worst / 1000000;
+        return static_cast<long long>(worst / 1000000);
     };
-    const QString log = frame.decoderBar()->logView()->getAllText();
-    std::printf("samples: %u\ndecode in the window: %lld ms\nticks: %zu\nlongest wait of the UI "
-                "thread until the command returned: %lld ms\nafter it, in 300 ms: %lld ms\n"
-                "UI thread CPU until the command returned: %.0f ms\nlisting: %lld lines\n",
-                samples, static_cast<long long>(decoded / 1000000), ticks.size() - 2,
-                static_cast<long long>(longestWait(0, decoded)),
-                static_cast<long long>(longestWait(decoded, ticks.back())), uiCpu * 1000,
-                static_cast<long long>(log.count(QLatin1Char('\n'))));
+    auto ms = [](qint64 ns) { return static_cast<long long>(ns / 1000000); };
+    const QString text = frame.decoderBar()->logView()->getAllText();
+    std::printf("samples: %u\ndecode in the window: %lld ms\nlisting all in the log: %lld ms "
+                "later\nticks: %zu\nlongest wait of the UI thread until the command returned: "
+                "%lld ms\nuntil the listing was in: %lld ms\nafter it, in 300 ms: %lld ms\n"
+                "UI thread CPU until the command returned: %.0f ms\nuntil the listing was in: "
+                "%.0f ms\nlog: %lld lines\n",
+                samples, ms(decoded), ms(filled - decoded), ticks.size() - 2,
+                longestWait(0, decoded), longestWait(decoded, filled),
+                longestWait(filled, ticks.back()), uiCpu * 1000, uiCpuFilled * 1000,
+                static_cast<long long>(text.count(QLatin1Char('\n'))));
     return 0;
 }
 } // namespace

@@ -174,3 +174,16 @@ std::vector<LogLine> splitLogLines(std::string_view text) {
 std::vector<LogLine> splitLogLines(std::u16string_view text) {
     return splitLines(text);
 }
+
+std::size_t logSliceEnd(std::u16string_view text, std::size_t from, std::size_t size) {
+    auto lineEnd = [](char16_t unit) { return unit == u'\n' || unit == u'\r'; };
+    auto past = [&](std::size_t at) { // past the line end at `at`
+        return text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n' ? at + 2 : at + 1;
+    };
+    if (text.size() - from <= size) return text.size();
+    for (std::size_t at = from + size; at > from; --at)
+        if (lineEnd(text[at - 1])) return past(at - 1);
+    for (std::size_t at = from + size; at < text.size(); ++at)
+        if (lineEnd(text[at])) return past(at);
+    return text.size();
+}

@@ -118,3 +118,9 @@ struct LogLine {
 // be empty. Bytes or UTF-16 units alike.
 std::vector<LogLine> splitLogLines(std::string_view text);
 std::vector<LogLine> splitLogLines(std::u16string_view text);
+
+// The end of the piece of text that starts at `from`, for text added to the log a piece at a
+// time: past the last line end in the `size` units from `from`, or past the first one after
+// them when they hold none, or the text's end. A line is never cut: its paragraph would be laid
+// out again for every piece of it, and a "\r\n" cut in two would be two line ends.
+std::size_t logSliceEnd(std::u16string_view text, std::size_t from, std::size_t size);

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,17 @@
 #include <sys/stat.h>
 
 namespace {
+
+// A listing far longer than one slice of the log takes, its line ends of every kind.
+QString longListing(int lines, int first) {
+    static const QString kEnds[] = {QStringLiteral("\n"), QStringLiteral("\r\n"),
+                                    QStringLiteral("\n"), QStringLiteral("\r")};
+    QString text;
+    for (int i = 0; i < lines; ++i)
+        text += QStringLiteral("%1 rx-data 54").arg(first + i * 100) + kEnds[i % 4];
+    return text;
+}
+constexpr int kLongLines = 60000;
 
 class LogViewTest : public StartedProgram {
 protected:
@@ -54,6 +66,14 @@ protected:
         QTextCursor cursor(log().document());
         cursor.setPosition(position + 1);
         return cursor.charFormat();
+    }
+    // Lets the event loop put in the rest of a long text.
+    void finishFilling() {
+        QElapsedTimer waited;
+        waited.start();
+        while (log().hasPendingText() && waited.elapsed() < 20000)
+            QCoreApplication::processEvents();
+        ASSERT_FALSE(log().hasPendingText());
     }
     // Fills the search form that opens next and confirms it.
     void searchFor(const QString& text, bool colour) {
@@ -375,6 +395,90 @@ TEST_F(LogViewTest, AppendingScrollsToTheEndAndLinesScrollWithoutTheCaret) {
 
     log().scrollToEnd();
     EXPECT_EQ(scroll->value(), scroll->maximum());
+}
+
+TEST_F(LogViewTest, ALongAppendGoesInSlicesLeavingTheViewToTheUserUntilItsEnd) {
+    frame().resize(800, 600);
+    frame().show();
+    bar().show();
+    // The caret at the end, as a former listing left it, moves on with the text.
+    log().setText("first\r\n");
+    log().moveCursor(QTextCursor::End);
+    const QString listing = longListing(kLongLines, 0);
+    log().appendText(listing);
+    ASSERT_TRUE(log().hasPendingText());
+    EXPECT_LT(log().lineCount(), kLongLines);
+    // What is still to come is the log's already, for Save Log and the rest.
+    EXPECT_EQ(log().getAllText(), "first\r\n" + listing);
+
+    // The user scrolls to the top meanwhile and stays there while the slices go in.
+    QScrollBar* scroll = log().verticalScrollBar();
+    scroll->setValue(0);
+    const int before = log().lineCount();
+    QCoreApplication::processEvents();
+    EXPECT_GT(log().lineCount(), before);
+    EXPECT_EQ(log().firstVisibleLine(), 0);
+
+    // Once the last slice is in, the log is what one insertion makes, at its end.
+    finishFilling();
+    EXPECT_EQ(log().getAllText(), "first\r\n" + listing);
+    EXPECT_EQ(log().lineCount(), kLongLines + 2);
+    EXPECT_EQ(log().document()->findBlockByNumber(kLongLines).text(),
+              QStringLiteral("%1 rx-data 54").arg((kLongLines - 1) * 100));
+    EXPECT_EQ(scroll->value(), scroll->maximum());
+    EXPECT_EQ(log().textCursor().position(), log().document()->characterCount() - 1);
+}
+
+TEST_F(LogViewTest, TextThatComesWhileALongAppendGoesInFollowsItOrReplacesIt) {
+    const QString listing = longListing(kLongLines, 0);
+    const QString next = longListing(kLongLines, 7);
+
+    // A second listing follows the first.
+    log().setText("kept\n");
+    log().appendText(listing);
+    log().appendText(QStringLiteral("second\n"));
+    ASSERT_TRUE(log().hasPendingText());
+    finishFilling();
+    EXPECT_EQ(log().getAllText(), "kept\n" + listing + "second\n");
+
+    // Save Log writes all of it, also what is still to come; the log goes on as it was.
+    log().setText("kept\n");
+    log().appendText(listing);
+    answer(dir.file("saved.log"));
+    run(cmd::SaveLog);
+    EXPECT_EQ(readText(dir.file("saved.log")), ("kept\n" + listing).toStdString());
+    finishFilling();
+    EXPECT_EQ(log().getAllText(), "kept\n" + listing);
+
+    // A new text in place of the log, short or long, drops what the old one still had to take;
+    // a long one is shown from the top as it goes in.
+    log().appendText(listing);
+    log().setText(QString());
+    finishFilling();
+    EXPECT_EQ(log().getAllText(), "");
+    log().appendText(listing);
+    log().setText(next);
+    EXPECT_EQ(log().textCursor().position(), 0);
+    finishFilling();
+    EXPECT_EQ(log().getAllText(), next);
+    EXPECT_EQ(log().firstVisibleLine(), 0);
+    EXPECT_EQ(log().textCursor().position(), 0);
+
+    // So does Open Log.
+    const std::string path = dir.file("opened.log");
+    writeBytes(path, {'o', 'k', '\n'});
+    log().appendText(listing);
+    answer(path);
+    run(cmd::OpenLog);
+    finishFilling();
+    EXPECT_EQ(log().getAllText(), "ok\n");
+}
+
+TEST_F(LogViewTest, ClosingTheWindowWhileALongAppendGoesInEndsIt) {
+    log().appendText(longListing(kLongLines, 0));
+    ASSERT_TRUE(log().hasPendingText());
+    app.reset();
+    QCoreApplication::processEvents();
 }
 
 } // namespace

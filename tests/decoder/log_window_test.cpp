@@ -7,6 +7,7 @@
 #include <cctype>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <sys/stat.h>
 
 namespace {
@@ -196,6 +197,24 @@ TEST(LogWindowTest, LinesKeepWhichLineEndFollowedThem) {
     EXPECT_EQ(joined, text);
     EXPECT_EQ(lines.back().length, 0u);
     EXPECT_EQ(splitLogLines(std::u16string_view(u"x\r\ny")).size(), 2u);
+}
+
+TEST(LogWindowTest, PiecesOfALongTextEndAtLineEndsWithoutCuttingOne) {
+    const std::u16string_view text = u"ab\r\ncd\r\refgh\nij";
+    struct Case {
+        std::size_t from, size, end;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {0, 6, 4},    // past the last line end in them
+             {0, 3, 4},    // "\r\n" is one, also when they end inside it
+             {0, 7, 7},    // two lone "\r"
+             {4, 1, 7},    // none: past the first after them
+             {8, 2, 13},   // one line longer than a piece
+             {13, 1, 15},  // the rest, a line without an end
+             {0, 100, 15}, // all of it
+             {15, 4, 15},  // nothing left
+         })
+        EXPECT_EQ(logSliceEnd(text, c.from, c.size), c.end) << c.from << " " << c.size;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -21,6 +22,15 @@
 #include <optional>
 
 namespace {
+
+// A turn of the event loop puts in pieces of this many UTF-16 units (about a millisecond's
+// worth) until this many milliseconds have gone.
+constexpr std::size_t kPieceUnits = 8192;
+constexpr qint64 kSliceMilliseconds = 8;
+
+std::u16string_view units(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
 
 // The blue that marks search matches.
 const QColor kMatchColour(0, 0, 239);
@@ -124,14 +134,14 @@ QString lineEndString(int blockState) {
 
 CLogView::CLogView(QWidget* parent) : QPlainTextEdit(parent) {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    nextSlice_.setSingleShot(true);
+    connect(&nextSlice_, &QTimer::timeout, this, &CLogView::takeSlice);
 }
 
 void CLogView::markLineEnds(QTextBlock block, const QString& text) {
     // Each paragraph remembers the line end that closed it, so that a saved log has the line
     // ends of the file it was opened from. The document breaks paragraphs at the same ends.
-    const std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()),
-                                    static_cast<std::size_t>(text.size()));
-    for (const LogLine& line : splitLogLines(units)) {
+    for (const LogLine& line : splitLogLines(units(text))) {
         if (line.end == LineEnd::None) break;
         block.setUserState(static_cast<int>(line.end));
         block = block.next();
@@ -139,50 +149,58 @@ void CLogView::markLineEnds(QTextBlock block, const QString& text) {
 }
 
 void CLogView::setText(const QString& text) {
-    setPlainDocument(plainDocument(text, font()));
-}
-
-std::unique_ptr<QTextDocument> CLogView::plainDocument(const QString& text, const QFont& font) {
-    // Made apart, the document does not pass through the shown one's undo and change handling;
-    // the control lays out its lines only as they are shown.
-    auto fresh = std::make_unique<QTextDocument>();
-    fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh.get()));
-    fresh->setDefaultFont(font);
-    fresh->setPlainText(text);
-    // The control's first relayout gives each line a text layout; made here, on the thread
-    // that makes the document, it only clears them.
-    for (QTextBlock block = fresh->begin(); block.isValid(); block = block.next()) block.layout();
-    markLineEnds(fresh->begin(), text);
-    return fresh;
-}
-
-void CLogView::setPlainDocument(std::unique_ptr<QTextDocument> fresh) {
-    fresh->setParent(this);
-    // The control deletes the document it made itself; the ones made here are ours.
-    QTextDocument* ours = document()->parent() == this ? document() : nullptr;
-    setDocument(fresh.release());
-    delete ours;
+    // The document stays: clearing it is cheaper than deleting it, and the control lays out
+    // a document it is given again in full.
+    nextSlice_.stop();
+    clear();
+    pending_ = text;
+    taken_ = 0;
+    pendingAppends_ = false;
+    takeSlice();
+    // The caret at the end of the text moved on with the first slice.
+    setTextCursor(QTextCursor(document()));
 }
 
 void CLogView::appendText(const QString& text) {
-    setUpdatesEnabled(false);
+    pending_.remove(0, taken_);
+    taken_ = 0;
+    pending_ += text;
+    pendingAppends_ = true;
+    if (!nextSlice_.isActive()) takeSlice();
+}
+
+void CLogView::takeSlice() {
+    QElapsedTimer clock;
+    clock.start();
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
-    // A caret at the end moves on with the text; any other is put there.
-    const QTextCursor caret = textCursor();
-    const bool caretAtEnd = !caret.hasSelection() && caret.position() == cursor.position();
-    const QTextBlock first = cursor.block();
     {
         const UndoPause noUndo(*document());
         cursor.setCharFormat(QTextCharFormat());
-        cursor.insertText(text);
+        do {
+            const auto end = static_cast<qsizetype>(
+                logSliceEnd(units(pending_), static_cast<std::size_t>(taken_), kPieceUnits));
+            const QString piece = pending_.sliced(taken_, end - taken_);
+            const QTextBlock first = cursor.block();
+            cursor.insertText(piece);
+            markLineEnds(first, piece);
+            taken_ = end;
+        } while (hasPendingText() && clock.elapsed() < kSliceMilliseconds);
     }
-    markLineEnds(first, text);
-    if (caretAtEnd)
+    if (hasPendingText()) {
+        nextSlice_.start(0);
+        return;
+    }
+    pending_.clear();
+    taken_ = 0;
+    if (!pendingAppends_) return;
+    pendingAppends_ = false;
+    // A caret at the end moved on with the text; any other is put there.
+    const QTextCursor caret = textCursor();
+    if (!caret.hasSelection() && caret.position() == cursor.position())
         ensureCursorVisible();
     else
         setTextCursor(cursor);
-    setUpdatesEnabled(true);
     scrollToEnd();
 }
 
@@ -194,7 +212,7 @@ QString CLogView::getAllText() {
     }
     // A line break typed with Shift+Enter is one inside a paragraph.
     text.replace(QChar::LineSeparator, u'\n');
-    return text;
+    return text + pending_.sliced(taken_);
 }
 
 int CLogView::lineCount() const {

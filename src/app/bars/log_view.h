@@ -1,12 +1,14 @@
 // The decoder's log window: an editable rich-text box with its own context menu, keys, search
 // with match colouring and formatting commands. The rules it follows live in log_window.h.
-// A plain-text control under it lays out only the lines shown, so that a listing of 10^5
-// lines neither blocks the window when it arrives nor while it is scrolled.
+// A plain-text control under it lays out only the lines shown, and long text goes in a slice
+// of a few milliseconds at a time from the event loop, so that a listing of 10^5 lines neither
+// blocks the window when it arrives nor while it is scrolled.
 #pragma once
 
 #include "log_window.h"
 
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -23,18 +25,18 @@ class CLogView : public QPlainTextEdit {
 public:
     explicit CLogView(QWidget* parent = nullptr);
 
-    // Replaces the whole content with plain text, shown from the top with the caret there.
+    // Replaces the whole content with plain text, shown from the top with the caret there; the
+    // text of former calls still to go in is dropped.
     void setText(const QString& text);
-    // The content setText makes of text, apart: the class is reentrant, so work on another
-    // thread may make a long one there (and move it to this view's thread) for setPlainDocument.
-    static std::unique_ptr<QTextDocument> plainDocument(const QString& text, const QFont& font);
-    // Shows a document plainDocument made, as setText does.
-    void setPlainDocument(std::unique_ptr<QTextDocument> document);
-    // Adds plain text at the end without an undo step, leaves the caret at the end and
-    // scrolls there.
+    // Adds plain text at the end without an undo step, after any still to go in; once the last
+    // of it is in, the caret is at the end and the log scrolled there.
     void appendText(const QString& text);
+    // Whether text of setText or appendText is still to go in: the first slice goes in at
+    // once, the rest a slice a turn of the event loop, at the end of the text there is then.
+    bool hasPendingText() const { return taken_ < pending_.size(); }
     // The whole content as plain text, each line with the line end it arrived with (a line
-    // feed for lines typed or pasted). Caret and selection stay as they are.
+    // feed for lines typed or pasted), and the text still to go in. Caret and selection stay
+    // as they are.
     QString getAllText();
 
     // Lines here are paragraphs; the vertical scroll bar counts lines as laid out (a wrapped
@@ -66,6 +68,7 @@ protected:
 
 private:
     static void markLineEnds(QTextBlock block, const QString& text);
+    void takeSlice();
     LogScrollState scrollState() const;
     void search();
     void colourMatches(const QString& needle);
@@ -74,4 +77,9 @@ private:
     void selectAllText();
 
     std::string searchText_; // bytes, as the search form edits them
+    // Text given and not yet in from taken_ on, and whether it ends an appendText.
+    QString pending_;
+    qsizetype taken_ = 0;
+    bool pendingAppends_ = false;
+    QTimer nextSlice_;
 };

@@ -30,8 +30,6 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QStringDecoder>
-#include <QTextDocument>
-#include <QThread>
 
 #include <algorithm>
 
@@ -111,29 +109,24 @@ QString nothingDecoded(const std::string& stack) {
     return QStringLiteral("Nothing decoded by ") + QString::fromStdString(stack);
 }
 
-// Shows the bar, then puts the listing into its log: after it with append, else in its place,
-// as the document made of it when there is one.
-void showListing(CMainFrame& frame, const QString& listing, bool append,
-                 std::unique_ptr<QTextDocument> document = {}) {
+// Shows the bar, then puts the listing into its log: after it with append, else in its place.
+// A long listing goes on going in after this returns.
+void showListing(CMainFrame& frame, const QString& listing, bool append) {
     CDecoderBar* bar = frame.decoderBar();
     if (bar->isHidden()) bar->show();
     if (append)
         bar->logView()->appendText(listing);
-    else if (document)
-        bar->logView()->setPlainDocument(std::move(document));
     else
         bar->setLogText(listing, 0);
     frame.refreshAll();
 }
 
 // What a decode gives the window, made on the decode's thread as they take long for a long
-// capture: the run, the Decoded bar's rows, and the listing as the log takes it: text, and when
-// it replaces the log the log's next document.
+// capture: the run, the Decoded bar's rows, and the listing as the log takes it.
 struct DecodeOutcome {
     DecoderRun run;
     DecodedTable table;
     QString listing;
-    std::unique_ptr<QTextDocument> document;
 };
 
 // Decode and Run from point: runs the chosen chip's stack from sample `from` to the end of the
@@ -144,8 +137,6 @@ void runDecode(CMainFrame& frame, std::uint64_t from) {
     if (!decodeEnabled()) return;
     const std::string stack = decodeStack();
     const bool append = theSettings.decoderAppendNew != 0;
-    const QFont font = frame.decoderBar()->logView()->font();
-    QThread* const windowThread = QThread::currentThread();
     DecodeOutcome outcome;
     frame.withAcquisitionPaused([&] {
         // All the decode's thread reads is taken here, once a frame under way has ended, and
@@ -163,9 +154,6 @@ void runDecode(CMainFrame& frame, std::uint64_t from) {
             // An empty log after a decode with the wrong chip or pins would say nothing at all.
             if (outcome.run.nothingDecoded)
                 outcome.listing += nothingDecoded(stack) + QLatin1Char('\n');
-            if (append) return;
-            outcome.document = CLogView::plainDocument(outcome.listing, font);
-            outcome.document->moveToThread(windowThread);
         });
     });
     const DecoderRun& run = outcome.run;
@@ -180,7 +168,7 @@ void runDecode(CMainFrame& frame, std::uint64_t from) {
     theDecodedAnnotations = run.annotations;
     frame.decodedBar()->setTable(std::move(outcome.table));
     frame.view()->setAnnotations(theDecodedAnnotations);
-    showListing(frame, outcome.listing, append, std::move(outcome.document));
+    showListing(frame, outcome.listing, append);
     if (run.nothingDecoded) frame.setStatusText(nothingDecoded(stack));
     if (!run.problems.empty()) frame.setStatusText(QString::fromStdString(run.problems));
 }
