@@ -32,7 +32,7 @@ public:
     // of it is in, the caret is at the end and the log scrolled there.
     void appendText(const QString& text);
     // Whether text of setText or appendText is still to go in: the first slice goes in at
-    // once, the rest a slice a turn of the event loop, at the end of the text there is then.
+    // once, the rest a slice a turn of the event loop, each at the end of the log as it is then.
     bool hasPendingText() const { return taken_ < pending_.size(); }
     // The whole content as plain text, each line with the line end it arrived with (a line
     // feed for lines typed or pasted), and the text still to go in. Caret and selection stay
