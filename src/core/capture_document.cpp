@@ -78,10 +78,11 @@ int applyImport(CaptureRead read, SampleBuffer& buffer, CaptureFileHeader& heade
     header.clockHz = read.clockHz.value_or(preset);
     header.sampleCount = count;
     header.channelCount = static_cast<std::uint8_t>(read.channelNames.size());
-    for (std::size_t i = 0; i < kChannelCount; ++i) {
-        const bool held = i < read.channelNames.size();
-        if (held) theChannelSettings[i].name = read.channelNames[i];
-        theChannelSettings[i].enabled = held && read.channelsCaptured[i] ? 1 : 0;
+    // As a native file's table does, the file names the channels it holds and turns on those
+    // it captured; Join keeps the channels past them.
+    for (std::size_t i = 0; i < read.channelNames.size() && i < kChannelCount; ++i) {
+        theChannelSettings[i].name = read.channelNames[i];
+        theChannelSettings[i].enabled = read.channelsCaptured[i] ? 1 : 0;
     }
     if (read.channelCount > kChannelCount)
         ReportBox(box::IconWarning, "The file has %llu channels: channels 1 to 8 are kept",

@@ -53,9 +53,9 @@ struct CaptureRead {
     std::uint64_t totalSamples = 0;
     // The file's sample rate; none when it names none.
     std::optional<std::uint32_t> clockHz;
-    // The channels the file holds up to the last it captured, and the names of the first of
-    // them, at most eight, with whether each was captured: a session lists only the channels
-    // that were on. The channels past these the file does not hold.
+    // The channels the file holds up to the last one it captured (a session lists only the
+    // channels that were on), and the names of the first eight it holds with whether each was
+    // captured.
     std::uint64_t channelCount = 0;
     std::vector<std::string> channelNames;
     std::vector<bool> channelsCaptured;

@@ -344,7 +344,7 @@ CaptureRead readSession(const std::string& path, std::uint64_t limit) {
     // A session that lists no channel at all is taken as one of all its channels.
     const std::uint64_t listed = lastListedProbe(*device, layout->probes);
     read.channelCount = listed == 0 ? layout->probes : listed;
-    for (unsigned i = 0; i < std::min<std::uint64_t>(read.channelCount, kChannelCount); ++i) {
+    for (unsigned i = 0; i < std::min<std::uint64_t>(layout->probes, kChannelCount); ++i) {
         read.channelNames.push_back(channelName(*device, i));
         read.channelsCaptured.push_back(listed == 0 || isListed(*device, i));
     }

@@ -120,7 +120,7 @@ TEST_F(SigrokSessionTest, ChannelsThatAreOffAreNotListed) {
 
     resetChannelSettings();
     ASSERT_EQ(read(dir.file("off.sr")), 0);
-    EXPECT_EQ(header.channelCount, 7);
+    EXPECT_EQ(header.channelCount, 8);
     for (unsigned i = 0; i < kChannelCount; ++i)
         EXPECT_EQ(theChannelSettings[i].enabled, i == 2 || i == 7 ? 0 : 1) << i;
 }
@@ -259,8 +259,8 @@ TEST_F(SigrokSessionTest, WideUnitsKeepTheFirstEightChannels) {
 }
 
 // The sigrok tools list only the channels that were on: a 16-channel analyser with two on is a
-// capture of channels 1 and 3, the others off whatever they were before, and no channel the
-// file captured is cut; one past the eighth is, and said so.
+// capture of channels 1 and 3, the others of the eight kept off whatever they were before, and
+// no channel the file captured is cut; one past the eighth is, and said so.
 TEST_F(SigrokSessionTest, ChannelsTheSessionDoesNotListAreOff) {
     auto session = [this](const std::string& probes) {
         writeZip(dir.file("on.sr"),
@@ -274,7 +274,7 @@ TEST_F(SigrokSessionTest, ChannelsTheSessionDoesNotListAreOff) {
     ScriptedBoxes boxes;
     ASSERT_EQ(read(session("probe1=RX\nprobe3=TX\n")), 0);
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_EQ(header.channelCount, 3);
+    EXPECT_EQ(header.channelCount, 8);
     EXPECT_EQ(theChannelSettings[0].name, "RX");
     EXPECT_EQ(theChannelSettings[2].name, "TX");
     for (unsigned i = 0; i < kChannelCount; ++i)
@@ -303,8 +303,10 @@ TEST_F(SigrokSessionTest, TheReaderReturnsWhatItReadAndTouchesNothing) {
     EXPECT_EQ(read.totalSamples, 10u);
     EXPECT_EQ(read.clockHz, 1000000u);
     EXPECT_EQ(read.channelCount, 2u); // the last it lists of its eight
-    EXPECT_EQ(read.channelNames, (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(read.channelsCaptured, (std::vector<bool>{true, true}));
+    EXPECT_EQ(read.channelNames,
+              (std::vector<std::string>{"A", "B", "C3", "C4", "C5", "C6", "C7", "C8"}));
+    EXPECT_EQ(read.channelsCaptured,
+              (std::vector<bool>{true, true, false, false, false, false, false, false}));
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(theChannelSettings[0].name, "C1");
 

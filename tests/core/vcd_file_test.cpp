@@ -172,6 +172,7 @@ TEST_F(VcdFileTest, OddButValidDumpsAreRead) {
                              "#20 0a# #40 $comment a #99 note $end b1 %% #60 xa# bz1 %%\n"
                              "#100 1a#\n";
     theChannelSettings[1].enabled = 0;
+    theChannelSettings[4].enabled = 0;
     ScriptedBoxes boxes;
     ASSERT_EQ(readText(text), 0);
     EXPECT_TRUE(boxes.shown.empty());
@@ -182,9 +183,9 @@ TEST_F(VcdFileTest, OddButValidDumpsAreRead) {
     EXPECT_EQ(theChannelSettings[0].name, "clk");
     EXPECT_EQ(theChannelSettings[2].name, "bus[1]");
     EXPECT_EQ(theChannelSettings[3].name, "C4");
-    // The channels the dump does not hold are off; those it holds on, whatever they were.
+    // The channels the dump holds are on, whatever they were; the others keep their settings.
     for (unsigned i = 0; i < kChannelCount; ++i)
-        EXPECT_EQ(theChannelSettings[i].enabled, i < 3 ? 1 : 0) << i;
+        EXPECT_EQ(theChannelSettings[i].enabled, i == 4 ? 0 : 1) << i;
 }
 
 TEST_F(VcdFileTest, ClockFollowsTheTimesWhenTheFileDoesNotNameIt) {
