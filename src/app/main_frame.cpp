@@ -12,6 +12,7 @@
 #include "menu_layout.h"
 #include "mode_bar_panel.h"
 #include "progress_window.h"
+#include "protocol_choice.h"
 #include "remark_dialog.h"
 #include "report_box.h"
 #include "sample_buffer.h"
@@ -117,7 +118,10 @@ CMainFrame::CMainFrame(CScopeDoc& doc, QWidget* parent)
         scheduleStateUpdate();
     });
     connect(&doc_, &CScopeDoc::captureLoaded, this, &CMainFrame::reloadModeBar);
-    connect(&doc_, &CScopeDoc::captureLoaded, this, [this] { autorunDecoder(*this); });
+    connect(&doc_, &CScopeDoc::captureLoaded, this, [this] {
+        pinsFollowChannelNames();
+        autorunDecoder(*this);
+    });
     connect(&commands_, &CommandTable::commandExecuted, this, [this] { updateSizePane(); });
     updateTitle();
     updateBeginPane();

@@ -4,6 +4,7 @@
 #include "settings_record.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -16,7 +17,41 @@ constexpr DialogRect kChannelList{70, 6, 153, 55};
 std::string pinName(const DecoderPin& pin) {
     return std::string(pin.name, strnlen(pin.name, sizeof pin.name));
 }
+
+bool sameText(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// Whether a capture channel's name is text, or has it as one of its words ("24LC515 SCL").
+bool namesAs(std::string_view name, std::string_view text) {
+    if (text.empty()) return false;
+    if (sameText(name, text)) return true;
+    auto isWordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    for (std::size_t at = 0; at < name.size();) {
+        while (at < name.size() && !isWordChar(name[at])) ++at;
+        std::size_t end = at;
+        while (end < name.size() && isWordChar(name[end])) ++end;
+        if (end > at && sameText(name.substr(at, end - at), text)) return true;
+        at = end;
+    }
+    return false;
+}
 } // namespace
+
+std::optional<std::uint32_t> channelNamedAs(std::initializer_list<std::string_view> texts) {
+    const unsigned inUse = theSettings.channelCount; // packed: a copy for std::min
+    const unsigned count = std::min(inUse, kChannelCount);
+    for (unsigned c = 0; c < count; ++c) {
+        const ChannelSettings& channel = theChannelSettings[c];
+        if (!channel.enabled) continue;
+        for (const std::string_view text : texts)
+            if (namesAs(channel.name, text)) return c;
+    }
+    return std::nullopt;
+}
 
 unsigned decoderPinCount() {
     unsigned n = 0;

@@ -6,7 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 inline constexpr unsigned kDecoderPinCount = 8;
@@ -22,6 +25,10 @@ extern std::array<DecoderPin, kDecoderPinCount> theDecoderPins;
 
 // Number of pins before the first one with an empty name.
 unsigned decoderPinCount();
+
+// The first capture channel in use and on that is named as one of texts: its whole name or
+// one of its words, in any case ("scl" names "SCL" and "24LC515 SCL").
+std::optional<std::uint32_t> channelNamedAs(std::initializer_list<std::string_view> texts);
 
 // Names and enables exactly the channels that carry a pin, after the pins; the walk stops at a
 // pin whose channel is not 0..7. The caller then refreshes the window.

@@ -8,11 +8,9 @@
 #include "settings_record.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <string_view>
 
 std::shared_ptr<const AnnotationStore> theDecodedAnnotations;
 
@@ -28,43 +26,6 @@ std::string chosenChipStack() {
     return std::string(chip.param, strnlen(chip.param, sizeof chip.param));
 }
 
-namespace {
-bool sameText(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-// Whether a capture channel's name is text, or has it as one of its words ("24LC515 SCL").
-bool namesAs(std::string_view name, std::string_view text) {
-    if (sameText(name, text)) return true;
-    auto isWordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
-    for (std::size_t at = 0; at < name.size();) {
-        while (at < name.size() && !isWordChar(name[at])) ++at;
-        std::size_t end = at;
-        while (end < name.size() && isWordChar(name[end])) ++end;
-        if (end > at && sameText(name.substr(at, end - at), text)) return true;
-        at = end;
-    }
-    return false;
-}
-
-// The first capture channel in use and on that is named as the decoder's channel, by its id
-// or its name in any case; the channel at index otherwise.
-std::uint32_t namedChannel(const DecoderChannel& channel, std::uint32_t index) {
-    const unsigned inUse = theSettings.channelCount; // packed: a copy for std::min
-    const unsigned count = std::min(inUse, kChannelCount);
-    for (unsigned c = 0; c < count; ++c) {
-        const ChannelSettings& capture = theChannelSettings[c];
-        if (capture.enabled &&
-            (namesAs(capture.name, channel.id) || namesAs(capture.name, channel.name)))
-            return c;
-    }
-    return index;
-}
-} // namespace
-
 void declareDecoderPins(const std::vector<DecoderChannel>& channels) {
     const std::size_t count = std::min<std::size_t>(channels.size(), kDecoderPinCount);
     bool same = decoderPinCount() == count;
@@ -75,7 +36,8 @@ void declareDecoderPins(const std::vector<DecoderChannel>& channels) {
     for (std::size_t i = 0; i < count; ++i) {
         DecoderPin& pin = theDecoderPins[i];
         std::snprintf(pin.name, sizeof pin.name, "%s", channels[i].name.c_str());
-        pin.channel = namedChannel(channels[i], static_cast<std::uint32_t>(i));
+        pin.channel = channelNamedAs({channels[i].id, channels[i].name})
+                          .value_or(static_cast<std::uint32_t>(i));
     }
 }
 

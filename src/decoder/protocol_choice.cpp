@@ -65,3 +65,24 @@ void applyPinChannels(const std::string& text) {
                 theDecoderPins[i].channel = static_cast<std::uint32_t>(channel - 1);
     }
 }
+
+void pinsFollowChannelNames() {
+    for (unsigned i = 0; i < decoderPinCount(); ++i) {
+        DecoderPin& pin = theDecoderPins[i];
+        if (const auto channel = channelNamedAs({{pin.name, strnlen(pin.name, sizeof pin.name)}}))
+            pin.channel = *channel;
+    }
+    std::string followed;
+    for (std::size_t at = 0; at < theProtocolChoice.pins.size();) {
+        std::size_t end = theProtocolChoice.pins.find(',', at);
+        if (end == std::string::npos) end = theProtocolChoice.pins.size();
+        std::string entry = theProtocolChoice.pins.substr(at, end - at);
+        at = end + 1;
+        const std::size_t equals = entry.find('=');
+        if (equals != std::string::npos)
+            if (const auto channel = channelNamedAs({std::string_view(entry).substr(0, equals)}))
+                entry = entry.substr(0, equals + 1) + std::to_string(*channel + 1);
+        followed += (followed.empty() ? "" : ",") + entry;
+    }
+    theProtocolChoice.pins = followed;
+}

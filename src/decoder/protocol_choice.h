@@ -37,3 +37,7 @@ void chooseChip();
 // channel; unknown names, bad channels and pins the text does not name are left alone.
 std::string pinChannelsText();
 void applyPinChannels(const std::string& text);
+
+// After a capture is opened: each pin of the table, and each pin whose channel the protocol
+// remembers, takes the channel named as it when the capture has one.
+void pinsFollowChannelNames();

@@ -5,6 +5,7 @@
 #include "main_frame.h"
 #include "message_box_sink.h"
 #include "mode_bar_panel.h"
+#include "protocol_choice.h"
 #include "scope_app.h"
 #include "scope_doc.h"
 #include "scope_view.h"
@@ -478,6 +479,22 @@ TEST_F(MainFrameTest, OpeningACaptureMovesTheModeBarToItsClock) {
     commands().execute(cmd::FileOpen);
     EXPECT_EQ(panel.clockList()->currentText(), "2 MHz");
     EXPECT_EQ(panel.posBox()->text(), "1.50 us");
+}
+
+// A protocol chosen on one capture decodes the next as its channels are named.
+TEST_F(MainFrameTest, OpeningACaptureGivesTheProtocolsPinsTheChannelsNamedAsThem) {
+    start();
+    theChannelSettings[5].name = "SDA";
+    theChannelSettings[6].name = "SCL";
+    prompt->answers.push_back(FileChoice{QString::fromStdString(dir.file("bus.kta")), 1});
+    ASSERT_TRUE(commands().execute(cmd::FileSaveAs));
+    resetChannelSettings();
+    theProtocolChoice.current = "i2c";
+    theProtocolChoice.pins = "SCL=1,SDA=2";
+    answerOpen(dir.file("bus.kta"));
+    commands().execute(cmd::FileOpen);
+    EXPECT_EQ(theProtocolChoice.pins, "SCL=7,SDA=6");
+    theProtocolChoice = {};
 }
 
 TEST_F(MainFrameTest, EachAcquisitionFrameUpdatesTheSizePane) {

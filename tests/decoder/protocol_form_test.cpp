@@ -4,6 +4,7 @@
 #include "protocol_form.h"
 
 #include "catalogue_file.h"
+#include "sample_buffer.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,21 @@ TEST_F(ProtocolChoiceTest, RecentOnesNewestFirstWithoutRepeats) {
     EXPECT_EQ(recent[1], "uart:baudrate=9");
     EXPECT_EQ(std::count(recent.begin(), recent.end(), "uart:baudrate=5"), 1);
     EXPECT_EQ(recent.back(), "uart:baudrate=2");
+}
+
+// An opened capture whose channels are named as the pins gives them those channels, in the pin
+// table and in the protocol's remembered ones, so a protocol chosen on another capture decodes
+// this one as its channels are named; pins named as no channel keep theirs.
+TEST_F(ProtocolChoiceTest, PinsFollowTheNamesOfAnOpenedCapture) {
+    declareDecoderPins({{"scl", "SCL"}, {"sda", "SDA"}, {"int", "INT"}});
+    theProtocolChoice.pins = "SCL=1,SDA=2,INT=3,CLK=4";
+    theChannelSettings[6].name = "SDA";
+    theChannelSettings[7].name = "24LC515 SCL";
+    pinsFollowChannelNames();
+    EXPECT_EQ(theDecoderPins[0].channel, 7u);
+    EXPECT_EQ(theDecoderPins[1].channel, 6u);
+    EXPECT_EQ(theDecoderPins[2].channel, 2u);
+    EXPECT_EQ(theProtocolChoice.pins, "SCL=8,SDA=7,INT=3,CLK=4");
 }
 
 TEST_F(ProtocolChoiceTest, PinChannelsAsText) {
