@@ -430,7 +430,6 @@ void ViewInteraction::invert() {
         host_.invalidate();
         return;
     }
-    theEditHistory.filled({r.start, r.end > r.start ? r.end - r.start : 0}, kEmptySample);
     if (!theViewState.selActive) buffer.fillTail(r.end);
     host_.updateGeometryAndScrollBar();
     host_.invalidate();

@@ -491,6 +491,8 @@ TEST_F(ViewInteractionTest, FillZeroAndInvert) {
     EXPECT_EQ(theSampleBuffer.sample(29), 7u);
     EXPECT_EQ(theSampleBuffer.sample(30), 255u - 7);
     EXPECT_EQ(theSampleBuffer.sample(0x7FFFF), 255u - 7);
+    // What a zoomed-out view draws of the inverted part: inverted samples, no fill value.
+    EXPECT_EQ(storeSpan(30, 0x80000).min, 255u - 7);
 
     // Without a selection: the buffer size, and mid-scale above it.
     theSettings.bufferSize = 1000;
