@@ -110,9 +110,10 @@ void BM_InvertOfTheLongStore(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kLong);
 }
 
-// Edit > Fill 0 of random samples: the step keeps what the fill overwrites. The counters split
-// an iteration's milliseconds: the step's copy of the range, the fill, the commit (the trim to
-// what changed, the summary told the value) and the summary's update as a repaint reads it.
+// Edit > Fill 0 of random samples, its step opened as the command opens it: the step takes the
+// store's memory over as what the fill overwrites, and the store gets new memory. The counters
+// split an iteration's milliseconds: the step's opening, the fill, the commit (the trim to what
+// changed, the summary told the value) and the summary's update as a repaint reads it.
 void BM_Fill0OfTheLongStore(benchmark::State& state) {
     const std::vector<std::uint8_t>& samples = longCapture();
     using Clock = std::chrono::steady_clock;
@@ -121,7 +122,7 @@ void BM_Fill0OfTheLongStore(benchmark::State& state) {
         const Clock::time_point start = Clock::now();
         std::array<Clock::time_point, 4> ends;
         {
-            const EditScope step("Fill 0", wholeStore());
+            const EditScope step("Fill 0", wholeStore(), {0, editSpan()});
             ends[0] = Clock::now();
             fillZero();
             ends[1] = Clock::now();

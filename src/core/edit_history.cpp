@@ -6,6 +6,7 @@
 #include "settings_record.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -21,6 +22,47 @@ StoreRange clampToStore(StoreRange range) {
     const std::uint64_t size = storeSize();
     const std::uint64_t first = std::min(range.first, size);
     return {first, std::min(range.count, size - first)};
+}
+
+StoreRange within(StoreRange part, StoreRange range) {
+    const std::uint64_t first = std::max(part.first, range.first);
+    const std::uint64_t end = std::min(part.first + part.count, range.first + range.count);
+    return end > first ? StoreRange{first, end - first} : StoreRange{};
+}
+
+// Where a step holds the store's memory instead of a copy of its range: only while the range is
+// most of the store, so that the copy of the rest between the store and that memory costs less
+// than a copy of the range (and undo and redo move the memory back and forth, see swapStore).
+bool mostOfTheStore(std::uint64_t count) {
+    return 4 * count >= 3 * storeSize();
+}
+
+// Makes area, as large as the store's sample memory, that memory: the store's bytes outside skip
+// are copied into area first (area's own bytes of skip stay). area then holds the store's old
+// memory, of which it keeps only the bytes of kept and gives the rest back to the system.
+void swapStore(StoreArea& area, StoreRange skip, StoreRange kept) {
+    StoreArea& store = theSampleBuffer.samples;
+    const std::uint64_t skipEnd = skip.first + skip.count;
+    std::memcpy(area.get(), store.get(), skip.first);
+    std::memcpy(area.get() + skipEnd, store.get() + skipEnd, store.size() - skipEnd);
+    std::swap(area, store);
+    // skip, the only part that differs, is noted changed by whoever moves the memory.
+    noteStoreMoved(area.get());
+    const std::uint64_t keptEnd = kept.first + kept.count;
+    area.zero(0, kept.first);
+    area.zero(keptEnd, area.size() - keptEnd);
+}
+
+// The store's sample memory taken over into held for a step over range whose change overwrites
+// the part overwritten of it, the store getting new memory; false (nothing taken) when that
+// part is not most of the store or no memory is to be had: the step then copies its range.
+bool takeStore(StoreArea& held, StoreRange range, StoreRange overwritten) {
+    if (!mostOfTheStore(overwritten.count)) return false;
+    StoreArea fresh = StoreArea::withHugePages();
+    if (!fresh.resize(theSampleBuffer.samples.size())) return false;
+    swapStore(fresh, overwritten, range);
+    held = std::move(fresh);
+    return true;
 }
 
 // A change can write remark bytes only while remarks are on (the store's writers ask): only
@@ -43,18 +85,17 @@ void invertSamples(StoreRange range) {
                    [](std::uint8_t s) { return static_cast<std::uint8_t>(255 - s); });
 }
 
-// Where kept, the bytes of the area from first on as they were, first differs from the area as
-// it is now: the index of the first difference (kept.size() when none), and one past the last.
-std::uint64_t firstChange(const EditHistory::StoreBytes& kept, const std::uint8_t* area,
+// Where kept, count bytes of the area from first on as they were, first differs from the area
+// as it is now: the index of the first difference (count when none), and one past the last.
+std::uint64_t firstChange(const std::uint8_t* kept, std::uint64_t count, const std::uint8_t* area,
                           std::uint64_t first) {
-    return static_cast<std::uint64_t>(std::mismatch(kept.begin(), kept.end(), area + first).first -
-                                      kept.begin());
+    return static_cast<std::uint64_t>(std::mismatch(kept, kept + count, area + first).first - kept);
 }
-std::uint64_t endOfChange(const EditHistory::StoreBytes& kept, const std::uint8_t* area,
+std::uint64_t endOfChange(const std::uint8_t* kept, std::uint64_t count, const std::uint8_t* area,
                           std::uint64_t first) {
-    const auto now = std::make_reverse_iterator(area + first + kept.size());
-    return static_cast<std::uint64_t>(kept.rend() -
-                                      std::mismatch(kept.rbegin(), kept.rend(), now).first);
+    const auto was = std::make_reverse_iterator(kept + count);
+    const auto now = std::make_reverse_iterator(area + first + count);
+    return static_cast<std::uint64_t>(std::mismatch(was, was + count, now).first.base() - kept);
 }
 
 // Cuts kept to its part [lo, hi). When that is most of it, in place: no second copy of a long
@@ -69,6 +110,20 @@ void keepPart(EditHistory::StoreBytes& kept, std::uint64_t lo, std::uint64_t hi)
     }
     kept.erase(kept.begin() + to, kept.end());
     kept.erase(kept.begin(), kept.begin() + from);
+}
+
+// keepPart for a step that holds the store's memory, its range's bytes at their positions: when
+// most of the range stays, in place, the rest of the memory given back; else into copy.
+void keepHeldPart(StoreArea& held, EditHistory::StoreBytes& copy, StoreRange range,
+                  std::uint64_t lo, std::uint64_t hi) {
+    const std::uint8_t* kept = held.get() + range.first;
+    if (2 * (hi - lo) < range.count) {
+        copy.assign(kept + lo, kept + hi);
+        held.reset();
+        return;
+    }
+    held.zero(range.first, lo);
+    held.zero(range.first + hi, range.count - hi);
 }
 
 bool sameChannels(const std::array<ChannelSettings, kChannelCount>& a) {
@@ -109,17 +164,27 @@ std::uint64_t EditHistory::Step::bytes() const {
     // The name and the bookkeeping are small beside the bytes; they count too, so that a
     // history of many tiny steps stays bounded.
     std::uint64_t total = sizeof(Step) + name.size() + samples.capacity() + remarks.capacity();
+    if (heldStore) total += range.count;
     if (channels)
         for (const ChannelSettings& channel : *channels) total += channel.name.size();
     if (description) total += description->size();
     return total;
 }
 
+std::uint8_t* EditHistory::Step::keptSamples() {
+    return heldStore ? heldStore.get() + range.first : samples.data();
+}
+
+bool EditHistory::movesStore(const Step& step) {
+    return step.heldStore && step.heldStore.size() == theSampleBuffer.samples.size() &&
+           mostOfTheStore(step.range.count);
+}
+
 std::uint64_t EditHistory::budget() const {
     return budget_ ? budget_() : systemBudget();
 }
 
-EditHistory::Opened EditHistory::begin(std::string name, StoreRange range) {
+EditHistory::Opened EditHistory::begin(std::string name, StoreRange range, StoreRange overwritten) {
     noteStoreChange(range.first, range.count);
     range = clampToStore(range);
     if (open_) {
@@ -141,9 +206,11 @@ EditHistory::Opened EditHistory::begin(std::string name, StoreRange range) {
     step.channels = theChannelSettings;
     step.description = captureDescription;
     try {
-        const std::uint8_t* samples = theSampleBuffer.samples.get() + range.first;
+        if (!takeStore(step.heldStore, range, within(overwritten, range))) {
+            const std::uint8_t* samples = theSampleBuffer.samples.get() + range.first;
+            step.samples.assign(samples, samples + range.count);
+        }
         const std::uint8_t* remarks = theSampleBuffer.remarks.get() + range.first;
-        step.samples.assign(samples, samples + range.count);
         if (withRemarks) step.remarks.assign(remarks, remarks + range.count);
     } catch (const std::bad_alloc&) {
         return Opened::TooLarge;
@@ -191,22 +258,40 @@ void EditHistory::include(StoreRange range) {
     if (rangeBytes({first, end - first}, step.remarksKept) > open_->budget) {
         open_->unrecordable = true;
         step.samples = {};
+        step.heldStore.reset();
         step.remarks = {};
         return;
     }
     // Only the positions outside the step's range are new, and nothing has changed them yet.
+    const std::uint64_t rangeEnd = step.range.first + step.range.count;
     auto widen = [&](EditHistory::StoreBytes& kept, const std::uint8_t* area) {
         StoreBytes wider(area + first, area + step.range.first);
         wider.insert(wider.end(), kept.begin(), kept.end());
-        wider.insert(wider.end(), area + step.range.first + step.range.count, area + end);
+        wider.insert(wider.end(), area + rangeEnd, area + end);
         kept.swap(wider);
     };
+    // The store's memory a step holds takes them at their positions; past its end (the store
+    // grew) the step keeps a copy from then on.
+    auto widenHeld = [&](StoreArea& held, const std::uint8_t* area) {
+        if (end <= held.size()) {
+            std::copy(area + first, area + step.range.first, held.get() + first);
+            std::copy(area + rangeEnd, area + end, held.get() + rangeEnd);
+            return;
+        }
+        step.samples.assign(step.keptSamples(), step.keptSamples() + step.range.count);
+        held.reset();
+        widen(step.samples, area);
+    };
     try {
-        widen(step.samples, theSampleBuffer.samples.get());
+        if (step.heldStore)
+            widenHeld(step.heldStore, theSampleBuffer.samples.get());
+        else
+            widen(step.samples, theSampleBuffer.samples.get());
         if (step.remarksKept) widen(step.remarks, theSampleBuffer.remarks.get());
     } catch (const std::bad_alloc&) {
         open_->unrecordable = true;
         step.samples = {};
+        step.heldStore.reset();
         step.remarks = {};
         return;
     }
@@ -242,16 +327,23 @@ void EditHistory::commit() {
         const std::uint8_t* samples = theSampleBuffer.samples.get();
         const std::uint8_t* remarks = theSampleBuffer.remarks.get();
         const std::uint64_t first = step.range.first;
-        std::uint64_t lo = firstChange(step.samples, samples, first);
-        if (step.remarksKept) lo = std::min(lo, firstChange(step.remarks, remarks, first));
+        const std::uint64_t count = step.range.count;
+        const std::uint8_t* kept = step.keptSamples();
+        std::uint64_t lo = firstChange(kept, count, samples, first);
+        if (step.remarksKept)
+            lo = std::min(lo, firstChange(step.remarks.data(), count, remarks, first));
         std::uint64_t hi = lo;
-        if (lo < step.range.count) {
-            hi = endOfChange(step.samples, samples, first);
-            if (step.remarksKept) hi = std::max(hi, endOfChange(step.remarks, remarks, first));
+        if (lo < count) {
+            hi = endOfChange(kept, count, samples, first);
+            if (step.remarksKept)
+                hi = std::max(hi, endOfChange(step.remarks.data(), count, remarks, first));
         }
-        if (lo > 0 || hi < step.range.count) {
+        if (lo > 0 || hi < count) {
             try {
-                keepPart(step.samples, lo, hi);
+                if (step.heldStore)
+                    keepHeldPart(step.heldStore, step.samples, step.range, lo, hi);
+                else
+                    keepPart(step.samples, lo, hi);
                 if (step.remarksKept) keepPart(step.remarks, lo, hi);
             } catch (const std::bad_alloc&) {
                 forget();
@@ -328,9 +420,11 @@ std::string EditHistory::redoName() const {
 }
 
 bool EditHistory::exchange(Step& step, const WorkProgress& progress) {
+    // Held store memory trades places with the store's once the remarks are exchanged.
+    const bool moves = movesStore(step);
     // Positions from offset on of the step's range trade places with the store; exchanging them
     // again puts both back.
-    auto exchangePart = [&step](std::uint64_t offset, std::uint64_t count) {
+    auto exchangePart = [&step, moves](std::uint64_t offset, std::uint64_t count) {
         const std::uint64_t at = step.range.first + offset;
         if (step.inverse) {
             invertSamples({at, count});
@@ -338,8 +432,9 @@ bool EditHistory::exchange(Step& step, const WorkProgress& progress) {
         }
         const auto from = static_cast<std::ptrdiff_t>(offset);
         const auto to = static_cast<std::ptrdiff_t>(offset + count);
-        std::swap_ranges(step.samples.begin() + from, step.samples.begin() + to,
-                         theSampleBuffer.samples.get() + at);
+        if (!moves)
+            std::swap_ranges(step.keptSamples() + from, step.keptSamples() + to,
+                             theSampleBuffer.samples.get() + at);
         if (step.remarksKept) {
             std::swap_ranges(step.remarks.begin() + from, step.remarks.begin() + to,
                              theSampleBuffer.remarks.get() + at);
@@ -358,6 +453,7 @@ bool EditHistory::exchange(Step& step, const WorkProgress& progress) {
             stopped = true;
         }
     }
+    if (moves && !stopped) swapStore(step.heldStore, step.range, step.range);
     // Noted once the range is whole: a drawing while progress showed may have read it half done.
     if (step.inverse && !stopped)
         noteStoreInverted(mark, step.range.first, step.range.count);
@@ -381,11 +477,13 @@ bool EditHistory::report(std::uint64_t done, std::uint64_t total) {
     return !open.stopped;
 }
 
-void EditHistory::rollBack(const OpenStep& open) {
+void EditHistory::rollBack(OpenStep& open) {
     // The step still holds its whole range as it was opened: the change never got to its trim.
-    const Step& step = open.step;
-    if (!step.inverse) {
-        std::copy(step.samples.begin(), step.samples.end(),
+    Step& step = open.step;
+    if (movesStore(step)) {
+        swapStore(step.heldStore, step.range, step.range);
+    } else if (!step.inverse) {
+        std::copy(step.keptSamples(), step.keptSamples() + step.range.count,
                   theSampleBuffer.samples.get() + step.range.first);
         if (step.remarksKept) {
             std::copy(step.remarks.begin(), step.remarks.end(),
@@ -416,12 +514,16 @@ std::optional<StoreRange> EditHistory::redo(const WorkProgress& progress) {
     return step.range;
 }
 
-EditScope::EditScope(std::string name, StoreRange range) {
+EditScope::EditScope(std::string name, StoreRange range)
+    : EditScope(std::move(name), range, StoreRange{}) {}
+
+EditScope::EditScope(std::string name, StoreRange range, StoreRange overwritten) {
     if (theEditHistory.recording()) {
         theEditHistory.include(range);
         return;
     }
-    if (theEditHistory.begin(std::move(name), range) == EditHistory::Opened::Recording) {
+    if (theEditHistory.begin(std::move(name), range, overwritten) ==
+        EditHistory::Opened::Recording) {
         recording_ = true;
         return;
     }

@@ -43,8 +43,11 @@ public:
     enum class Opened { Recording, TooLarge };
     // Opens a step named name over range (cut to the store): its bytes are kept as they are
     // now. TooLarge opens nothing: the range would not fit the budget. While a step is open,
-    // a further begin joins it (its range is included).
-    Opened begin(std::string name, StoreRange range);
+    // a further begin joins it (its range is included). overwritten: positions of range the
+    // change sets, each before it reads any of them; when they are most of the store, the step
+    // takes the store's sample memory over as its kept bytes instead of copying them, and the
+    // store gets new memory holding the samples outside them.
+    Opened begin(std::string name, StoreRange range, StoreRange overwritten = {});
     // A change that inverts every sample of range, which undo and redo apply again: no bytes
     // are kept. Opened like begin, after which commit records it.
     void beginInverse(std::string name, StoreRange range);
@@ -100,13 +103,17 @@ private:
         std::string name;
         StoreRange range;
         bool inverse = false;
-        StoreBytes samples;       // range.count bytes, empty for an inverse step
+        StoreBytes samples; // range.count bytes, empty for an inverse step
+        // Set instead of samples: the store's memory as the step took it over, holding the
+        // bytes of range at their positions; the rest of it is given back to the system.
+        StoreArea heldStore;
         StoreBytes remarks;       // kept only while remarks are on: else no change
         bool remarksKept = false; // can write them
         std::uint64_t length = 0;
         std::optional<std::array<ChannelSettings, kChannelCount>> channels;
         std::optional<std::string> description;
         std::uint64_t bytes() const;
+        std::uint8_t* keptSamples();
     };
     struct OpenStep {
         Step step;
@@ -125,9 +132,12 @@ private:
     };
 
     std::uint64_t budget() const;
+    // Undo, redo and a rollback trade a step's held store memory with the store's, the bytes
+    // outside its range copied over, when the sizes match and the range is most of the store;
+    // else they exchange the range's bytes.
+    static bool movesStore(const Step& step);
     bool exchange(Step& step, const WorkProgress& progress);
-    void rollBack(const OpenStep& open);
-    void push(Step step);
+    void rollBack(OpenStep& open);
     void dropOldest();
 
     std::deque<Step> steps_;
@@ -147,6 +157,9 @@ extern EditHistory theEditHistory;
 class EditScope {
 public:
     EditScope(std::string name, StoreRange range);
+    // A change that sets every position of overwritten (inside range) before it reads any
+    // there: see EditHistory::begin.
+    EditScope(std::string name, StoreRange range, StoreRange overwritten);
     enum Inverse { SelfInverse };
     EditScope(std::string name, StoreRange range, Inverse);
     ~EditScope();

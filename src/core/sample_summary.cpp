@@ -382,6 +382,11 @@ void noteStoreReplaced() {
     theStoreDigest.pending.replaced = true;
 }
 
+void noteStoreMoved(const std::uint8_t* from) {
+    for (const std::uint8_t** built : {&theStoreSummary.builtOver, &theStoreDigest.builtOver})
+        if (*built == from) *built = theSampleBuffer.samples.get();
+}
+
 std::optional<std::uint64_t> storeSummaryMark() {
     if (storeSummaryPending()) return std::nullopt;
     return theChangeCount;

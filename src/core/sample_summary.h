@@ -80,6 +80,9 @@ private:
 void noteStoreChange(std::uint64_t first, std::uint64_t count);
 // The store was replaced or changed throughout.
 void noteStoreReplaced();
+// The store's samples moved from the memory at from to theSampleBuffer's, each as it was but
+// for the changes noted: what was summarised over from still holds.
+void noteStoreMoved(const std::uint8_t* from);
 // A mark of the store's summary while it holds every change noted (nothing pending), else none;
 // any later note moves it.
 std::optional<std::uint64_t> storeSummaryMark();

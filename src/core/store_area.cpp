@@ -14,7 +14,19 @@ std::size_t pagesOf(std::size_t bytes) {
     const std::size_t page = pageSize();
     return (bytes + page - 1) / page * page;
 }
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
 } // namespace
+
+StoreArea StoreArea::withHugePages() {
+    StoreArea area;
+    area.huge_ = true;
+    return area;
+}
+
+std::size_t StoreArea::mappedBytes(std::size_t bytes) const {
+    return huge_ ? (bytes + kHugePage - 1) / kHugePage * kHugePage : pagesOf(bytes);
+}
 
 bool StoreArea::resize(std::size_t bytes) {
     if (bytes == 0) {
@@ -22,13 +34,15 @@ bool StoreArea::resize(std::size_t bytes) {
         return true;
     }
     void* area = MAP_FAILED;
-    if (!data_)
-        area = mmap(nullptr, pagesOf(bytes), PROT_READ | PROT_WRITE,
+    if (!data_) {
+        area = mmap(nullptr, mappedBytes(bytes), PROT_READ | PROT_WRITE,
                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    else if (pagesOf(bytes) == pagesOf(size_))
+        if (area != MAP_FAILED && huge_) madvise(area, mappedBytes(bytes), MADV_HUGEPAGE);
+    } else if (mappedBytes(bytes) == mappedBytes(size_)) {
         area = data_;
-    else
-        area = mremap(data_, pagesOf(size_), pagesOf(bytes), MREMAP_MAYMOVE);
+    } else {
+        area = mremap(data_, mappedBytes(size_), mappedBytes(bytes), MREMAP_MAYMOVE);
+    }
     if (area == MAP_FAILED) return false;
     const std::size_t kept = size_ < bytes ? size_ : bytes;
     data_ = static_cast<std::uint8_t*>(area);
@@ -39,7 +53,7 @@ bool StoreArea::resize(std::size_t bytes) {
 }
 
 void StoreArea::reset() {
-    if (data_) munmap(data_, pagesOf(size_));
+    if (data_) munmap(data_, mappedBytes(size_));
     data_ = nullptr;
     size_ = 0;
 }

@@ -12,7 +12,8 @@ class StoreArea {
 public:
     StoreArea() = default;
     ~StoreArea() { reset(); }
-    StoreArea(StoreArea&& other) noexcept : data_(other.data_), size_(other.size_) {
+    StoreArea(StoreArea&& other) noexcept
+        : data_(other.data_), size_(other.size_), huge_(other.huge_) {
         other.data_ = nullptr;
         other.size_ = 0;
     }
@@ -21,6 +22,7 @@ public:
             reset();
             std::swap(data_, other.data_);
             std::swap(size_, other.size_);
+            std::swap(huge_, other.huge_);
         }
         return *this;
     }
@@ -31,6 +33,11 @@ public:
     void reset();
     // Sets count bytes from first to zero and gives their whole pages back to the system.
     void zero(std::size_t first, std::size_t count);
+    // An empty area whose memory, once resize maps it, asks for huge pages (only a wish): an
+    // area written whole then takes a few dozen page faults rather than one every 4 KiB. Its
+    // mapping is a whole number of huge pages, so that the system can place it on their bounds
+    // and its first and last pages are huge too.
+    static StoreArea withHugePages();
 
     std::uint8_t* get() const { return data_; }
     std::uint8_t& operator[](std::size_t pos) const { return data_[pos]; }
@@ -38,8 +45,11 @@ public:
     std::size_t size() const { return size_; }
 
 private:
+    std::size_t mappedBytes(std::size_t bytes) const;
+
     std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
+    bool huge_ = false;
 };
 
 // Memory for long copies of store bytes (the undo steps'): runs of 2 MiB and more come straight

@@ -395,7 +395,9 @@ void ViewInteraction::fillZero() {
     SampleBuffer& buffer = theSampleBuffer;
     const EditRange r = editRange(false);
     const bool lanes = geometry_.lanes.shown;
-    const EditScope step("Fill 0", changedRange(r, !lanes));
+    // A lane's Fill 0 clears one bit and keeps the others: it overwrites nothing whole.
+    const StoreRange filled{r.start, r.end > r.start ? r.end - r.start : 0};
+    const EditScope step("Fill 0", changedRange(r, !lanes), lanes ? StoreRange{} : filled);
     if (!step) return;
     if (lanes) {
         editChannelBit(r.start, r.end, false);
@@ -406,7 +408,7 @@ void ViewInteraction::fillZero() {
         host_.invalidate();
         return;
     }
-    theEditHistory.filled({r.start, r.end > r.start ? r.end - r.start : 0}, kEmptySample);
+    theEditHistory.filled(filled, kEmptySample);
     if (!theViewState.selActive) buffer.fillTail(r.end);
     buffer.length = buffer.usedLength();
     host_.updateGeometryAndScrollBar();

@@ -5,7 +5,9 @@
 #include "capture_file.h"
 #include "capture_state.h"
 #include "fresh_capture.h"
+#include "sample_summary.h"
 #include "scripted_boxes.h"
+#include "stopping_progress.h"
 #include "temp_dir.h"
 #include "waveform_generators.h"
 
@@ -336,6 +338,66 @@ TEST_F(EditHistoryTest, ALongStepUndoesAndRedoesInChunksReportingItsProgress) {
             ASSERT_TRUE(theEditHistory.redo(redone.progress()));
             EXPECT_TRUE(captureState() == after);
             redone.expectRisesTo(range->count);
+        }
+    }
+}
+
+// A change that overwrites most of the store (a fill) opens its step saying so: the step takes
+// the store's memory as the bytes it keeps and the store gets new memory. A stop part way, undo
+// (stopped too) and redo bring every byte back, for the whole store and for a range with
+// positions left on either side, and when the trim to what changed keeps most of the range or
+// only a small part of it.
+TEST_F(EditHistoryTest, AStepOverwritingMostOfTheStoreTakesItsMemoryAndGivesItBack) {
+    StoppingProgress window;
+    for (std::uint32_t n : {0x80000u + 1, 10000000u}) {
+        const struct {
+            StoreRange filled;
+            std::uint32_t alreadyEmpty; // samples from the start that equal the fill already
+        } fills[] = {{{0, n}, 0}, {{n / 16, n - n / 8}, 0}, {{0, n}, n / 3}, {{0, n}, 3 * (n / 4)}};
+        for (const auto& [filled, alreadyEmpty] : fills) {
+            SCOPED_TRACE(testing::Message() << n << " samples, fill " << filled.first << " + "
+                                            << filled.count << ", empty " << alreadyEmpty);
+            longCapture(n);
+            std::fill_n(theSampleBuffer.samples.get(), alreadyEmpty, kEmptySample);
+            theEditHistory.reset();
+            const CaptureState before = captureState();
+            const std::uint8_t* memory = theSampleBuffer.samples.get();
+            auto fill = [filled] {
+                const EditScope step("Fill 0", wholeStore(), filled);
+                if (inChunks(filled.count, ChunkOrder::Upward,
+                             [filled](std::uint64_t from, std::uint64_t to) {
+                                 std::fill(theSampleBuffer.samples.get() + filled.first + from,
+                                           theSampleBuffer.samples.get() + filled.first + to,
+                                           kEmptySample);
+                             }))
+                    theEditHistory.filled(filled, kEmptySample);
+            };
+            if (filled.count > kEditChunk) { // else done before it reports
+                window.stopAt(1);
+                fill();
+                ASSERT_TRUE(captureState() == before) << "stopped";
+                EXPECT_FALSE(theEditHistory.canUndo());
+            }
+
+            window.stopAt(0);
+            fill();
+            EXPECT_NE(theSampleBuffer.samples.get(), memory) << "the store has new memory";
+            EXPECT_FALSE(storeSummaryPending()) << "the summary took the fill as it was told";
+            const CaptureState after = captureState();
+            EXPECT_EQ(after.samples[filled.first + filled.count - 1], kEmptySample);
+            EXPECT_EQ(after.samples[filled.first + filled.count],
+                      before.samples[filled.first + filled.count]);
+
+            ProgressLog stopped;
+            stopped.stopAt = 1;
+            EXPECT_FALSE(theEditHistory.undo(stopped.progress()));
+            ASSERT_TRUE(captureState() == after) << "undo stopped";
+            ASSERT_TRUE(theEditHistory.undo());
+            ASSERT_TRUE(captureState() == before) << "undone";
+            ASSERT_TRUE(theEditHistory.redo());
+            ASSERT_TRUE(captureState() == after) << "redone";
+            ASSERT_TRUE(theEditHistory.undo());
+            ASSERT_TRUE(captureState() == before) << "undone again";
         }
     }
 }

@@ -25,6 +25,7 @@ struct LongEdit {
     // What the change left at the far end of the store, before being the capture before it.
     std::function<void(const CaptureState& before)> check;
     bool selfInverse = false;
+    bool setsItsSpan = false; // opens its step as the Edit menu's Fill 0 does
 };
 
 class LongEditsTest : public FreshCapture, public ::testing::WithParamInterface<std::uint32_t> {
@@ -53,6 +54,9 @@ protected:
         } else if (std::string_view(edit.name).starts_with("Join") ||
                    std::string_view(edit.name).starts_with("Append")) {
             edit.change(); // opens its own step, around the read
+        } else if (edit.setsItsSpan) {
+            const EditScope step(edit.name, wholeStore(), {0, editSpan()});
+            edit.change();
         } else {
             const EditScope step(edit.name, wholeStore());
             edit.change();
@@ -74,7 +78,8 @@ TEST_P(LongEditsTest, EachEditReachesTheEndAndAStopPartWayLeavesTheCaptureAsItWa
     for (int i = 0; i < 2; ++i) boxes.answer(box::IdOk);
     const LongEdit edits[] = {
         {"Fill 0", fillZero,
-         [last](const CaptureState&) { EXPECT_EQ(theSampleBuffer.sample(last), kEmptySample); }},
+         [last](const CaptureState&) { EXPECT_EQ(theSampleBuffer.sample(last), kEmptySample); },
+         false, true},
         {"Fill Noise", fillNoise,
          [last](const CaptureState& b) {
              EXPECT_NE(theSampleBuffer.sample(last), b.samples[last]);

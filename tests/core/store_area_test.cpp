@@ -19,8 +19,11 @@ std::uint64_t anonymousBytes() {
     return 0;
 }
 
-TEST(StoreAreaTest, KeepsItsBytesAcrossGrowthAndReadsZeroWhereNothingWasKept) {
-    StoreArea area;
+// Also when its memory asks for huge pages, mapped a whole number of them.
+class StoreAreaTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(StoreAreaTest, KeepsItsBytesAcrossGrowthAndReadsZeroWhereNothingWasKept) {
+    StoreArea area = GetParam() ? StoreArea::withHugePages() : StoreArea();
     ASSERT_TRUE(area.resize(5000));
     for (std::size_t i = 0; i < 5000; ++i) area[i] = static_cast<std::uint8_t>(i * 7 + 1);
     ASSERT_TRUE(area.resize(20'000'000));
@@ -37,7 +40,13 @@ TEST(StoreAreaTest, KeepsItsBytesAcrossGrowthAndReadsZeroWhereNothingWasKept) {
     EXPECT_EQ(area[9], static_cast<std::uint8_t>(9 * 7 + 1));
     EXPECT_EQ(area[10], 0);
     EXPECT_EQ(area[30], static_cast<std::uint8_t>(30 * 7 + 1));
+    StoreArea moved = std::move(area);
+    ASSERT_TRUE(moved.resize(5'000'000));
+    EXPECT_EQ(moved[9], static_cast<std::uint8_t>(9 * 7 + 1));
+    EXPECT_EQ(moved[4'999'999], 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, StoreAreaTest, ::testing::Bool());
 
 class StoreMemoryTest : public FreshCapture {};
 

@@ -35,6 +35,8 @@ struct ToolButton {
 struct UndoStep {
     StoreRange (*range)() = wholeStore; // the positions it may change; the step keeps what did
     bool selfInverse = false;           // undone by running it again: the step keeps no bytes
+    // set: the positions it sets, each before reading any (EditScope's overwritten)
+    StoreRange (*overwritten)() = nullptr;
 };
 
 struct Command {

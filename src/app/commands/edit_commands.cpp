@@ -95,7 +95,7 @@ bool canRedo() {
     return theEditHistory.canRedo();
 }
 
-// Edit > Invert works on the buffer size, and undoes itself.
+// Edit > Invert works on the buffer size, and undoes itself; Fill 0 sets it.
 StoreRange bufferSpan() {
     return {0, editSpan()};
 }
@@ -144,7 +144,7 @@ std::vector<Command> editCommands(CMainFrame& frame) {
         {.text = {cmd::Fill0, "0", "Fill with 0", "", {}},
          .menu = {kFill, 1, 10},
          .run = edit(frame, fillZero),
-         .step = UndoStep{}},
+         .step = UndoStep{.overwritten = bufferSpan}},
         {.text = {cmd::FillSinus, "Sinus", "Sinus", "Sinus", {}},
          .menu = {kFill, 1, 20},
          .run = signalFill(frame, SignalKind::Sinus),

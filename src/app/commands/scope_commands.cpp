@@ -20,7 +20,8 @@ std::function<void()> recorded(const Command& command) {
             run();
             return;
         }
-        const EditScope scope(name, step.range());
+        const EditScope scope(name, step.range(),
+                              step.overwritten ? step.overwritten() : StoreRange{});
         if (scope) run();
     };
 }
