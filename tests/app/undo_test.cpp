@@ -329,33 +329,40 @@ TEST_F(UndoTest, ALongUndoOrRedoShowsTheProgressWindowAndStopLeavesTheCaptureAsI
 }
 
 TEST_F(UndoTest, ALongEditShowsTheProgressWindowAndStopLeavesTheCaptureAsItWas) {
-    ASSERT_TRUE(theSampleBuffer.setCapacity(0x300000));
-    randomCapture(3, 0x300000);
-    theEditHistory.reset();
-    const CaptureState before = captureState();
     ProgressWatch watch;
-    for (int id : {cmd::Invert, cmd::Fill0}) {
-        SCOPED_TRACE(id);
-        watch.shown.clear();
-        watch.stop = true;
-        ASSERT_TRUE(commands().execute(id));
-        const QString name = id == cmd::Invert ? "Invert" : "Fill 0";
-        EXPECT_EQ(watch.shown, QStringList{name + ": Changing the capture..."});
-        EXPECT_TRUE(captureState() == before);
-        EXPECT_FALSE(theEditHistory.canUndo());
-        // The command drew the capture before the stop put it back: it is drawn again.
-        QTest::qWait(1);
-        const std::array<float, kSpectrumBins> spectrum = captureSpectrum(theSampleBuffer);
-        EXPECT_TRUE(std::equal(spectrum.begin(), spectrum.end(),
-                               frame().spectrumBar()->plot()->spectrum().values.begin()));
-
-        watch.stop = false;
-        ASSERT_TRUE(commands().execute(id));
-        EXPECT_NE(theSampleBuffer.sample(0x2FFFFF), before.samples[0x2FFFFF]);
-        EXPECT_EQ(caption(cmd::Undo), "&Undo " + name + "\tCtrl+Z");
-        ASSERT_TRUE(commands().execute(cmd::Undo));
-        EXPECT_TRUE(captureState() == before);
+    for (std::uint32_t n : {kBaseCapacity + 1, 10'000'000u}) {
+        ASSERT_TRUE(theSampleBuffer.setCapacity(n));
+        randomCapture(3, n);
         theEditHistory.reset();
+        const CaptureState before = captureState();
+        for (int id : {cmd::Invert, cmd::Fill0}) {
+            SCOPED_TRACE(testing::Message() << n << " samples, command " << id);
+            watch.shown.clear();
+            watch.stop = true;
+            ASSERT_TRUE(commands().execute(id));
+            const QString name = id == cmd::Invert ? "Invert" : "Fill 0";
+            EXPECT_EQ(watch.shown, QStringList{name + ": Changing the capture..."});
+            EXPECT_TRUE(captureState() == before);
+            EXPECT_FALSE(theEditHistory.canUndo());
+            // The command drew the capture before the stop put it back: it is drawn again.
+            QTest::qWait(1);
+            const std::array<float, kSpectrumBins> spectrum = captureSpectrum(theSampleBuffer);
+            EXPECT_TRUE(std::equal(spectrum.begin(), spectrum.end(),
+                                   frame().spectrumBar()->plot()->spectrum().values.begin()));
+
+            watch.stop = false;
+            ASSERT_TRUE(commands().execute(id));
+            EXPECT_NE(theSampleBuffer.sample(n - 1), before.samples[n - 1]);
+            EXPECT_EQ(caption(cmd::Undo), "&Undo " + name + "\tCtrl+Z");
+            const CaptureState after = captureState();
+            ASSERT_TRUE(commands().execute(cmd::Undo));
+            EXPECT_TRUE(captureState() == before);
+            ASSERT_TRUE(commands().execute(cmd::Redo));
+            EXPECT_TRUE(captureState() == after);
+            ASSERT_TRUE(commands().execute(cmd::Undo));
+            EXPECT_TRUE(captureState() == before);
+            theEditHistory.reset();
+        }
     }
 }
 

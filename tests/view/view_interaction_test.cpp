@@ -6,6 +6,7 @@
 #include "stopping_progress.h"
 #include "view_globals.h"
 
+#include <random>
 #include <vector>
 
 namespace {
@@ -919,6 +920,55 @@ protected:
         geometry.update(1042, 8, 13);
     }
 };
+
+// The view's Fill 0 of a long capture, over the whole trace, over a selection and over one
+// lane's bit (which keeps the other bits): a stop part way, undo and redo bring every byte back.
+TEST_F(LongCaptureInteractionTest, FillZeroOfTheTraceASelectionOrALaneUndoesByteForByte) {
+    StoppingProgress window;
+    for (std::uint32_t capacity : {0x80000u + 1, 10'000'000u}) {
+        grow(capacity);
+        std::mt19937 random(8);
+        for (std::uint32_t i = 0; i < capacity; ++i) theSampleBuffer.setSample(i, random() & 0xFF);
+        const struct {
+            const char* name;
+            bool lanes;
+            bool selected;
+        } fills[] = {{"trace", false, false}, {"selection", false, true}, {"lane", true, true}};
+        for (const auto& fill : fills) {
+            SCOPED_TRACE(testing::Message() << capacity << " samples, " << fill.name);
+            geometry.lanes = fill.lanes ? layOutLanes(284, 8, 0, 60, 0) : LaneLayout{};
+            geometry.update(1042, 8, 13);
+            if (fill.lanes)
+                ASSERT_TRUE(view.contextMenuRequest(Point{65, 8 + geometry.lanes.highY(4)}, 0));
+            theViewState.selBegin = capacity / 16;
+            theViewState.selEnd = capacity - capacity / 16;
+            theViewState.selActive = fill.selected;
+            theEditHistory.reset();
+            const CaptureState before = captureState();
+            if (capacity > 2 * kEditChunk) {
+                window.stopAt(1);
+                view.fillZero();
+                ASSERT_TRUE(captureState() == before) << "stopped";
+                EXPECT_FALSE(theEditHistory.canUndo());
+            }
+            window.stopAt(0);
+            view.fillZero();
+            const CaptureState after = captureState();
+            const std::uint32_t inside = capacity / 2;
+            EXPECT_EQ(after.samples[inside],
+                      fill.lanes ? (before.samples[inside] & ~0x10) : kEmptySample);
+            ASSERT_TRUE(theEditHistory.undo());
+            ASSERT_TRUE(captureState() == before) << "undone";
+            ASSERT_TRUE(theEditHistory.redo());
+            ASSERT_TRUE(captureState() == after) << "redone";
+            ASSERT_TRUE(theEditHistory.undo());
+            ASSERT_TRUE(captureState() == before) << "undone again";
+        }
+        geometry.lanes = {};
+        theViewState.selActive = 0;
+        theEditHistory.reset();
+    }
+}
 
 TEST_F(LongCaptureInteractionTest, PulsesDrawingAndInsertReachTheEndOfTheCapacity) {
     for (std::uint32_t capacity : {0x80000u + 1, 10'000'000u}) {
