@@ -480,11 +480,12 @@ bool EditHistory::report(std::uint64_t done, std::uint64_t total) {
 void EditHistory::rollBack(OpenStep& open) {
     // The step still holds its whole range as it was opened: the change never got to its trim.
     Step& step = open.step;
-    if (movesStore(step)) {
-        swapStore(step.heldStore, step.range, step.range);
-    } else if (!step.inverse) {
-        std::copy(step.keptSamples(), step.keptSamples() + step.range.count,
-                  theSampleBuffer.samples.get() + step.range.first);
+    if (!step.inverse) {
+        if (movesStore(step))
+            swapStore(step.heldStore, step.range, step.range);
+        else
+            std::copy(step.keptSamples(), step.keptSamples() + step.range.count,
+                      theSampleBuffer.samples.get() + step.range.first);
         if (step.remarksKept) {
             std::copy(step.remarks.begin(), step.remarks.end(),
                       theSampleBuffer.remarks.get() + step.range.first);

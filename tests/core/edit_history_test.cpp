@@ -346,7 +346,7 @@ TEST_F(EditHistoryTest, ALongStepUndoesAndRedoesInChunksReportingItsProgress) {
 // the store's memory as the bytes it keeps and the store gets new memory. A stop part way, undo
 // (stopped too) and redo bring every byte back, for the whole store and for a range with
 // positions left on either side, and when the trim to what changed keeps most of the range or
-// only a small part of it.
+// only a small part of it; remark bytes written meanwhile come back too.
 TEST_F(EditHistoryTest, AStepOverwritingMostOfTheStoreTakesItsMemoryAndGivesItBack) {
     StoppingProgress window;
     for (std::uint32_t n : {0x80000u + 1, 10000000u}) {
@@ -364,6 +364,8 @@ TEST_F(EditHistoryTest, AStepOverwritingMostOfTheStoreTakesItsMemoryAndGivesItBa
             const std::uint8_t* memory = theSampleBuffer.samples.get();
             auto fill = [filled] {
                 const EditScope step("Fill 0", wholeStore(), filled);
+                // Remark bytes are no part of what it overwrites: the step keeps them too.
+                theSampleBuffer.writeRemark(filled.first + 3, "filled");
                 if (inChunks(filled.count, ChunkOrder::Upward,
                              [filled](std::uint64_t from, std::uint64_t to) {
                                  std::fill(theSampleBuffer.samples.get() + filled.first + from,
