@@ -354,7 +354,9 @@ TEST_F(EditHistoryTest, AStepOverwritingMostOfTheStoreTakesItsMemoryAndGivesItBa
             StoreRange filled;
             std::uint32_t alreadyEmpty; // samples from the start that equal the fill already
         } fills[] = {{{0, n}, 0}, {{n / 16, n - n / 8}, 0}, {{0, n}, n / 3}, {{0, n}, 3 * (n / 4)}};
-        for (const auto& [filled, alreadyEmpty] : fills) {
+        for (const auto& c : fills) {
+            const StoreRange filled = c.filled;
+            const std::uint32_t alreadyEmpty = c.alreadyEmpty;
             SCOPED_TRACE(testing::Message() << n << " samples, fill " << filled.first << " + "
                                             << filled.count << ", empty " << alreadyEmpty);
             longCapture(n);
