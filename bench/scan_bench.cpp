@@ -80,25 +80,30 @@ void pulseUnderPointer(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(pulseText(0, length / 2));
 }
 
-// A row of bytes over a capture of length samples, a box every 80, made once a length.
-const AnnotationStore& byteRow(std::uint64_t length) {
-    static std::map<std::uint64_t, AnnotationStore> made;
-    if (const auto found = made.find(length); found != made.end()) return found->second;
+// A row of bytes over a capture of length samples, a box every 80, made once a length; with
+// `long` one more annotation over the first third of the capture, so ending left of the
+// middle.
+const AnnotationStore& byteRow(std::uint64_t length, bool withLong) {
+    static std::map<std::pair<std::uint64_t, bool>, AnnotationStore> made;
+    const std::pair key(length, withLong);
+    if (const auto found = made.find(key); found != made.end()) return found->second;
     StoreDecoder decoder{"bus", "Bus", {{"data", "Data"}}, {{"data", "Data", {0}}}};
-    AnnotationStore& store = made.emplace(length, AnnotationStore({decoder})).first->second;
+    AnnotationStore& store = made.emplace(key, AnnotationStore({decoder})).first->second;
     std::string error;
     store.select({AnnotationSelection::Scope::All, {}, false}, error);
     const std::string_view data[] = {"Data write: 3F", "DW: 3F", "3F"};
     for (std::uint64_t s = 0; s + 80 <= length; s += 80) store.add(0, 0, s, s + 72, data);
+    if (withLong) store.add(0, 0, 500, length / 3, data);
     store.finish();
     return store;
 }
 
 // The box under the pointer (its tool tip, every mouse move over the row) at Zoom Fit, from
-// the middle column.
+// the middle column. Args: the length, and 1 for the row with one annotation over its first
+// third.
 void annotationUnderPointer(benchmark::State& state) {
     const auto length = static_cast<std::uint32_t>(state.range(0));
-    const AnnotationStore& store = byteRow(length);
+    const AnnotationStore& store = byteRow(length, state.range(1) != 0);
     const ShownAnnotations shown{&store, annotationRows(store, {}), false};
     const RowPlacement placement{kTraceLeft, kWidth, 0,
                                  ZoomScale{1, zoomOutToFit(kWidth - kTraceLeft, length)}};
@@ -129,7 +134,9 @@ void captureDigest(benchmark::State& state) {
 
 BENCHMARK(remarkRow)->Arg(0x80000)->Arg(100000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(pulseUnderPointer)->Arg(0x80000)->Arg(100000000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(annotationUnderPointer)->Arg(0x80000)->Arg(100000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(annotationUnderPointer)
+    ->ArgsProduct({{0x80000, 100000000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(stateSearchMiss)->Arg(0x80000)->Arg(100000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(captureDigest)->Arg(0x80000)->Arg(100000000)->Unit(benchmark::kMicrosecond);
 

@@ -192,6 +192,11 @@ std::span<const std::uint32_t> AnnotationStore::rowAnnotations(unsigned decoder,
     return rowIndex_[decoder][row].annotations;
 }
 
+std::span<const std::uint64_t> AnnotationStore::rowEndsSoFar(unsigned decoder, unsigned row) const {
+    if (decoder >= rowIndex_.size() || row >= rowIndex_[decoder].size()) return {};
+    return rowIndex_[decoder][row].endsSoFar;
+}
+
 std::span<const std::uint32_t> AnnotationStore::rowAnnotations(unsigned decoder, unsigned row,
                                                                std::uint64_t from,
                                                                std::uint64_t to) const {

@@ -142,6 +142,10 @@ public:
     std::span<const std::uint32_t> rowAnnotations(unsigned decoder, unsigned row) const;
     std::span<const std::uint32_t> rowAnnotations(unsigned decoder, unsigned row,
                                                   std::uint64_t from, std::uint64_t to) const;
+    // The largest end of a row's annotations up to each, in the row's order: it never falls, so
+    // the first of them that reaches a sample is found by binary search, however long the
+    // annotations before it.
+    std::span<const std::uint64_t> rowEndsSoFar(unsigned decoder, unsigned row) const;
 
 private:
     std::uint32_t intern(std::string_view text);

@@ -17,20 +17,18 @@ constexpr std::int32_t kTextInset = 2;   // left and right of a box's text
 constexpr std::int32_t kMinTextRoom = 4; // narrower than any character
 constexpr std::uint64_t kSteppedOver = 32;
 
-// The first position from k on in a row's annotations whose start is at or past sample s,
-// looked for in steps that double around a guess, then by binary search: the row is far
-// larger than the cache, and the annotations mostly come evenly, so a good guess saves the
-// dozens of misses a search from either end makes.
-std::size_t firstStartingFrom(std::span<const std::uint32_t> row, std::span<const Annotation> all,
-                              std::size_t k, std::size_t guess, std::uint64_t s) {
-    auto before = [&](std::uint32_t i) { return all[i].start < s; };
-    std::size_t low = k;           // all before it start before s
-    std::size_t high = row.size(); // it and all after start at or past s, or it is the end
+// The first position in low..high at which passed no longer holds, where it holds for those
+// before and for none after; looked for in steps that double around a guess, then by binary
+// search: the row is far larger than the cache, and the annotations mostly come evenly, so a
+// good guess saves the dozens of misses a search from either end makes.
+template <typename Passed>
+std::size_t firstNotPassed(std::size_t low, std::size_t high, std::size_t guess,
+                           const Passed& passed) {
     const std::size_t g = std::clamp(guess, low, high);
-    if (g < high && before(row[g])) {
+    if (g < high && passed(g)) {
         low = g + 1;
         for (std::size_t step = 1; step < high - g; step *= 2) {
-            if (!before(row[g + step])) {
+            if (!passed(g + step)) {
                 high = g + step;
                 break;
             }
@@ -39,15 +37,40 @@ std::size_t firstStartingFrom(std::span<const std::uint32_t> row, std::span<cons
     } else {
         high = g;
         for (std::size_t step = 1; step <= g - low; step *= 2) {
-            if (before(row[g - step])) {
+            if (passed(g - step)) {
                 low = g - step + 1;
                 break;
             }
             high = g - step;
         }
     }
-    return static_cast<std::size_t>(
-        std::partition_point(row.begin() + low, row.begin() + high, before) - row.begin());
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (passed(middle))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+// A row's annotations that may touch the samples [from, to), as the store finds them, with
+// where they lie in the row and the largest end up to each.
+struct RowInView {
+    std::span<const std::uint32_t> annotations;
+    std::size_t offset = 0;
+    std::span<const std::uint64_t> endsSoFar;
+};
+RowInView rowInView(const AnnotationStore& store, AnnotationRowRef row, std::uint64_t from,
+                    std::uint64_t to) {
+    const std::span<const std::uint32_t> inView =
+        store.rowAnnotations(row.decoder, row.row, from, to);
+    const std::size_t offset =
+        inView.empty() ? 0
+                       : static_cast<std::size_t>(
+                             inView.data() - store.rowAnnotations(row.decoder, row.row).data());
+    return {inView, offset,
+            store.rowEndsSoFar(row.decoder, row.row).subspan(offset, inView.size())};
 }
 
 // The samples the columns left..right show.
@@ -65,14 +88,8 @@ std::vector<ShownRow> annotationRows(const AnnotationStore& store) {
         for (unsigned r = 0; r < decoders[d].rows.size(); ++r) {
             const std::span<const std::uint32_t> annotations = store.rowAnnotations(d, r);
             if (annotations.empty()) continue;
-            std::uint64_t longest = 0;
-            for (const std::uint32_t i : annotations) {
-                const Annotation& a = store.annotations()[i];
-                longest = std::max(longest, a.end - std::min(a.start, a.end));
-            }
             rows.push_back(
                 {{d, r},
-                 longest,
                  std::make_shared<const AnnotationBlocks>(store.annotations(), annotations)});
         }
     return rows;
@@ -152,15 +169,17 @@ std::vector<RowBox> rowBoxes(const ShownAnnotations& shown, std::size_t index,
     const AnnotationStore& store = *shown.store;
     const ShownRow& row = shown.rows[index];
     const auto [from, to] = visibleSamples(p);
-    const std::span<const std::uint32_t> inView =
-        store.rowAnnotations(row.decoder, row.row, from, to);
+    const RowInView view = rowInView(store, row, from, to);
+    const std::span<const std::uint32_t> inView = view.annotations;
+    const std::size_t offset = view.offset; // the row's blocks count from its first
     const std::span<const Annotation> all = store.annotations();
     std::vector<RowBox> boxes;
     std::int32_t drawnTo = p.left; // a box within the columns already drawn is left out
     // Samples before `covered` lie in the columns drawn, those before `coveredNext` in them or
     // the next: an annotation that starts before the one and ends before the other has its box
-    // within the columns drawn, and zoomed out most do. Since one that ends at or past
-    // coveredNext starts at most row.longest before it, all up to there are jumped over.
+    // within the columns drawn, and zoomed out most do. Its start and the largest end up to it
+    // both only rise along the row, so all such up to the next that is not are jumped over,
+    // however long the annotations before.
     auto firstSampleOf = [&p](std::int32_t column) {
         return static_cast<std::uint64_t>(
             std::max<std::int64_t>(p.firstSample + p.scale.samplesIn(column - p.left), 0));
@@ -172,17 +191,15 @@ std::vector<RowBox> rowBoxes(const ShownAnnotations& shown, std::size_t index,
         covered = firstSampleOf(drawnTo);
         coveredNext = firstSampleOf(drawnTo + 1);
     };
+    auto passedOver = [&](std::size_t k) {
+        return all[inView[k]].start < covered && view.endsSoFar[k] < coveredNext;
+    };
     // The samples from one annotation's start to the next, on average over the view.
     const std::uint64_t spacing =
         inView.size() < 2
             ? 1
             : std::max<std::uint64_t>(
                   (all[inView.back()].start - all[inView.front()].start) / (inView.size() - 1), 1);
-    // Where the view's annotations lie in the row, whose blocks count from its first.
-    const std::size_t offset =
-        inView.empty() ? 0
-                       : static_cast<std::size_t>(
-                             inView.data() - store.rowAnnotations(row.decoder, row.row).data());
     // The largest block in view from position k that is passed over, its boxes all within the
     // columns drawn, or drawn as one run: when the first box of the run is drawn, or where it
     // is not the boxes drawn of the run lie within the one before, of the same colour. Returns
@@ -225,11 +242,9 @@ std::vector<RowBox> rowBoxes(const ShownAnnotations& shown, std::size_t index,
         if (!box || box->right <= drawnTo) continue;
         boxes.push_back({i, *box});
         drawUpTo(box->right);
-        const std::uint64_t reach =
-            std::min(covered, coveredNext - std::min(coveredNext, row.longest));
         // A few are stepped over faster than looked for: the steps read on in memory.
-        if (reach > a.start + kSteppedOver * spacing)
-            k = firstStartingFrom(inView, all, k, k - 1 + (reach - a.start) / spacing, reach);
+        if (covered > a.start + kSteppedOver * spacing)
+            k = firstNotPassed(k, inView.size(), k - 1 + (covered - a.start) / spacing, passedOver);
     }
     return boxes;
 }
@@ -286,25 +301,27 @@ void drawRowBoxes(Canvas& canvas, const ShownAnnotations& shown, std::size_t ind
 std::optional<std::uint32_t> annotationAt(const ShownAnnotations& shown, std::size_t index,
                                           std::int32_t x, const RowPlacement& p) {
     if (!shown.store || index >= shown.rows.size() || x < p.left) return std::nullopt;
-    const ShownRow& row = shown.rows[index];
     const auto [from, to] = visibleSamples(p);
-    const std::span<const std::uint32_t> inView =
-        shown.store->rowAnnotations(row.decoder, row.row, from, to);
+    const RowInView view = rowInView(*shown.store, shown.rows[index], from, to);
     const std::span<const Annotation> all = shown.store->annotations();
-    // A box reaches column x only if its end lies at or past x's first sample, so it starts at
-    // most row.longest before that; it starts in x or a column before only if its start lies
-    // at or before x's last sample. The first in start order between the two that covers x is
-    // the one a walk over the whole view finds.
+    // A box reaches column x only if its end lies at or past x's first sample, and it starts
+    // in x or a column before only if its start lies at or before x's last sample. The first
+    // in start order between the two that covers x is the one a walk over the whole view
+    // finds; the largest end up to each tells where the first that reaches x may lie, however
+    // long the annotations before it.
     const std::int64_t firstOfX = p.firstSample + p.scale.samplesIn(x - p.left);
     const std::int64_t lastOfX = p.firstSample + p.scale.samplesIn(x - p.left + 1);
     if (lastOfX < 0) return std::nullopt;
     const auto reach = static_cast<std::uint64_t>(std::max<std::int64_t>(firstOfX, 0));
-    const std::uint64_t earliest = reach - std::min(reach, row.longest);
-    auto k = std::partition_point(inView.begin(), inView.end(),
-                                  [&](std::uint32_t i) { return all[i].start < earliest; });
-    for (; k != inView.end() && all[*k].start <= static_cast<std::uint64_t>(lastOfX); ++k) {
-        const std::optional<Box> box = annotationBox(all[*k], p);
-        if (box && x >= box->left && x < box->right) return *k;
+    auto k = static_cast<std::size_t>(
+        std::partition_point(view.endsSoFar.begin(), view.endsSoFar.end(),
+                             [reach](std::uint64_t end) { return end < reach; }) -
+        view.endsSoFar.begin());
+    for (; k < view.annotations.size() &&
+           all[view.annotations[k]].start <= static_cast<std::uint64_t>(lastOfX);
+         ++k) {
+        const std::optional<Box> box = annotationBox(all[view.annotations[k]], p);
+        if (box && x >= box->left && x < box->right) return view.annotations[k];
     }
     return std::nullopt;
 }

@@ -28,11 +28,8 @@ struct AnnotationRowRef {
     bool operator==(const AnnotationRowRef&) const = default;
 };
 
-// A row as shown, with the length of its longest annotation: a box that reaches past a sample
-// S starts at most that far before S, which lets a repaint jump over the annotations whose
-// boxes lie within the columns drawn; and its blocks, over which it passes in crowded columns.
+// A row as shown, with its blocks, over which a repaint passes in crowded columns.
 struct ShownRow : AnnotationRowRef {
-    std::uint64_t longest = 0;
     std::shared_ptr<const AnnotationBlocks> blocks;
     bool operator==(const ShownRow&) const = default; // the same row of the same listing
 };

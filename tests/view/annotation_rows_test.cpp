@@ -147,13 +147,11 @@ TEST_F(AnnotationRowsTest, RowsAsTheDecoderDeclaresThemWithTheRestLast) {
     EXPECT_EQ(annotationRowLabel(store, shown.rows[0]), "i2c: Address/data");
     EXPECT_EQ(annotationRowLabel(store, shown.rows[1]), "i2c: Warnings");
     EXPECT_EQ(annotationRowLabel(store, shown.rows[2]), "i2c: I2C"); // the start, in no row
-    // A hidden row left out; each with its longest annotation.
+    // A hidden row left out.
     const std::vector<ShownRow> rows = annotationRows(store, {{0, 1}});
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(AnnotationRowRef(rows[0]), (AnnotationRowRef{0, 0}));
-    EXPECT_EQ(rows[0].longest, 30u);
     EXPECT_EQ(AnnotationRowRef(rows[1]), (AnnotationRowRef{0, 2}));
-    EXPECT_EQ(rows[1].longest, 2u);
     // Hiding and showing a row takes the rows already built, in their order.
     EXPECT_EQ(shownRows(shown.rows, {{0, 1}}),
               (std::vector<ShownRow>{shown.rows[0], shown.rows[2]}));
