@@ -156,16 +156,21 @@ void barePolyline(benchmark::State& state) {
 
 // A decode's worth of annotations over a capture of length samples, made once a length: three
 // rows (bits, bytes, warnings) with a box every 8, 80 and 800 samples and texts of several
-// lengths.
-const AnnotationStore& laneAnnotations(std::uint64_t length) {
-    static std::map<std::uint64_t, AnnotationStore> made;
-    if (const auto found = made.find(length); found != made.end()) return found->second;
+// lengths; with `frames` a fourth row of a box every 80 samples and one as long as the capture
+// but for 500 samples at either end.
+const AnnotationStore& laneAnnotations(std::uint64_t length, bool frames = false) {
+    static std::map<std::pair<std::uint64_t, bool>, AnnotationStore> made;
+    const std::pair key(length, frames);
+    if (const auto found = made.find(key); found != made.end()) return found->second;
     StoreDecoder decoder{
         "bus",
         "Bus",
-        {{"bit", "Bit"}, {"data", "Data"}, {"warnings", "Warnings"}},
-        {{"bits", "Bits", {0}}, {"data", "Data", {1}}, {"warnings", "Warnings", {2}}}};
-    AnnotationStore& store = made.emplace(length, AnnotationStore({decoder})).first->second;
+        {{"bit", "Bit"}, {"data", "Data"}, {"warnings", "Warnings"}, {"frame", "Frame"}},
+        {{"bits", "Bits", {0}},
+         {"data", "Data", {1}},
+         {"warnings", "Warnings", {2}},
+         {"frames", "Frames", {3}}}};
+    AnnotationStore& store = made.emplace(key, AnnotationStore({decoder})).first->second;
     std::string error;
     store.select({AnnotationSelection::Scope::All, {}, false}, error);
     const std::string_view bits[] = {"1"};
@@ -175,6 +180,10 @@ const AnnotationStore& laneAnnotations(std::uint64_t length) {
     for (std::uint64_t s = 0; s + 80 <= length; s += 80) store.add(0, 1, s, s + 72, data);
     for (std::uint64_t s = 0; s + 800 <= length; s += 800)
         store.add(0, 2, s + 100, s + 180, warning);
+    if (frames) {
+        for (std::uint64_t s = 0; s + 80 <= length; s += 80) store.add(0, 3, s, s + 72, data);
+        store.add(0, 3, 500, length - 500, data);
+    }
     store.finish();
     return store;
 }
@@ -228,7 +237,8 @@ void fillLongCapture(std::uint32_t length) {
 
 // Args: the length, the zoom (0: Zoom Fit; the others start in the middle of the capture) and
 // the picture: 0 the trace, 1 lanes, 2 lanes with the three annotation rows of a decode of the
-// whole capture. The remark row is off: a long capture's remark area is only made for a remark.
+// whole capture, 3 with the row of frames besides. The remark row is off: a long capture's
+// remark area is only made for a remark.
 void longRepaint(benchmark::State& state) {
     const auto length = static_cast<std::uint32_t>(state.range(0));
     const auto zoom = static_cast<std::uint32_t>(state.range(1));
@@ -240,10 +250,17 @@ void longRepaint(benchmark::State& state) {
     p.remarksEnabled = false;
     p.digitHeight = 13;
     ShownAnnotations shown;
-    if (picture == 2) {
-        shown.store = &laneAnnotations(length);
+    if (picture >= 2) {
+        shown.store = &laneAnnotations(length, picture == 3);
         shown.rows = annotationRows(*shown.store, {});
         p.annotations = &shown;
+        // The memory of the rows' blocks, made when the rows are listed.
+        std::size_t blockBytes = 0;
+        for (const ShownRow& row : shown.rows)
+            for (std::size_t level = 0; level < row.blocks->levels(); ++level)
+                blockBytes += shown.store->rowAnnotations(row.decoder, row.row).size() /
+                              AnnotationBlocks::size(level) * sizeof(AnnotationBlock);
+        state.counters["blockBytes"] = static_cast<double>(blockBytes);
     }
     if (picture != 0)
         p.lanes = layOutLanes(laneAreaHeight(kHeight, p.timeScale, p.remarksEnabled), 8,
@@ -281,7 +298,7 @@ void summaryBuild(benchmark::State& state) {
 
 BENCHMARK(fullRepaint)->Arg(1)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(longRepaint)
-    ->ArgsProduct({{0x80000, 10000000, 100000000}, {0, 1, 128, 1024}, {0, 1, 2}})
+    ->ArgsProduct({{0x80000, 10000000, 100000000}, {0, 1, 128, 1024}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(summaryBuild)->Arg(0x80000)->Arg(10000000)->Arg(100000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(snapshotDrawing)->Unit(benchmark::kMillisecond);
