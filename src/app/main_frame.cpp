@@ -152,12 +152,8 @@ void CMainFrame::connectView() {
         decodedBar()->selectAnnotation(index);
         const std::shared_ptr<const AnnotationStore> store = theDecodedAnnotations;
         if (!store) return;
-        const QStringList text = decoderBar()->logView()->toPlainText().split(QLatin1Char('\n'));
-        std::vector<std::string> lines;
-        for (const QString& line : text) lines.push_back(line.toStdString());
-        const std::vector<std::string_view> views(lines.begin(), lines.end());
-        if (const std::optional<std::size_t> line = lineOfAnnotation(*store, views, index))
-            decoderBar()->logView()->selectLine(static_cast<int>(*line));
+        if (const std::optional<ListingKey> key = listingKey(*store, index))
+            decoderBar()->logView()->selectListingLine(*key);
     });
     connect(
         decoderBar()->logView(), &CLogView::lineDoubleClicked, this, [this](const QString& line) {

@@ -80,6 +80,31 @@ protected:
         return commands().action(id)->isEnabled();
     }
     std::string log() { return frame().decoderBar()->logView()->getAllText().toStdString(); }
+    CLogView& logView() { return *frame().decoderBar()->logView(); }
+    // A click on the box of the byte shown over `sample` in the lanes' "uart: RX" row; the
+    // annotation the view reports.
+    std::optional<std::uint32_t> clickByteAt(std::int64_t sample) {
+        CScopeView& view = *frame().view();
+        const ShownAnnotations& shown = view.annotations();
+        std::optional<std::size_t> dataRow;
+        for (std::size_t r = 0; r < shown.rows.size(); ++r)
+            if (annotationRowLabel(*shown.store, shown.rows[r]) == "uart: RX") dataRow = r;
+        if (!dataRow) return std::nullopt;
+        const ViewGeometry& g = view.viewGeometry();
+        const int y = 8 + g.lanes.rowTop(static_cast<std::int32_t>(*dataRow)) + 10;
+        QSignalSpy clicks(&view, &CScopeView::annotationClicked);
+        QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(g.columnOf(sample), y));
+        if (clicks.count() != 1) return std::nullopt;
+        return clicks[0][0].toUInt();
+    }
+    // The decode of "Hi" in the lanes, its rows shown.
+    void decodeInLanes() {
+        start("uart:baudrate=100000");
+        frame().show();
+        frame().resize(1000, 700);
+        frame().view()->setLogicLanes(true);
+        ASSERT_TRUE(commands().execute(cmd::Decode));
+    }
 
     TempDir dir;
     std::unique_ptr<CScopeApp> app;
@@ -278,12 +303,8 @@ TEST_F(DecodeRunTest, ProtocolOptionsChangeAChipsStackForThisUserOnly) {
 }
 
 TEST_F(DecodeRunTest, TheLanesShowTheDecodeInRowsThatClickThroughAndGoOutOfDate) {
-    start("uart:baudrate=100000");
-    frame().show();
-    frame().resize(1000, 700);
+    decodeInLanes();
     CScopeView& view = *frame().view();
-    view.setLogicLanes(true);
-    EXPECT_TRUE(commands().execute(cmd::Decode));
     const ShownAnnotations& shown = view.annotations();
     ASSERT_TRUE(shown.store);
     ASSERT_FALSE(shown.rows.empty());
@@ -294,18 +315,11 @@ TEST_F(DecodeRunTest, TheLanesShowTheDecodeInRowsThatClickThroughAndGoOutOfDate)
 
     // A click on the box of "H" (samples 50 to 130) picks its line in the Decoded table.
     EXPECT_TRUE(commands().execute(cmd::ToggleDecodedBar));
-    const ViewGeometry& g = view.viewGeometry();
-    std::optional<std::size_t> dataRow;
-    for (std::size_t r = 0; r < shown.rows.size(); ++r)
-        if (annotationRowLabel(*shown.store, shown.rows[r]) == "uart: RX") dataRow = r;
-    ASSERT_TRUE(dataRow);
-    const int y = 8 + g.lanes.rowTop(static_cast<std::int32_t>(*dataRow)) + 10;
-    QSignalSpy clicks(&view, &CScopeView::annotationClicked);
-    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(g.columnOf(90), y));
-    ASSERT_EQ(clicks.count(), 1);
-    const Annotation& clicked = shown.store->annotations()[clicks[0][0].toUInt()];
-    EXPECT_EQ(clicked.start, 50u);
-    EXPECT_EQ(shown.store->longestText(clicked), "48");
+    const std::optional<std::uint32_t> clicked = clickByteAt(90);
+    ASSERT_TRUE(clicked);
+    const Annotation& a = shown.store->annotations()[*clicked];
+    EXPECT_EQ(a.start, 50u);
+    EXPECT_EQ(shown.store->longestText(a), "48");
 
     // The box's line in the log is selected; a double click on a listing line selects its
     // annotation's samples.
@@ -331,6 +345,104 @@ TEST_F(DecodeRunTest, TheLanesShowTheDecodeInRowsThatClickThroughAndGoOutOfDate)
     EXPECT_TRUE(view.annotations().outOfDate);
     EXPECT_TRUE(commands().execute(cmd::Decode));
     EXPECT_FALSE(view.annotations().outOfDate);
+}
+
+// What the log holds when a box is clicked, as the user can leave it: the line selected is the
+// first that names the box's sample and class.
+TEST_F(DecodeRunTest, ABoxSelectsTheFirstLineThatNamesItWhateverTheLogHolds) {
+    decodeInLanes();
+    CLogView& log = logView();
+    // Typed into the log after it is in: at the start of line `line`.
+    struct Typed {
+        int line = -1;
+        const char16_t* text = u"";
+        bool undone = false;
+    };
+    const struct {
+        const char16_t* log;
+        Typed typed;
+        int selected; // -1: no line
+    } cases[] = {
+        // A line break typed with Shift+Enter is no new line.
+        {u"note\u2028more\n50 rx-data 48\n150 rx-data 69\n", {}, 2},
+        // Two listings of the same decode: the first.
+        {u"50 rx-data 48\n150 rx-data 69\n50 rx-data 48\n150 rx-data 69 'i'\n", {}, 1},
+        // Other lines, another class at the sample, a dump line.
+        {u"UART: uart\n\n150 rx-warning Frame error\n000150: 69 rx-data\n150 rx-data 69\n", {}, 4},
+        // Edits: a line no longer naming it, one typed before all.
+        {u"150 rx-data 69\n150 rx-data 69\n", {0, u"x"}, 1},
+        {u"50 rx-data 48\n150 rx-data 69\n", {1, u"150 rx-data\n"}, 1},
+        {u"50 rx-data 48\n150 rx-data 69\n", {1, u"150 rx-data 69 and more\u2028"}, 1},
+        {u"50 rx-data 48\n150 rx-data 69\n", {0, u"\n\n\n"}, 4},
+        {u"50 rx-data 48\n150 rx-data 69\n", {0, u"\n\n\n", true}, 1},
+        {u"150 rx-data 69\n150 rx-data 69\n", {0, u"x", true}, 0},
+        {u"150 tx-data 69\n1500 rx-data 69\n150 rx-data\t69", {}, 2},
+        {u"150 rx-data 69\n", {0, u"150"}, -1},
+        {u"", {}, -1},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.log);
+        log.setText(text);
+        if (c.typed.line >= 0) {
+            QTextCursor at(log.document()->findBlockByNumber(c.typed.line));
+            at.insertText(QString::fromUtf16(c.typed.text));
+            if (c.typed.undone) log.undo();
+        }
+        log.setTextCursor(QTextCursor(log.document()));
+        ASSERT_TRUE(clickByteAt(190)) << text.toStdString();
+        const QTextCursor selected = log.textCursor();
+        EXPECT_EQ(selected.hasSelection() ? selected.blockNumber() : -1, c.selected)
+            << text.toStdString();
+    }
+}
+
+// A click on a box while the log still takes its text a slice at a time: the line is selected
+// when it is in, and stays selected when an append ends, unless the user has gone on in the log.
+TEST_F(DecodeRunTest, ABoxWhoseLineIsStillToComeSelectsItWhenItIsIn) {
+    decodeInLanes();
+    CLogView& log = logView();
+    QString filler;
+    for (int i = 0; i < 200000; ++i) filler += QStringLiteral("filler line\n");
+    auto allIn = [&log] {
+        while (log.hasPendingText()) QCoreApplication::processEvents();
+    };
+    auto selectedLine = [&log] {
+        return log.textCursor().hasSelection() ? log.textCursor().blockNumber() : -1;
+    };
+
+    log.setText(filler + QStringLiteral("150 rx-data 69\n"));
+    ASSERT_TRUE(log.hasPendingText());
+    ASSERT_TRUE(clickByteAt(190));
+    EXPECT_EQ(selectedLine(), -1);
+    allIn();
+    EXPECT_EQ(selectedLine(), 200000);
+
+    // After an append the caret goes to the end, unless a box asked for a line meanwhile.
+    log.appendText(filler);
+    ASSERT_TRUE(log.hasPendingText());
+    ASSERT_TRUE(clickByteAt(190));
+    EXPECT_EQ(selectedLine(), 200000);
+    allIn();
+    EXPECT_EQ(selectedLine(), 200000);
+    log.appendText(filler + QStringLiteral("150 rx-data 69\n"));
+    ASSERT_TRUE(clickByteAt(190));
+    allIn();
+    EXPECT_EQ(selectedLine(), 200000);
+
+    // A key or a click in the log drops what the box asked for.
+    for (const bool key : {true, false}) {
+        log.setText(filler + QStringLiteral("150 rx-data 69\n"));
+        ASSERT_TRUE(clickByteAt(190));
+        if (key)
+            QTest::keyClick(&log, Qt::Key_Down);
+        else
+            QTest::mouseClick(
+                log.viewport(), Qt::LeftButton, {},
+                log.cursorRect(QTextCursor(log.document()->findBlockByNumber(1))).center());
+        allIn();
+        EXPECT_EQ(selectedLine(), -1);
+        EXPECT_EQ(log.textCursor().blockNumber(), 1);
+    }
 }
 
 TEST_F(DecodeRunTest, TheDecodedTableItsExportAndFindDecoded) {

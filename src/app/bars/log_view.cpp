@@ -20,6 +20,7 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -136,6 +137,27 @@ CLogView::CLogView(QWidget* parent) : QPlainTextEdit(parent) {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     nextSlice_.setSingleShot(true);
     connect(&nextSlice_, &QTimer::timeout, this, &CLogView::takeSlice);
+    connect(document(), &QTextDocument::contentsChange, this, &CLogView::indexChange);
+    indexChange(0, 0, 0);
+}
+
+void CLogView::indexChange(int position, int /*charsRemoved*/, int charsAdded) {
+    // The paragraphs from the one at the change's start to the one at its end are new; those
+    // around them are as they were. Their text is taken at once, a paragraph separator between
+    // two.
+    const QTextDocument& doc = *document();
+    auto blockAt = [&doc](int at) {
+        const QTextBlock block = doc.findBlock(at);
+        return block.isValid() ? block : doc.lastBlock();
+    };
+    const QTextBlock first = blockAt(position);
+    const QTextBlock last = blockAt(position + charsAdded);
+    QTextCursor changed(first);
+    changed.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    const QByteArray text = changed.selectedText().toUtf8();
+    lines_.linesChanged(static_cast<std::size_t>(first.blockNumber()),
+                        std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+                        static_cast<std::size_t>(doc.blockCount()));
 }
 
 void CLogView::markLineEnds(QTextBlock block, const QString& text) {
@@ -152,6 +174,7 @@ void CLogView::setText(const QString& text) {
     // The document stays: clearing it is cheaper than deleting it, and the control lays out
     // a document it is given again in full.
     nextSlice_.stop();
+    linked_.reset();
     clear();
     pending_ = text;
     taken_ = 0;
@@ -188,13 +211,20 @@ void CLogView::takeSlice() {
         } while (hasPendingText() && clock.elapsed() < kSliceMilliseconds);
     }
     if (hasPendingText()) {
+        if (linked_) showLinkedLine();
         nextSlice_.start(0);
         return;
     }
     pending_.clear();
     taken_ = 0;
-    if (!pendingAppends_) return;
-    pendingAppends_ = false;
+    const bool appended = std::exchange(pendingAppends_, false);
+    if (linked_) {
+        showLinkedLine();
+        const bool shown = linked_->shown;
+        linked_.reset();
+        if (shown) return;
+    }
+    if (!appended) return;
     // A caret at the end moved on with the text; any other is put there.
     const QTextCursor caret = textCursor();
     if (!caret.hasSelection() && caret.position() == cursor.position())
@@ -256,6 +286,28 @@ void CLogView::selectLine(int line) {
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     setTextCursor(cursor);
     scrollLineIntoView(line);
+}
+
+void CLogView::selectListingLine(const ListingKey& key) {
+    linked_ = LinkedLine{key};
+    showLinkedLine();
+    if (!hasPendingText()) linked_.reset();
+}
+
+void CLogView::showLinkedLine() {
+    if (linked_->shown) return;
+    const std::optional<std::size_t> line =
+        lines_.firstLine(linked_->key, [this](std::size_t number) {
+            return document()->findBlockByNumber(static_cast<int>(number)).text().toStdString();
+        });
+    if (!line) return;
+    selectLine(static_cast<int>(*line));
+    linked_->shown = true;
+}
+
+void CLogView::mousePressEvent(QMouseEvent* event) {
+    linked_.reset();
+    QPlainTextEdit::mousePressEvent(event);
 }
 
 void CLogView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -321,6 +373,7 @@ void CLogView::runCommand(int id) {
 }
 
 void CLogView::keyPressEvent(QKeyEvent* event) {
+    linked_.reset();
     if (const int command = keyCommand(*event)) {
         runCommand(command);
         event->accept();

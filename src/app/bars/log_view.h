@@ -2,15 +2,18 @@
 // with match colouring and formatting commands. The rules it follows live in log_window.h.
 // A plain-text control under it lays out only the lines shown, and long text goes in a slice
 // of a few milliseconds at a time from the event loop, so that a listing of 10^5 lines neither
-// blocks the window when it arrives nor while it is scrolled.
+// blocks the window when it arrives nor while it is scrolled. What each line names as a listing
+// line is kept as the text changes, so that a box's line is found without reading the text.
 #pragma once
 
+#include "log_link.h"
 #include "log_window.h"
 
 #include <QPlainTextEdit>
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class QMenu;
@@ -56,6 +59,11 @@ public:
 
     // Selects a whole line and scrolls it into view.
     void selectLine(int line);
+    // Selects the first line that names key, if any. While text is still to go in, a line not
+    // yet in is selected once it is, and once all is in the line stays selected, in place of the
+    // caret going to the end of an append; a key or a mouse button pressed in the log, or a new
+    // text, drops it.
+    void selectListingLine(const ListingKey& key);
 
 signals:
     // A double click on a line, with the line's text.
@@ -64,10 +72,13 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     static void markLineEnds(QTextBlock block, const QString& text);
+    void indexChange(int position, int charsRemoved, int charsAdded);
+    void showLinkedLine();
     void takeSlice();
     LogScrollState scrollState() const;
     void search();
@@ -82,4 +93,11 @@ private:
     qsizetype taken_ = 0;
     bool pendingAppends_ = false;
     QTimer nextSlice_;
+    LogLineIndex lines_;
+    // The line a box asked for while text was still to go in, and whether it is selected.
+    struct LinkedLine {
+        ListingKey key;
+        bool shown = false;
+    };
+    std::optional<LinkedLine> linked_;
 };
