@@ -260,6 +260,9 @@ void CScopeView::samplesArrived(std::uint64_t first, std::uint64_t end) {
     } else if (static_cast<std::int64_t>(first) <= shownFrom + geometry_.visibleSamples &&
                static_cast<std::int64_t>(end) > shownFrom) {
         invalidateTrace();
+    } else {
+        // Off screen too, the pulse under the pointer may run on into the new samples.
+        followPointer();
     }
 }
 
@@ -375,12 +378,17 @@ void CScopeView::setChannelEditor(std::function<void(int)> editor) {
 }
 
 void CScopeView::paintEvent(QPaintEvent*) {
-    if (stale_ || window_.size() != clientRect().size())
+    // Every change of the place, the zoom, the layout or the samples ends in a new picture:
+    // the texts of the pointer then tell what it stands over now.
+    const bool whole = stale_ || window_.size() != clientRect().size();
+    const bool redrawn = whole || traceStale_;
+    if (whole)
         renderWindow();
     else if (traceStale_)
         renderTrace();
     QPainter painter(this);
     painter.drawImage(0, 0, window_);
+    if (redrawn) followPointer();
 }
 
 void CScopeView::resizeEvent(QResizeEvent* event) {
@@ -417,15 +425,7 @@ bool CScopeView::eventFilter(QObject* watched, QEvent* event) {
 
 bool CScopeView::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const std::optional<std::uint32_t> annotation = annotationAtPoint(help->pos());
-        if (annotation)
-            QToolTip::showText(
-                help->globalPos(),
-                QString::fromStdString(annotationTip(*store_, store_->annotations()[*annotation])),
-                this);
-        else
-            QToolTip::hideText();
+        showTipAt(static_cast<QHelpEvent*>(event)->pos());
         return true;
     }
     if (event->type() == QEvent::ShortcutOverride &&
@@ -513,14 +513,35 @@ void CScopeView::mousePressEvent(QMouseEvent* event) {
 
 void CScopeView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
-    const QPoint at = pointerPosition(event);
+    const QPoint at = pointerPosition(event->position().toPoint());
     interaction_.buttonUp(at.x(), at.y());
 }
 
 void CScopeView::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint at = pointerPosition(event);
+    const QPoint at = pointerPosition(event->position().toPoint());
     interaction_.pointerMove(at.x(), at.y(), event->buttons() & Qt::LeftButton);
     showPulseAt(at);
+}
+
+void CScopeView::followPointer() {
+    const QPoint global = QCursor::pos();
+    // While the button holds the pointer the view has it, wherever the window system puts it.
+    const bool over = pointerClipped_ || QApplication::widgetAt(global) == this;
+    const QPoint at = over ? pointerPosition(mapFromGlobal(global)) : QPoint(-1, -1);
+    showPulseAt(at);
+    // Only a tip of the view's own is told anew; none is brought up where none was shown.
+    if (!tipText_.isEmpty() && QToolTip::isVisible() && QToolTip::text() == tipText_) showTipAt(at);
+}
+
+void CScopeView::showTipAt(QPoint at) {
+    const std::optional<std::uint32_t> annotation = annotationAtPoint(at);
+    if (!annotation) {
+        tipText_.clear();
+        QToolTip::hideText();
+        return;
+    }
+    tipText_ = QString::fromStdString(annotationTip(*store_, store_->annotations()[*annotation]));
+    QToolTip::showText(mapToGlobal(at), tipText_, this);
 }
 
 void CScopeView::showPulseAt(QPoint at) {
@@ -616,8 +637,7 @@ QRect CScopeView::pointerConfinement() const {
                  QPoint(width() - kClipRight - 1, height() - kClipBottom - barHeight - 1));
 }
 
-QPoint CScopeView::pointerPosition(const QMouseEvent* event) const {
-    const QPoint at = event->position().toPoint();
+QPoint CScopeView::pointerPosition(QPoint at) const {
     if (!pointerClipped_) return at;
     const QRect r = pointerConfinement();
     return QPoint(std::clamp(at.x(), r.left(), std::max(r.left(), r.right())),

@@ -162,7 +162,12 @@ private:
     void zoomChanged();
     // Ctrl+wheel: the zoom per notch of delta, the sample under column x kept there.
     void zoomAtPointer(int x, int delta);
+    // The pulse pane and the annotation tip from where the pointer is now, after the view
+    // moved or changed under it; cleared when it is not over the view.
+    void followPointer();
     void showPulseAt(QPoint at);
+    // The tip of the annotation box under client point at; none elsewhere.
+    void showTipAt(QPoint at);
     // The annotation row under client row y and the box under x in it.
     std::optional<std::size_t> annotationRowAt(int y) const;
     std::optional<std::uint32_t> annotationAtPoint(QPoint at) const;
@@ -176,7 +181,8 @@ private:
     void renderTrace();
     // Where a pointer confined to the trace can go.
     QRect pointerConfinement() const;
-    QPoint pointerPosition(const QMouseEvent* event) const;
+    // A client point as the view takes it: clamped to the confinement while it holds the pointer.
+    QPoint pointerPosition(QPoint at) const;
     void remark();
 
     ViewGeometry geometry_;
@@ -185,6 +191,7 @@ private:
     QScrollBar* laneScrollBar_;
     bool logicLanes_ = false;
     QString pulseText_;
+    QString tipText_; // of the tip the view showed last
     std::shared_ptr<const AnnotationStore> store_;
     ShownAnnotations shown_;
     std::vector<ShownRow> storeRows_; // every row of the decode, hidden or not

@@ -1,21 +1,48 @@
 #include "scope_view.h"
 
+#include "pulse_measure.h"
 #include "sample_summary.h"
 #include "view_globals.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include <functional>
 
 namespace {
 
 Rgb rgbAt(const QImage& image, int x, int y) {
     const QRgb c = image.pixel(x, y);
     return static_cast<Rgb>(qRed(c) | (qGreen(c) << 8) | (qBlue(c) << 16));
+}
+
+// A decode by one UART decoder of rows RX, TX and Errors, holding these annotations; classes
+// rx, tx and frame-error lie one in each row.
+struct RowAnnotation {
+    unsigned annotationClass;
+    std::uint64_t start;
+    std::uint64_t end;
+    std::vector<std::string_view> texts;
+};
+std::shared_ptr<AnnotationStore> uartDecode(const std::vector<RowAnnotation>& given) {
+    auto store = std::make_shared<AnnotationStore>(std::vector<StoreDecoder>{
+        {"uart",
+         "UART",
+         {{"rx", "RX"}, {"tx", "TX"}, {"frame-error", "Frame error"}},
+         {{"rx", "RX", {0}}, {"tx", "TX", {1}}, {"errors", "Errors", {2}}}}});
+    std::string error;
+    store->select({AnnotationSelection::Scope::All, {}, false}, error);
+    for (const RowAnnotation& a : given) store->add(0, a.annotationClass, a.start, a.end, a.texts);
+    store->finish();
+    return store;
 }
 
 class ScopeViewTest : public ViewGlobals {
@@ -489,6 +516,122 @@ TEST_F(ScopeViewInputTest, ThePulsePaneReadsTheLaneUnderThePointerWhileItIsOn) {
     EXPECT_EQ(pulse.last().at(0).toString(), QString());
 }
 
+// The pane tells of what is under the pointer now: a view that zooms, scrolls, is edited or
+// laid out anew under a still pointer reads the pulse there again, or nothing once no lane of a
+// channel that is on is there.
+TEST_F(ScopeViewInputTest, ThePulsePaneFollowsTheViewUnderAStillPointer) {
+    theSettings.channelCount = 4;
+    QString pane;
+    QObject::connect(&view, &CScopeView::pulseTextChanged, &view,
+                     [&pane](const QString& text) { pane = text; });
+    // At zoom 1 the pointer stands over sample 400 of the last lane, at its bottom row: the
+    // rows of a decode take that place.
+    auto pointer = [this] {
+        const LaneLayout& l = view.viewGeometry().lanes;
+        return QPoint(view.viewGeometry().traceLeft() + 400,
+                      kStripHeight + l.laneTop(3) + l.laneHeight - 1);
+    };
+    auto under = [](std::int64_t sample) {
+        return QString::fromStdString(pulseText(3, static_cast<std::uint64_t>(sample)));
+    };
+    auto first = [] { return theViewState.firstSample; };
+    // The pane's text once the event loop has run what the change asked for (its repaint).
+    auto settlesAt = [&pane](const QString& text) -> testing::AssertionResult {
+        if (QTest::qWaitFor([&] { return pane == text; }, 1000)) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the pane reads \"" << pane.toStdString()
+                                           << "\", not \"" << text.toStdString() << '"';
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::function<QString()> expected;
+    };
+    const Case cases[] = {
+        {"zoom in by key", [this] { QTest::keyClick(&view, Qt::Key_Plus, Qt::KeypadModifier); },
+         [&] { return under(first() + 200); }},
+        {"End", [this] { QTest::keyClick(&view, Qt::Key_End); },
+         [&] { return under(first() + 400); }},
+        {"scroll bar", [this] { bar()->triggerAction(QAbstractSlider::SliderToMaximum); },
+         [&] { return under(first() + 400); }},
+        {"wheel",
+         [&] {
+             const QPointF at = pointer();
+             QWheelEvent wheel(at, view.mapToGlobal(at), {}, {0, -120}, Qt::NoButton, {},
+                               Qt::NoScrollPhase, false);
+             QApplication::sendEvent(&view, &wheel);
+         },
+         [&] { return under(first() + 400); }},
+        {"edit",
+         [this] {
+             for (std::uint32_t i = 350; i < 450; ++i) theSampleBuffer.samples[i] = 0;
+             noteStoreReplaced();
+             view.refreshGeometry();
+         },
+         [&] { return under(400); }},
+        {"frame off screen",
+         [this] {
+             theSampleBuffer.length = 0x80000;
+             view.samplesArrived(0x40000, 0x80000);
+         },
+         [&] { return under(400); }},
+        {"decode",
+         [this] {
+             view.setAnnotations(
+                 uartDecode({{0, 10, 30, {"41"}}, {1, 10, 30, {"41"}}, {2, 10, 30, {"41"}}}));
+         },
+         [] { return QString(); }},
+        {"channel off",
+         [this] {
+             theChannelSettings[3].enabled = 0;
+             view.invalidateView();
+         },
+         [] { return QString(); }},
+        {"lanes off", [this] { view.setLogicLanes(false); }, [] { return QString(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each channel high over [100, 130) and [300, 500): sample 400's pulse is not 200's. The
+        // next rise comes with a frame past the capture's end.
+        for (std::uint32_t i = 0; i < 0x80000; ++i)
+            theSampleBuffer.samples[i] =
+                (i >= 100 && i < 130) || (i >= 300 && i < 500) || i >= 0x40100 ? 0xF : 0;
+        theSampleBuffer.length = 0x40000;
+        noteStoreReplaced();
+        resetChannelSettings();
+        theSettings.zoom = 128;
+        theViewState.firstSample = 0;
+        view.setAnnotations(nullptr);
+        view.setLogicLanes(true);
+        view.refreshGeometry();
+        QCursor::setPos(view.mapToGlobal(pointer()));
+        const QString before = under(400);
+        ASSERT_TRUE(settlesAt(before));
+        c.change();
+        ASSERT_NE(c.expected().toStdString(), before.toStdString());
+        EXPECT_TRUE(settlesAt(c.expected()));
+    }
+}
+
+// A tip over an annotation box follows a decode that ends under the still pointer: the new
+// annotation's texts, or no tip where none lies.
+TEST_F(ScopeViewInputTest, TheAnnotationTipFollowsANewDecode) {
+    view.setLogicLanes(true);
+    view.setAnnotations(uartDecode({{0, 100, 160, {"41"}}}));
+    const QPoint onBox(view.viewGeometry().traceLeft() + 130,
+                       kStripHeight + view.viewGeometry().lanes.rowTop(0) + 10);
+    // No tip comes while a button is held, as a synthetic double click may leave it.
+    QTest::mouseRelease(view.windowHandle(), Qt::LeftButton, {}, QPoint(1, 1));
+    QCursor::setPos(view.mapToGlobal(onBox)); // the tip comes once the pointer rests
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000));
+    ASSERT_TRUE(QToolTip::text().startsWith("41\n"));
+
+    view.setAnnotations(uartDecode({{0, 100, 160, {"42", "B"}}}));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::text().startsWith("42 | B\n"); }, 1000))
+        << QToolTip::text().toStdString();
+    view.setAnnotations(uartDecode({}));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1000));
+}
+
 TEST_F(ScopeViewInputTest, ContextMenuCommands) {
     QSignalSpy edits(&view, &CScopeView::captureEdited);
     const QStringList markers = {"", "Marker A", "Marker B"};
@@ -536,18 +679,9 @@ TEST_F(ScopeViewInputTest, ContextMenuCommands) {
 
 // Hiding a row and showing it again gives back the rows and the picture as they were.
 TEST_F(ScopeViewInputTest, HidingAndShowingARowKeepsTheRows) {
-    auto store = std::make_shared<AnnotationStore>(std::vector<StoreDecoder>{
-        {"uart",
-         "UART",
-         {{"rx", "RX"}, {"tx", "TX"}, {"frame-error", "Frame error"}},
-         {{"rx", "RX", {0}}, {"tx", "TX", {1}}, {"errors", "Errors", {2}}}}});
-    std::string error;
-    store->select({AnnotationSelection::Scope::All, {}, false}, error);
-    const std::string_view texts[] = {"41"};
-    for (unsigned c = 0; c < 3; ++c) store->add(0, c, 10 + 20 * c, 30 + 20 * c, texts);
-    store->finish();
     view.setLogicLanes(true);
-    view.setAnnotations(store);
+    view.setAnnotations(
+        uartDecode({{0, 10, 30, {"41"}}, {1, 30, 50, {"41"}}, {2, 50, 70, {"41"}}}));
     const std::vector<ShownRow> rows = view.annotations().rows;
     ASSERT_EQ(rows.size(), 3u);
     const QImage picture = view.grab().toImage();
