@@ -222,7 +222,8 @@ TEST_F(PrintPageTest, TimeLabelsOfALongCaptureTellNeighboursApart) {
     theSettings.clockHz = 10000000;
     auto times = [] {
         std::vector<std::string> texts;
-        for (const TextCall& t : draw(1800, 300, 13106).log().texts)
+        const TestCanvas page = draw(1800, 300, 13106);
+        for (const TextCall& t : page.log().texts)
             if (t.text.ends_with(" ms")) texts.push_back(t.text);
         return texts;
     };
