@@ -237,16 +237,7 @@ void QtCanvas::polyline(std::span<const Point> points, Rgb color) {
 }
 
 namespace {
-// Pixels left to right - 1 of row y that a text drawn at (0, 0) may change; first is where
-// they start in the list of all its runs' pixels.
-struct InkRun {
-    int y;
-    int left;
-    int right;
-    std::size_t first;
-};
-
-// A text drawn once in a colour onto a background: the pixels of its runs.
+// A text drawn once in a colour onto a background: the pixels of its ink rectangle, row by row.
 struct FinishedText {
     QRgb color;
     QRgb background;
@@ -257,8 +248,7 @@ struct LaidOutText {
     QStaticText text;
     int width = 0;
     int height = 0;
-    QRect ink; // around the runs
-    std::vector<InkRun> runs;
+    QRect ink;                          // around the pixels it may change, drawn at (0, 0)
     std::vector<FinishedText> finished; // the few colours and backgrounds it is drawn in
 };
 
@@ -289,24 +279,12 @@ QImage drawnOn(const LaidOutText& laid, const QFont& font, QRgb color, QRgb back
 void findInk(LaidOutText& laid, const QFont& font) {
     const QImage dark = drawnOn(laid, font, 0xFF000000, 0xFFFFFFFF);
     const QImage light = drawnOn(laid, font, 0xFFFFFFFF, 0xFF000000);
-    std::size_t count = 0;
     for (int y = 0; y < dark.height(); ++y) {
         const auto* darkRow = reinterpret_cast<const QRgb*>(dark.constScanLine(y));
         const auto* lightRow = reinterpret_cast<const QRgb*>(light.constScanLine(y));
-        bool inRun = false;
-        for (int x = 0; x < dark.width(); ++x) {
-            const bool inked = darkRow[x] != 0xFFFFFFFF || lightRow[x] != 0xFF000000;
-            if (inked && inRun) {
-                ++laid.runs.back().right;
-            } else if (inked) {
-                laid.runs.push_back({y - laid.height, x - laid.height, x + 1 - laid.height, count});
-            }
-            if (inked) {
+        for (int x = 0; x < dark.width(); ++x)
+            if (darkRow[x] != 0xFFFFFFFF || lightRow[x] != 0xFF000000)
                 laid.ink |= QRect(x - laid.height, y - laid.height, 1, 1);
-                ++count;
-            }
-            inRun = inked;
-        }
     }
 }
 
@@ -328,7 +306,6 @@ LaidOutText& laidOut(const QPainter& painter, std::string_view bytes) {
                          painter.fontMetrics().horizontalAdvance(text),
                          painter.fontMetrics().height(),
                          {},
-                         {},
                          {}};
         laid.text.setTextFormat(Qt::PlainText);
         laid.text.prepare(QTransform(), painter.font());
@@ -346,9 +323,10 @@ const std::vector<QRgb>& finishedPixels(LaidOutText& laid, const QFont& font, QR
     if (laid.finished.size() >= kKeptFinished) laid.finished.clear();
     const QImage image = drawnOn(laid, font, color, background);
     std::vector<QRgb> pixels;
-    for (const InkRun& run : laid.runs) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(laid.height + run.y));
-        pixels.insert(pixels.end(), row + laid.height + run.left, row + laid.height + run.right);
+    for (int y = laid.ink.top(); y <= laid.ink.bottom(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(laid.height + y));
+        pixels.insert(pixels.end(), row + laid.height + laid.ink.left(),
+                      row + laid.height + laid.ink.left() + laid.ink.width());
     }
     laid.finished.push_back({color, background, std::move(pixels)});
     return laid.finished.back().pixels;
@@ -361,39 +339,27 @@ struct ImagePixels {
     QRect clip;
 };
 
-// Drawn at `at` on an image, a text changes only the pixels of its runs, and the same way
-// wherever they hold the same background: where all of them inside the clip do, the text is
-// stored as drawn onto that background once. Returns false, storing nothing, where they do not.
+// Drawn at `at` on an image, a text changes only the pixels of its ink rectangle, and the same
+// way wherever they hold the same background: where all of them inside the clip do, as over a
+// box or the label column, the text is stored row by row as drawn onto that background once.
+// Returns false, storing nothing, where they do not.
 bool storeFinished(const ImagePixels& image, QPoint at, LaidOutText& laid, const QFont& font,
                    QRgb color) {
-    // forEachRun(visit) calls visit(row, left, right, run) for each run's pixels inside the
-    // clip, in device coordinates; stops and returns false where visit does.
-    auto forEachRun = [&](auto visit) {
-        for (const InkRun& run : laid.runs) {
-            const int y = at.y() + run.y;
-            if (y < image.clip.top() || y > image.clip.bottom()) continue;
-            const int left = std::max(at.x() + run.left, image.clip.left());
-            const int right = std::min(at.x() + run.right, image.clip.right() + 1);
-            if (left < right && !visit(image.pixels + y * image.stride, left, right, run))
-                return false;
-        }
-        return true;
-    };
-    std::optional<QRgb> background;
-    const bool uniform =
-        forEachRun([&background](const QRgb* row, int left, int right, const InkRun&) {
-            if (!background) background = row[left];
-            return std::all_of(row + left, row + right, [&](QRgb p) { return p == *background; });
-        });
-    if (!uniform || (background && qAlpha(*background) != 255)) return false;
-    if (!background) return true; // nothing of it inside the clip
-    const std::vector<QRgb>& pixels = finishedPixels(laid, font, color, *background);
-    forEachRun([&](QRgb* row, int left, int right, const InkRun& run) {
+    const QRect inked = laid.ink.translated(at) & image.clip;
+    if (inked.isEmpty()) return true; // nothing of it inside the clip
+    auto row = [&image, &inked](int y) { return image.pixels + y * image.stride + inked.left(); };
+    const QRgb background = *row(inked.top());
+    if (qAlpha(background) != 255) return false;
+    for (int y = inked.top(); y <= inked.bottom(); ++y)
+        if (!std::all_of(row(y), row(y) + inked.width(), [=](QRgb p) { return p == background; }))
+            return false;
+    const std::vector<QRgb>& pixels = finishedPixels(laid, font, color, background);
+    const QRect ink = laid.ink.translated(at);
+    for (int y = inked.top(); y <= inked.bottom(); ++y) {
         const auto from =
-            pixels.begin() + static_cast<std::ptrdiff_t>(run.first) + (left - (at.x() + run.left));
-        std::copy(from, from + (right - left), row + left);
-        return true;
-    });
+            pixels.begin() + (y - ink.top()) * ink.width() + (inked.left() - ink.left());
+        std::copy(from, from + inked.width(), row(y));
+    }
     return true;
 }
 } // namespace
