@@ -5,7 +5,8 @@
 // the same window with the channels in lanes and three annotation rows; and the drawing of a
 // snapshot of the whole capture. Then the repaint of long captures (10^7 and 10^8 samples) at
 // Zoom Fit and at zoom 1, 128 and 1024, as a trace, in lanes and in lanes with three annotation
-// rows, beside that of a 0x80000 one, and the summary's build over the whole store.
+// rows, beside that of a 0x80000 one, the summary's build over the whole store, and the
+// listing of a whole capture's annotation rows.
 #include "qt_canvas.h"
 #include "sample_buffer.h"
 #include "sample_summary.h"
@@ -296,11 +297,20 @@ void summaryBuild(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * length);
 }
 
+// The rows of a decode of the whole capture of length samples listed afresh, as the view lists
+// them after a decode: each with its longest annotation and its blocks.
+void rowsListing(benchmark::State& state) {
+    const AnnotationStore& store = laneAnnotations(static_cast<std::uint64_t>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(annotationRows(store));
+    state.counters["annotations"] = static_cast<double>(store.size());
+}
+
 BENCHMARK(fullRepaint)->Arg(1)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(longRepaint)
     ->ArgsProduct({{0x80000, 10000000, 100000000}, {0, 1, 128, 1024}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(summaryBuild)->Arg(0x80000)->Arg(10000000)->Arg(100000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(rowsListing)->Arg(0x80000)->Arg(100000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(snapshotDrawing)->Unit(benchmark::kMillisecond);
 BENCHMARK(lanesRepaint)->Arg(1)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(barePolyline)->Arg(1)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
