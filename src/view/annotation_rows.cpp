@@ -119,24 +119,31 @@ Rgb annotationColor(const AnnotationStore& store, const Annotation& a) {
     return kPalette[(a.decoder * 3u + a.annotationClass) % std::size(kPalette)];
 }
 
+std::int32_t TextWidths::of(std::string_view storedText) {
+    const auto [known, added] = known_.try_emplace(storedText.data(), 0);
+    if (added) known->second = canvas_.textWidth(storedText);
+    return known->second;
+}
+
 std::string_view fittingText(const AnnotationStore& store, const Annotation& a, std::int32_t width,
-                             const Canvas& canvas) {
+                             TextWidths& widths) {
     // The decoders give the texts longest first.
     for (std::size_t i = 0; i < a.textCount; ++i) {
         const std::string_view text = store.text(a, i);
-        if (canvas.textWidth(text) <= width) return text;
+        if (widths.of(text) <= width) return text;
     }
     return {};
 }
 
 namespace {
 // The column of sample s, rounded down before the first sample too, as after it: an annotation
-// that starts left of the trace takes its first column only if it reaches past it.
+// that starts left of the trace takes its first column only if it reaches past it. A column
+// holds 128 << zoomOut samples in 1/zoom, so a shift rounds down where a division would cost.
 std::int64_t columnOf(std::uint64_t s, const RowPlacement& p) {
     const std::int64_t offset = static_cast<std::int64_t>(s) - p.firstSample;
-    std::int64_t columns = p.scale.columnsOf(offset);
-    if (offset < 0 && p.scale.samplesIn(columns) > offset) --columns;
-    return p.left + columns;
+    constexpr unsigned kOneToOneShift = 7;
+    static_assert(1u << kOneToOneShift == kZoomOneToOne);
+    return p.left + ((offset * p.scale.zoom) >> (kOneToOneShift + p.scale.zoomOut));
 }
 
 // The column after a box of an annotation from start to end, clipped to the trace's right.
@@ -271,6 +278,7 @@ void drawRowBoxes(Canvas& canvas, const ShownAnnotations& shown, std::size_t ind
     std::vector<std::pair<Rect, std::string_view>> texts;
     // The colours of the row's classes, each worked out once.
     std::vector<std::optional<Rgb>> classColors(store.decoders()[row.decoder].classes.size());
+    TextWidths widths(canvas);
     for (const RowBox& rowBox : boxes) {
         const Box& box = rowBox.box;
         const Annotation& a = store.annotations()[rowBox.annotation];
@@ -288,7 +296,7 @@ void drawRowBoxes(Canvas& canvas, const ShownAnnotations& shown, std::size_t ind
             blocks.push_back({box.left, top, box.right, bottom});
         const std::int32_t room = box.right - box.left - 2 * kTextInset;
         if (rowBox.run || room < kMinTextRoom) continue;
-        const std::string_view text = fittingText(store, a, room, canvas);
+        const std::string_view text = fittingText(store, a, room, widths);
         if (!text.empty())
             texts.push_back(
                 {{box.left + kTextInset, top + 1, box.right - kTextInset, bottom}, text});

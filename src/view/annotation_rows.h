@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -59,9 +60,21 @@ inline constexpr Rgb kOutOfDateColor = 0xE0E0E0;
 inline constexpr Rgb kOutOfDateTextColor = 0x808080;
 Rgb annotationColor(const AnnotationStore& store, const Annotation& annotation);
 
-// The longest of the annotation's texts that fits width pixels on canvas; empty when none does.
+// The widths of texts on a canvas, each measured once: the boxes of a row repeat a few texts
+// many times, and a store keeps each distinct text in one place.
+class TextWidths {
+public:
+    explicit TextWidths(const Canvas& canvas) : canvas_(canvas) {}
+    std::int32_t of(std::string_view storedText);
+
+private:
+    const Canvas& canvas_;
+    std::unordered_map<const char*, std::int32_t> known_; // by where the text lies
+};
+
+// The longest of the annotation's texts that fits width pixels; empty when none does.
 std::string_view fittingText(const AnnotationStore& store, const Annotation& annotation,
-                             std::int32_t width, const Canvas& canvas);
+                             std::int32_t width, TextWidths& widths);
 
 // Where the rows are drawn: the trace's left column, its right end, the first sample, the scale.
 struct RowPlacement {

@@ -176,6 +176,28 @@ TEST_F(AnnotationRowsTest, BelowZoomOneABoxTakesTheColumnsOfItsSamples) {
     EXPECT_NE(w.pixel(80, 10), color);
 }
 
+// Columns round down before the first sample as after it: an annotation that starts left of the
+// trace takes the first column only if it reaches past it.
+TEST_F(AnnotationRowsTest, ABoxFromLeftOfTheTraceTakesTheFirstColumnOnlyPastIt) {
+    struct Case {
+        std::uint64_t start, end;
+        ZoomScale scale;
+        std::optional<Box> box;
+    };
+    const Case cases[] = {
+        {900, 1010, {1, 0}, std::nullopt}, // ends in the first column of 128 samples
+        {900, 1200, {1, 0}, Box{60, 61}},  // ends in the second
+        {999, 1000, {1024, 0}, std::nullopt},  {999, 1001, {1024, 0}, Box{60, 68}},
+        {0, 1000 + 128, {1, 2}, std::nullopt}, // 512 samples a column
+        {0, 1000 + 512, {1, 2}, Box{60, 61}},
+    };
+    for (const Case& c : cases) {
+        Annotation a{c.start, c.end, 0, 0, 0, 0};
+        EXPECT_EQ(annotationBox(a, RowPlacement{60, 400, 1000, c.scale}), c.box)
+            << c.start << ".." << c.end << " at " << c.scale.zoom << " / " << c.scale.zoomOut;
+    }
+}
+
 // Many annotations to a column, left out where their boxes lie in columns already drawn, and
 // adjoining boxes of a colour given as one: the row still shows the union of every box.
 TEST_F(AnnotationRowsTest, PackedBoxesCoverTheColumnsOfAllTheirSamples) {
