@@ -396,12 +396,7 @@ TEST_F(EditHistoryTest, AStepOverwritingMostOfTheStoreTakesItsMemoryAndGivesItBa
             stopped.stopAt = 1;
             EXPECT_FALSE(theEditHistory.undo(stopped.progress()));
             ASSERT_TRUE(captureState() == after) << "undo stopped";
-            ASSERT_TRUE(theEditHistory.undo());
-            ASSERT_TRUE(captureState() == before) << "undone";
-            ASSERT_TRUE(theEditHistory.redo());
-            ASSERT_TRUE(captureState() == after) << "redone";
-            ASSERT_TRUE(theEditHistory.undo());
-            ASSERT_TRUE(captureState() == before) << "undone again";
+            ASSERT_TRUE(undoRedoUndoRestores(before, after));
         }
     }
 }

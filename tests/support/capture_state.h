@@ -1,15 +1,19 @@
-// Everything an undo step may change, taken as a whole to compare byte for byte; and a random
-// capture with remarks to change.
+// Everything an undo step may change, taken as a whole to compare byte for byte; a random
+// capture with remarks to change; and the check that undo and redo of a step restore it.
 #pragma once
 
 #include "capture_file.h"
+#include "edit_history.h"
 #include "sample_buffer.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct CaptureState {
@@ -47,4 +51,19 @@ inline void randomCapture(unsigned seed, std::uint32_t used) {
     theSampleBuffer.length = used;
     for (std::uint32_t at : {7u, 400u, used / 2, used - 20})
         theSampleBuffer.writeRemark(at, "mark" + std::to_string(at));
+}
+
+// Undo, redo and undo again of the newest step, the capture compared after each with what it
+// was before and after the step.
+inline testing::AssertionResult undoRedoUndoRestores(const CaptureState& before,
+                                                     const CaptureState& after) {
+    const std::pair<const CaptureState*, const char*> stages[] = {
+        {&before, "undone"}, {&after, "redone"}, {&before, "undone again"}};
+    for (std::size_t k = 0; k < std::size(stages); ++k) {
+        const bool moved = (k == 1 ? theEditHistory.redo() : theEditHistory.undo()).has_value();
+        if (!moved) return testing::AssertionFailure() << "not " << stages[k].second;
+        if (!(captureState() == *stages[k].first))
+            return testing::AssertionFailure() << "wrong when " << stages[k].second;
+    }
+    return testing::AssertionSuccess();
 }

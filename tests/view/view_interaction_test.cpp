@@ -957,12 +957,7 @@ TEST_F(LongCaptureInteractionTest, FillZeroOfTheTraceASelectionOrALaneUndoesByte
             const std::uint32_t inside = capacity / 2;
             EXPECT_EQ(after.samples[inside],
                       fill.lanes ? (before.samples[inside] & ~0x10) : kEmptySample);
-            ASSERT_TRUE(theEditHistory.undo());
-            ASSERT_TRUE(captureState() == before) << "undone";
-            ASSERT_TRUE(theEditHistory.redo());
-            ASSERT_TRUE(captureState() == after) << "redone";
-            ASSERT_TRUE(theEditHistory.undo());
-            ASSERT_TRUE(captureState() == before) << "undone again";
+            ASSERT_TRUE(undoRedoUndoRestores(before, after));
         }
         geometry.lanes = {};
         theViewState.selActive = 0;
