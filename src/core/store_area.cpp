@@ -75,12 +75,8 @@ void StoreArea::zero(std::size_t first, std::size_t count) {
     std::memset(data_ + innerEnd, 0, first + count - innerEnd);
 }
 
-namespace {
-constexpr std::size_t kBulkBytes = std::size_t{2} << 20;
-} // namespace
-
 void* bulkAllocate(std::size_t bytes) {
-    if (bytes < kBulkBytes) return ::operator new(bytes);
+    if (bytes < kHugePage) return ::operator new(bytes);
     void* data =
         mmap(nullptr, pagesOf(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (data == MAP_FAILED) throw std::bad_alloc();
@@ -90,7 +86,7 @@ void* bulkAllocate(std::size_t bytes) {
 }
 
 void bulkFree(void* data, std::size_t bytes) {
-    if (bytes < kBulkBytes)
+    if (bytes < kHugePage)
         ::operator delete(data);
     else
         munmap(data, pagesOf(bytes));
