@@ -18,9 +18,9 @@ struct AnnotationBlock {
 
     std::uint64_t lastStart = 0; // the start of its last annotation
     std::uint64_t end = 0;       // the largest end
-    std::uint64_t widestStep =
-        0;                     // the most samples from one of its annotations' start to the next's
-    std::uint64_t longest = 0; // the longest of its annotations
+    // The most samples from one of its annotations' start to the next's.
+    std::uint64_t widestStep = 0;
+    std::uint64_t longest = 0;              // the longest of its annotations
     std::uint32_t annotationClass = kMixed; // of all its annotations, or kMixed
 };
 
